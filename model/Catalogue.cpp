@@ -21,7 +21,9 @@ TLayoutLines SplitLines(std::string_view text) {
   return lines;
 }
 
-TLayoutLines LoadCatalogue() { return SplitLines(EmbeddedCatalogueText()); }
+TLayoutLines LoadCatalogue() {
+  return SplitLines(EmbeddedCatalogueText());
+}
 
 std::optional<std::size_t> FindLine(const TLayoutLines& lines, std::string_view text) {
   const auto it = std::find(lines.begin(), lines.end(), text);

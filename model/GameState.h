@@ -52,11 +52,11 @@ struct TCage {
 // the first index is the catalogue line that filled it (row lines for RightWalls, column lines
 // for BottomWalls).
 struct TGameState {
-  std::int32_t BoardSize = 0;  // n, 3..8; 0 before the first game
-  TGrid Solution{};            // [x][y]
-  TGrid Entries{};             // [x][y], 0 = empty
-  TGrid RightWalls{};          // [y][x]: wall on the right edge of cell (x, y)
-  TGrid BottomWalls{};         // [x][y]: wall on the bottom edge of cell (x, y)
+  std::int32_t BoardSize = 0;                // n, 3..8; 0 before the first game
+  TGrid Solution{};                          // [x][y]
+  TGrid Entries{};                           // [x][y], 0 = empty
+  TGrid RightWalls{};                        // [y][x]: wall on the right edge of cell (x, y)
+  TGrid BottomWalls{};                       // [x][y]: wall on the bottom edge of cell (x, y)
   std::array<TCage, kMaxCages + 1> Cages{};  // 1..40 in catalogue order; slot 0 is unused
   std::int32_t CageCount = 0;                // 0..40
 };

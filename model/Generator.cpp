@@ -10,7 +10,9 @@ namespace {
 class BaseSquareBuilder {
  public:
   BaseSquareBuilder(TGameState& game, int n)
-      : game_(game), n_(n), G(static_cast<std::size_t>(n + 2), std::vector<int>(static_cast<std::size_t>(n + 2), 0)) {}
+      : game_(game),
+        n_(n),
+        G(static_cast<std::size_t>(n + 2), std::vector<int>(static_cast<std::size_t>(n + 2), 0)) {}
 
   void Build() {
     Searching = true;

@@ -10,7 +10,9 @@ namespace zellaro {
 namespace {
 
 // Digit value of a catalogue character, or -1 for anything that is not a decimal digit.
-int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+int DigitOf(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : -1;
+}
 
 // Marks one wall per digit. Digits stay below kGridLimit, so even a digit past n-1 from a
 // damaged catalogue lands inside the grid, where nothing reads it.
@@ -53,7 +55,8 @@ std::int32_t SolutionAt(const TGameState& game, std::int32_t x, std::int32_t y) 
 
 }  // namespace
 
-std::int32_t ChooseOp(const TGameState& game, const TCage& cage, std::size_t lineLength, RandomSource& random) {
+std::int32_t ChooseOp(const TGameState& game, const TCage& cage, std::size_t lineLength,
+                      RandomSource& random) {
   switch (lineLength) {
     case 2: return opSingle;
     case 4: {

@@ -29,7 +29,7 @@ class IDrawSurface {
   virtual void SetPenColor(TColor color) = 0;
   virtual void SetPenWidth(int width) = 0;
   virtual void SetBrushColor(TColor color) = 0;  // also makes the brush solid
-  virtual void SetBrushClear() = 0;               // no fill, transparent text background
+  virtual void SetBrushClear() = 0;              // no fill, transparent text background
   virtual void SetFontFace(std::string_view face) = 0;
   virtual void SetFontSize(int points) = 0;
   virtual void SetFontColor(TColor color) = 0;
