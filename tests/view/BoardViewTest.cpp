@@ -5,43 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "Fixtures.h"
 #include "RecordingSurface.h"
-#include "model/Catalogue.h"
-#include "model/NewGame.h"
-#include "model/Random.h"
 #include "view/BoardView.h"
 
 namespace zellaro::view {
 namespace {
 
+using testing::GameFromCatalogue;
+using testing::kThreeLayout;
+using testing::PlainGame;
 using testing::RecordingPaintArea;
 using testing::TDrawCall;
 
 constexpr int kAreaW = 598;
 constexpr int kAreaH = 583;
-
-// The layout "[3-7" as the only layout of a one-layout catalogue.
-constexpr std::string_view kThreeLayout = "#3\n1\n[3-1\n1\n1\n2\n2\n12\n1\n1112\n1323\n2131\n223233\n[\n";
-
-TGameState GameFromCatalogue(std::string_view text, int size) {
-  TGameState game;
-  bool generating = false;
-  EngineRandom random(7);
-  NewGame(game, SplitLines(text), generating, random, {[size] { return size; }, [] {}});
-  return game;
-}
-
-// A board of size n with no walls and no cages whose solution is the cyclic square.
-TGameState PlainGame(int n) {
-  TGameState game;
-  game.BoardSize = n;
-  for (int x = 1; x <= n; ++x) {
-    for (int y = 1; y <= n; ++y) {
-      game.Solution[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = (x + y - 2) % n + 1;
-    }
-  }
-  return game;
-}
 
 std::vector<TDrawCall> Render(const TGameState& game, bool showCorrect, int w = kAreaW, int h = kAreaH) {
   TBoardGeometry geometry;
