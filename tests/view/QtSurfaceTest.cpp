@@ -384,6 +384,29 @@ TEST(Board, NoGameGivesAWhiteArea) {
   EXPECT_EQ(image, white);
 }
 
+TEST(Board, EmptyAreaGivesAnEmptyImageAndNoBoard) {
+  view::TBoardGeometry geometry;
+  const QImage image = RenderBoardImage(geometry, PlainGame(6), 0, 0, true, 1.0);
+  EXPECT_TRUE(image.isNull());
+  EXPECT_EQ(geometry.CellSize, 0);
+}
+
+TEST(PaintArea, CopiesTheImageUnscaledToTheTargetsTopLeft) {
+  QImage target(700, 650, QImage::Format_RGB32);
+  target.fill(Qt::red);
+  {
+    QPainter painter(&target);
+    QtPaintArea area(painter, kAreaW, kAreaH, 1.0);
+    view::TBoardGeometry geometry;
+    view::RenderBoard(geometry, PlainGame(6), area, false);
+  }
+  EXPECT_EQ(PixelAt(target, 0, 0), kWhite);
+  EXPECT_EQ(PixelAt(target, kAreaW - 1, kAreaH - 1), kWhite);
+  EXPECT_EQ(PixelAt(target, kAreaW, 10), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(target, 10, kAreaH), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(target, 37, 300), kNavy);
+}
+
 // ---- device pixel ratio 2 ------------------------------------------------------------------------
 
 TEST(HighResolution, SameLayoutAtDoubledDeviceCoordinatesAndSharp) {
