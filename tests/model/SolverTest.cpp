@@ -104,6 +104,57 @@ int ReferenceCount(const TGameState& game) {
   return count;
 }
 
+// The same count by plain backtracking in reading order, which checks a cage once its last cell
+// is filled; fast enough for order 6. Every cell must lie in a cage.
+int BacktrackingReferenceCount(const TGameState& game) {
+  const int n = game.BoardSize;
+  TGameState trial = game;
+  std::vector<std::vector<int>> closing(Index(n * n));
+  std::vector<std::int32_t> clues(Index(game.CageCount + 1));
+  for (int i = 1; i <= game.CageCount; ++i) {
+    const TCage& cage = game.Cages[Index(i)];
+    clues[Index(i)] = CageClueValue(game, cage);
+    int last = 0;
+    for (int k = 1; k <= cage.CellCount(); ++k) {
+      last = std::max(last, (cage.Cell(k).Y - 1) * n + cage.Cell(k).X - 1);
+    }
+    closing[Index(last)].push_back(i);
+  }
+  const auto at = [&](TCell c) { return trial.Solution[Index(c.X)][Index(c.Y)]; };
+  const auto kept = [&](int i) {
+    const TCage& cage = trial.Cages[Index(i)];
+    return CageClueValue(trial, cage) == clues[Index(i)] &&
+           (cage.Op != opDiv2 || at(cage.Cell(1)) % at(cage.Cell(2)) == 0);
+  };
+  int count = 0;
+  std::function<void(int)> fill = [&](int cell) {
+    if (cell == n * n) {
+      ++count;
+      return;
+    }
+    const int x = cell % n + 1;
+    const int y = cell / n + 1;
+    for (int d = 1; d <= n; ++d) {
+      bool free = true;
+      for (int i = 1; i < x; ++i) {
+        free = free && trial.Solution[Index(i)][Index(y)] != d;
+      }
+      for (int j = 1; j < y; ++j) {
+        free = free && trial.Solution[Index(x)][Index(j)] != d;
+      }
+      if (!free) {
+        continue;
+      }
+      trial.Solution[Index(x)][Index(y)] = d;
+      if (std::all_of(closing[Index(cell)].begin(), closing[Index(cell)].end(), kept)) {
+        fill(cell + 1);
+      }
+    }
+  };
+  fill(0);
+  return count;
+}
+
 TEST(SolverReference, EnumeratesEveryLatinSquare) {
   const std::map<int, int> known = {{1, 1}, {2, 2}, {3, 12}, {4, 576}, {5, 161280}};
   for (const auto& [n, squares] : known) {
@@ -255,11 +306,24 @@ const std::vector<std::string> kWorked3 = {"1", "1", "2", "2", "12", "1", "1112"
 const std::vector<std::string> kWorked4 = {"2", "2",    "13",     "2",    "13",   "123",      "23",
                                            "2", "1121", "121322", "1424", "2333", "31413242", "434434"};
 
+using Layouts = std::vector<std::vector<std::string>>;
+
+const Layouts kLayouts3 = {kWorked3, LayoutBody({"AAB", "CCB", "DDD"}), LayoutBody({"AAB", "AAB", "CDD"}),
+                           LayoutBody({"ABC", "ABC", "DDE"})};
+const Layouts kLayouts4 = {kWorked4, LayoutBody({"AABB", "CDDE", "CDFE", "GGFF"}),
+                           LayoutBody({"ABBC", "ADDC", "EEFF", "GHHF"}),
+                           LayoutBody({"AAAA", "BCCD", "BEED", "FFGG"})};
+const Layouts kLayouts5 = {LayoutBody({"AABBC", "DEEFC", "DGHFI", "JGHKI", "JLLKK"}),
+                           LayoutBody({"AABCC", "DABEE", "DFFGH", "IIJGH", "KKJLL"})};
+const Layouts kLayouts6 = {LayoutBody({"AABCCD", "EFBGHD", "EFIGHJ", "KLIMMJ", "KLNNOP", "QQROOP"}),
+                           LayoutBody({"ABBCDD", "AEECFD", "GGHHFI", "JKKLLI", "JMNNOO", "PMQQRO"})};
+
 struct RandomCase {
   int N;
-  std::vector<std::vector<std::string>> Bodies;
+  Layouts Bodies;
   int Games;
   bool MixesUniqueAndAmbiguous;
+  int (*Reference)(const TGameState&);
 };
 
 void PrintTo(const RandomCase& c, std::ostream* os) {
@@ -279,7 +343,7 @@ TEST_P(SolverAgreesWithReference, OnRandomGames) {
     TGameState game;
     NewGame(game, lines, generating, random, services);
     ASSERT_GT(game.CageCount, 0);
-    const int expected = ReferenceCount(game);
+    const int expected = c.Reference(game);
     ASSERT_GE(expected, 1) << "the game's own solution must count";
     ++seenCounts[std::min(expected, 2)];
     EXPECT_EQ(CountSolutions(game, 1000000), expected) << "game " << i;
@@ -292,25 +356,16 @@ TEST_P(SolverAgreesWithReference, OnRandomGames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, SolverAgreesWithReference,
-    testing::Values(RandomCase{3,
-                               {kWorked3, LayoutBody({"AAB", "CCB", "DDD"}),
-                                LayoutBody({"AAB", "AAB", "CDD"}), LayoutBody({"ABC", "ABC", "DDE"})},
-                               300,
-                               true},
-                    RandomCase{4,
-                               {kWorked4, LayoutBody({"AABB", "CDDE", "CDFE", "GGFF"}),
-                                LayoutBody({"ABBC", "ADDC", "EEFF", "GHHF"}),
-                                LayoutBody({"AAAA", "BCCD", "BEED", "FFGG"})},
-                               300,
-                               true},
-                    RandomCase{5,
-                               {LayoutBody({"AABBC", "DEEFC", "DGHFI", "JGHKI", "JLLKK"}),
-                                LayoutBody({"AABCC", "DABEE", "DFFGH", "IIJGH", "KKJLL"})},
-                               6,
-                               false}),
-    [](const testing::TestParamInfo<RandomCase>& param) { return "Order" + std::to_string(param.param.N); });
+INSTANTIATE_TEST_SUITE_P(Sizes, SolverAgreesWithReference,
+                         testing::Values(RandomCase{3, kLayouts3, 300, true, ReferenceCount},
+                                         RandomCase{4, kLayouts4, 300, true, ReferenceCount},
+                                         RandomCase{5, kLayouts5, 6, false, ReferenceCount},
+                                         RandomCase{5, kLayouts5, 300, true, BacktrackingReferenceCount},
+                                         RandomCase{6, kLayouts6, 300, true, BacktrackingReferenceCount}),
+                         [](const testing::TestParamInfo<RandomCase>& param) {
+                           return "Order" + std::to_string(param.param.N) + "Games" +
+                                  std::to_string(param.param.Games);
+                         });
 
 }  // namespace
 }  // namespace zellaro
