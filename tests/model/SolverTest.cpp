@@ -191,8 +191,8 @@ const std::vector<std::string> kOrder4 = {"1234", "2143", "3412", "4321"};
 const std::vector<std::string> kOrder5Div = {"42135", "24513", "13452", "35241", "51324"};
 const std::vector<std::string> kOrder5Sub = {"23451", "34512", "45123", "51234", "12345"};
 
-// Counts that follow from symmetry: every ordered pair of distinct digits in two cells of a row
-// appears in the same number of Latin squares, 576 / 12 = 48 for order 4 and
+// Counts that follow from symmetry: every ordered pair of distinct digits in two cells sharing a
+// line appears in the same number of Latin squares, 576 / 12 = 48 for order 4 and
 // 161280 / 20 = 8064 for order 5. An order-3 square's second row is its first shifted by one,
 // so a 2 x 2 corner sums to 6 plus one of the first row's first two digits.
 INSTANTIATE_TEST_SUITE_P(
@@ -238,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"QuotientIsExactOrder5", kOrder5Div, {{opDiv2, "1121"}}, 100000, 2 * 8064},
         HandCase{"DifferenceOrder5", kOrder5Sub, {{opSub2, "1121"}}, 100000, 4 * 8064},
         HandCase{"CellInTwoCages", kOrder3, {{opSingle, "11"}, {opAdd2, "1121"}}, 10, 2},
+        HandCase{"UnknownOperationReadsFirstCellLikeItsClue", kOrder3, {{9, "1121"}}, 100, 4},
         HandCase{"CageOffTheBoard", kOrder3, {{opSingle, "41"}}, 10, 0},
         HandCase{"CageShorterThanItsOperation", kOrder3, {{opAdd3, "1121"}}, 10, 0},
         HandCase{"LimitZero", kOrder3, {}, 0, 0}),
