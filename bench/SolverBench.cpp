@@ -110,38 +110,73 @@ TLayoutLines BuiltCatalogue(int n) {
   return lines;
 }
 
-void BM_CountSolutionsUpToTwo(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+struct GameSet {
+  std::vector<TGameState> Games;
+  bool FromCatalogue = false;
+};
+
+// `count` games of size n from NewGame, on the built-in catalogue when it holds that size in full.
+GameSet MakeGames(int n, int count) {
   const TLayoutLines catalogue = LoadCatalogue();
-  const bool useCatalogue = HasFullSize(catalogue, n);
-  const TLayoutLines lines = useCatalogue ? catalogue : BuiltCatalogue(n);
+  GameSet set;
+  set.FromCatalogue = HasFullSize(catalogue, n);
+  const TLayoutLines lines = set.FromCatalogue ? catalogue : BuiltCatalogue(n);
   EngineRandom random(1000U + static_cast<std::uint64_t>(n));
   bool generating = false;
   const TNewGameServices services{[n] { return n; }, {}};
-  std::vector<TGameState> games(kGamesPerSize);
-  int unique = 0;
-  std::array<int, kMaxCageCells + 1> cagesBySize{};
-  for (TGameState& game : games) {
+  set.Games.resize(static_cast<std::size_t>(count));
+  for (TGameState& game : set.Games) {
     NewGame(game, lines, generating, random, services);
-    unique += CountSolutions(game, 2) == 1 ? 1 : 0;
-    for (int c = 1; c <= game.CageCount; ++c) {
-      ++cagesBySize[static_cast<std::size_t>(game.Cages[static_cast<std::size_t>(c)].CellCount())];
-    }
   }
+  return set;
+}
+
+void Solve(benchmark::State& state, const std::vector<TGameState>& games) {
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(CountSolutions(games[i], 2));
     i = (i + 1) % games.size();
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+// Games as NewGame deals them, most of them ambiguous, where the count stops at the second
+// solution.
+void BM_CountSolutionsUpToTwo(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const GameSet set = MakeGames(n, kGamesPerSize);
+  int unique = 0;
+  std::array<int, kMaxCageCells + 1> cagesBySize{};
+  for (const TGameState& game : set.Games) {
+    unique += CountSolutions(game, 2) == 1 ? 1 : 0;
+    for (int c = 1; c <= game.CageCount; ++c) {
+      ++cagesBySize[static_cast<std::size_t>(game.Cages[static_cast<std::size_t>(c)].CellCount())];
+    }
+  }
+  Solve(state, set.Games);
   state.counters["unique"] = static_cast<double>(unique) / kGamesPerSize;
   for (std::size_t size = 1; size <= kMaxCageCells; ++size) {
     state.counters["cages" + std::to_string(size)] = static_cast<double>(cagesBySize[size]) / kGamesPerSize;
   }
-  state.SetLabel(useCatalogue ? "catalogue layouts" : "built layouts");
+  state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
+}
+
+// Only unique games, where the search must run to the end to rule out a second solution.
+void BM_CountSolutionsUniqueOnly(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  GameSet set = MakeGames(n, 10 * kGamesPerSize);
+  std::erase_if(set.Games, [](const TGameState& game) { return CountSolutions(game, 2) != 1; });
+  if (set.Games.empty()) {
+    state.SkipWithError("no unique game among those dealt");
+    return;
+  }
+  Solve(state, set.Games);
+  state.counters["games"] = static_cast<double>(set.Games.size());
+  state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
 }
 
 BENCHMARK(BM_CountSolutionsUpToTwo)->DenseRange(3, 8);
+BENCHMARK(BM_CountSolutionsUniqueOnly)->DenseRange(3, 8);
 
 }  // namespace
 }  // namespace zellaro
