@@ -26,13 +26,13 @@ int Digit(char c) {
 }
 
 // A cage for a hand-made game: operation and its cells as catalogue pairs ("1121").
-struct CageSpec {
+struct HandCage {
   std::int32_t Op;
   std::string Cells;
 };
 
 // A game from its solution, written as rows of digits top to bottom, and its cages.
-TGameState MakeGame(const std::vector<std::string>& rows, const std::vector<CageSpec>& cages) {
+TGameState MakeGame(const std::vector<std::string>& rows, const std::vector<HandCage>& cages) {
   TGameState game;
   game.BoardSize = static_cast<std::int32_t>(rows.size());
   for (std::size_t y = 0; y < rows.size(); ++y) {
@@ -40,14 +40,14 @@ TGameState MakeGame(const std::vector<std::string>& rows, const std::vector<Cage
       game.Solution[x + 1][y + 1] = Digit(rows[y][x]);
     }
   }
-  for (const CageSpec& spec : cages) {
+  for (const HandCage& wanted : cages) {
     TCage& cage = game.Cages[Index(++game.CageCount)];
     std::array<std::int32_t*, 8> fields = {&cage.X1, &cage.Y1, &cage.X2, &cage.Y2,
                                            &cage.X3, &cage.Y3, &cage.X4, &cage.Y4};
-    for (std::size_t i = 0; i < spec.Cells.size(); ++i) {
-      *fields[i] = Digit(spec.Cells[i]);
+    for (std::size_t i = 0; i < wanted.Cells.size(); ++i) {
+      *fields[i] = Digit(wanted.Cells[i]);
     }
-    cage.Op = spec.Op;
+    cage.Op = wanted.Op;
   }
   return game;
 }
@@ -169,7 +169,7 @@ TEST(SolverReference, EnumeratesEveryLatinSquare) {
 struct HandCase {
   const char* Name;
   std::vector<std::string> Rows;
-  std::vector<CageSpec> Cages;
+  std::vector<HandCage> Cages;
   int Limit;
   int Expected;
 };
