@@ -1,0 +1,182 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/Catalogue.h"
+#include "model/NewGame.h"
+#include "model/Random.h"
+#include "model/Solver.h"
+
+namespace zellaro {
+namespace {
+
+constexpr int kGamesPerSize = 200;
+constexpr int kBuiltLayoutsPerSize = 4;
+
+// True when the catalogue has size n with every one of its m layouts.
+bool HasFullSize(const TLayoutLines& lines, int n) {
+  const auto header = FindLine(lines, "#" + std::to_string(n));
+  if (!header || *header + 1 >= lines.size()) {
+    return false;
+  }
+  const int m = std::atoi(lines[*header + 1].c_str());
+  for (int k = 1; k <= m; ++k) {
+    if (!FindLine(lines, "[" + std::to_string(n) + "-" + std::to_string(k))) {
+      return false;
+    }
+  }
+  return m > 0;
+}
+
+struct Offset {
+  int Dx;
+  int Dy;
+};
+
+// Shapes whose first cell is their topmost, leftmost one; a mix close to real layouts, mostly
+// dominoes with some trominoes and squares.
+const std::vector<std::vector<Offset>> kShapes = {
+    {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}},         {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {0, 1}, {0, 2}},
+    {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {0, 1}},         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+};
+
+// A deterministic partition of the n x n board into cages, written as catalogue lines of
+// layout k: each free cell, in reading order, starts the next shape of the cycle that fits.
+std::vector<std::string> BuiltLayout(int n, int k) {
+  const auto size = static_cast<std::size_t>(n);
+  std::vector<std::vector<int>> cage(size, std::vector<int>(size, 0));  // [y][x], 0 = free
+  std::vector<std::string> cageLines;
+  std::size_t next = static_cast<std::size_t>(k);
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      if (cage[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != 0) {
+        continue;
+      }
+      const int id = static_cast<int>(cageLines.size()) + 1;
+      std::vector<Offset> chosen = {{0, 0}};
+      for (std::size_t tries = 0; tries < kShapes.size(); ++tries) {
+        const auto& shape = kShapes[(next + tries) % kShapes.size()];
+        bool fits = true;
+        for (const Offset o : shape) {
+          const int cx = x + o.Dx;
+          const int cy = y + o.Dy;
+          fits = fits && cx < n && cy < n &&
+                 cage[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)] == 0;
+        }
+        if (fits) {
+          chosen = shape;
+          next += tries + 1;
+          break;
+        }
+      }
+      std::string line;
+      for (const Offset o : chosen) {
+        cage[static_cast<std::size_t>(y + o.Dy)][static_cast<std::size_t>(x + o.Dx)] = id;
+        line += std::to_string(x + o.Dx + 1) + std::to_string(y + o.Dy + 1);
+      }
+      cageLines.push_back(line);
+    }
+  }
+  std::vector<std::string> lines = {"[" + std::to_string(n) + "-" + std::to_string(k)};
+  for (std::size_t y = 0; y < size; ++y) {
+    std::string walls;
+    for (std::size_t x = 0; x + 1 < size; ++x) {
+      walls += cage[y][x] != cage[y][x + 1] ? std::to_string(x + 1) : "";
+    }
+    lines.push_back(walls.empty() ? "0" : walls);
+  }
+  for (std::size_t x = 0; x < size; ++x) {
+    std::string walls;
+    for (std::size_t y = 0; y + 1 < size; ++y) {
+      walls += cage[y][x] != cage[y + 1][x] ? std::to_string(y + 1) : "";
+    }
+    lines.push_back(walls.empty() ? "0" : walls);
+  }
+  lines.insert(lines.end(), cageLines.begin(), cageLines.end());
+  return lines;
+}
+
+TLayoutLines BuiltCatalogue(int n) {
+  TLayoutLines lines = {"#" + std::to_string(n), std::to_string(kBuiltLayoutsPerSize)};
+  for (int k = 1; k <= kBuiltLayoutsPerSize; ++k) {
+    const auto layout = BuiltLayout(n, k);
+    lines.insert(lines.end(), layout.begin(), layout.end());
+  }
+  lines.push_back("[");
+  return lines;
+}
+
+struct GameSet {
+  std::vector<TGameState> Games;
+  bool FromCatalogue = false;
+};
+
+// `count` games of size n from NewGame, on the built-in catalogue when it holds that size in full.
+GameSet MakeGames(int n, int count) {
+  const TLayoutLines catalogue = LoadCatalogue();
+  GameSet set;
+  set.FromCatalogue = HasFullSize(catalogue, n);
+  const TLayoutLines lines = set.FromCatalogue ? catalogue : BuiltCatalogue(n);
+  EngineRandom random(1000U + static_cast<std::uint64_t>(n));
+  bool generating = false;
+  const TNewGameServices services{[n] { return n; }, {}};
+  set.Games.resize(static_cast<std::size_t>(count));
+  for (TGameState& game : set.Games) {
+    NewGame(game, lines, generating, random, services);
+  }
+  return set;
+}
+
+void Solve(benchmark::State& state, const std::vector<TGameState>& games) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CountSolutions(games[i], 2));
+    i = (i + 1) % games.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// Games as NewGame deals them, most of them ambiguous, where the count stops at the second
+// solution.
+void BM_CountSolutionsUpToTwo(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const GameSet set = MakeGames(n, kGamesPerSize);
+  int unique = 0;
+  std::array<int, kMaxCageCells + 1> cagesBySize{};
+  for (const TGameState& game : set.Games) {
+    unique += CountSolutions(game, 2) == 1 ? 1 : 0;
+    for (int c = 1; c <= game.CageCount; ++c) {
+      ++cagesBySize[static_cast<std::size_t>(game.Cages[static_cast<std::size_t>(c)].CellCount())];
+    }
+  }
+  Solve(state, set.Games);
+  state.counters["unique"] = static_cast<double>(unique) / kGamesPerSize;
+  for (std::size_t size = 1; size <= kMaxCageCells; ++size) {
+    state.counters["cages" + std::to_string(size)] = static_cast<double>(cagesBySize[size]) / kGamesPerSize;
+  }
+  state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
+}
+
+// Only unique games, where the search must run to the end to rule out a second solution.
+void BM_CountSolutionsUniqueOnly(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  GameSet set = MakeGames(n, 10 * kGamesPerSize);
+  std::erase_if(set.Games, [](const TGameState& game) { return CountSolutions(game, 2) != 1; });
+  if (set.Games.empty()) {
+    state.SkipWithError("no unique game among those dealt");
+    return;
+  }
+  Solve(state, set.Games);
+  state.counters["games"] = static_cast<double>(set.Games.size());
+  state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
+}
+
+BENCHMARK(BM_CountSolutionsUpToTwo)->DenseRange(3, 8);
+BENCHMARK(BM_CountSolutionsUniqueOnly)->DenseRange(3, 8);
+
+}  // namespace
+}  // namespace zellaro
