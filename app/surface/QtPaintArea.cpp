@@ -57,15 +57,22 @@ void QtDrawSurface::SetBrushClear() {
 }
 
 void QtDrawSurface::SetFontFace(std::string_view face) {
-  font_.setFamily(ToQString(face));
-  UpdateFont();
+  const QString family = ToQString(face);
+  if (family != font_.family()) {
+    font_.setFamily(family);
+    UpdateFont();
+  }
 }
 
 // The board is laid out in fixed pixels for 96 dpi, so points become pixels at 96 dpi whatever
 // the screen reports; otherwise a high-dpi setting would push the digits out of their cells.
 void QtDrawSurface::SetFontSize(int points) {
-  font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-  UpdateFont();
+  const int pixels = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  // The board sets the same size for every cell; resolving the font again each time is costly.
+  if (pixels != font_.pixelSize()) {
+    font_.setPixelSize(pixels);
+    UpdateFont();
+  }
 }
 
 void QtDrawSurface::SetFontColor(view::TColor color) {
