@@ -280,6 +280,16 @@ class WindowTest : public QObject {
     QCOMPARE(w.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   }
 
+  void rulesTakeNoPastedLineBreak() {
+    Tfzellaro& w = Open();
+    const qsizetype lines = w.Memo1->toPlainText().count('\n');
+    QApplication::clipboard()->setText("eins\nzwei\r\ndrei");
+    QTest::mouseClick(w.Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::keyClick(w.Memo1, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(w.Memo1->toPlainText().contains("eins zwei  drei"));
+    QCOMPARE(w.Memo1->toPlainText().count('\n'), lines);
+  }
+
   void tabOrderSkipsTheRules() {
     Tfzellaro& w = Open();
     const QList<QWidget*> expected{w.Button2, w.Button1, w.SpinEdit1, w.Checkbox1, w.Button2};
