@@ -69,33 +69,29 @@ TGameState BusyGame(int n) {
   return game;
 }
 
-// One paint as the window does it: render through a paint area onto an existing target.
+// One paint as the window does it: render through a paint area onto a target that already
+// exists. Arguments: board size, device pixel ratio.
 void BM_RenderBoard(benchmark::State& state) {
   EnsureApplication();
   const TGameState game = BusyGame(static_cast<int>(state.range(0)));
-  QImage target(kAreaW, kAreaH, QImage::Format_RGB32);
+  const auto ratio = static_cast<qreal>(state.range(1));
+  QImage target(static_cast<int>(kAreaW * ratio), static_cast<int>(kAreaH * ratio), QImage::Format_RGB32);
+  target.setDevicePixelRatio(ratio);
   zellaro::view::TBoardGeometry geometry;
   for (auto _ : state) {
     QPainter painter(&target);
-    zellaro::app::QtPaintArea area(painter, kAreaW, kAreaH, 1.0);
+    zellaro::app::QtPaintArea area(painter, kAreaW, kAreaH, ratio);
     zellaro::view::RenderBoard(geometry, game, area, true);
     painter.end();
     benchmark::DoNotOptimize(target.constBits());
   }
   state.counters["cages"] = game.CageCount;
 }
-BENCHMARK(BM_RenderBoard)->DenseRange(3, 8)->Unit(benchmark::kMicrosecond);
-
-void BM_RenderBoardDpr2(benchmark::State& state) {
-  EnsureApplication();
-  const TGameState game = BusyGame(static_cast<int>(state.range(0)));
-  zellaro::view::TBoardGeometry geometry;
-  for (auto _ : state) {
-    QImage image = zellaro::app::RenderBoardImage(geometry, game, kAreaW, kAreaH, true, 2.0);
-    benchmark::DoNotOptimize(image.constBits());
-  }
-}
-BENCHMARK(BM_RenderBoardDpr2)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderBoard)
+    ->ArgNames({"n", "dpr"})
+    ->ArgsProduct({benchmark::CreateDenseRange(3, 8, 1), {1}})
+    ->Args({8, 2})
+    ->Unit(benchmark::kMicrosecond);
 
 // Hit tests across a row of the area, margins included.
 void BM_HitTest(benchmark::State& state) {

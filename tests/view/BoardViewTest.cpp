@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ std::vector<std::vector<int>> ArgsOf(const std::vector<TDrawCall>& calls, std::s
     }
   }
   return result;
+}
+
+// Table rows print as their names in failure messages.
+template <class T>
+requires requires(const T& row) {
+  row.name;
+}
+void PrintTo(const T& row, std::ostream* os) {
+  *os << row.name;
 }
 
 struct CaseName {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "Fixtures.h"
@@ -76,8 +77,18 @@ struct PixelCase {
   QColor color;
 };
 
-struct PixelCaseName {
-  std::string operator()(const ::testing::TestParamInfo<PixelCase>& testInfo) const {
+// Table rows print as their names in failure messages.
+template <class T>
+requires requires(const T& row) {
+  row.name;
+}
+void PrintTo(const T& row, std::ostream* os) {
+  *os << row.name;
+}
+
+struct CaseName {
+  template <class T>
+  std::string operator()(const ::testing::TestParamInfo<T>& testInfo) const {
     return testInfo.param.name;
   }
 };
@@ -106,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"InteriorFirst", 39, 26, kYellow}, PixelCase{"InteriorLast", 46, 30, kYellow},
                       PixelCase{"RightLimit", 48, 28, kWhite}, PixelCase{"BottomLimit", 40, 32, kWhite},
                       PixelCase{"LeftOutside", 37, 28, kWhite}, PixelCase{"TopOutside", 40, 24, kWhite}),
-    PixelCaseName{});
+    CaseName{});
 
 class WideLines : public ::testing::TestWithParam<PixelCase> {};
 
@@ -133,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"HorizontalAbove", 50, 48, kWhite}, PixelCase{"HorizontalBelow", 50, 52, kWhite},
         PixelCase{"HorizontalLeftEnd", 39, 50, kBlack}, PixelCase{"HorizontalBeforeEnd", 38, 50, kWhite},
         PixelCase{"HorizontalRightEnd", 61, 50, kBlack}, PixelCase{"HorizontalAfterEnd", 62, 50, kWhite}),
-    PixelCaseName{});
+    CaseName{});
 
 TEST(Lines, OnePixelLineStopsBeforeItsEndPoint) {
   PrimitiveFixture f;
@@ -203,6 +214,64 @@ TEST(Text, PointsBecomePixelsAtNinetySixDpi) {
         << points << " pt";
   }
 }
+
+struct LargeTextCase {
+  const char* name;
+  int points;
+  qreal ratio;
+  bool yellowBox;
+};
+
+class LargeText : public ::testing::TestWithParam<LargeTextCase> {};
+
+// Big digits go through a cache of rendered text; the picture must match drawing them directly.
+TEST_P(LargeText, LooksAsDrawnDirectlyAndAgainFromTheCache) {
+  const LargeTextCase c = GetParam();
+  const auto draw = [&] {
+    QtOffscreenImage image(160, 140, c.ratio);
+    view::IDrawSurface& canvas = image.Canvas();
+    canvas.SetFontFace("Verdana");
+    canvas.SetFontSize(c.points);
+    canvas.SetPenColor(view::clGray);
+    canvas.Rectangle(0, 0, 160, 140);
+    c.yellowBox ? canvas.SetBrushColor(view::clYellow) : canvas.SetBrushClear();
+    canvas.TextOut(11, 7, "47");
+    return image.Finish();
+  };
+  const QImage first = draw();
+  const QImage second = draw();
+
+  QImage direct(first.size(), QImage::Format_RGB32);
+  direct.setDevicePixelRatio(c.ratio);
+  direct.fill(Qt::white);
+  {
+    QPainter painter(&direct);
+    painter.fillRect(QRect(0, 0, 160, 1), kGray);
+    painter.fillRect(QRect(0, 139, 160, 1), kGray);
+    painter.fillRect(QRect(0, 0, 1, 140), kGray);
+    painter.fillRect(QRect(159, 0, 1, 140), kGray);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(qRound(c.points * 96.0 / 72.0));
+    const QFontMetrics metrics(font);
+    if (c.yellowBox) {
+      painter.fillRect(QRect(11, 7, metrics.horizontalAdvance(QStringLiteral("47")), metrics.height()),
+                       kYellow);
+    }
+    painter.setFont(font);
+    painter.setPen(kBlack);
+    painter.drawText(QPoint(11, 7 + metrics.ascent()), QStringLiteral("47"));
+  }
+  EXPECT_EQ(first, direct);
+  EXPECT_EQ(second, direct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeText,
+                         ::testing::Values(LargeTextCase{"SmallAtRatio1", 31, 1.0, true},
+                                           LargeTextCase{"LargeAtRatio1", 83, 1.0, true},
+                                           LargeTextCase{"LargeAtRatio1Clear", 50, 1.0, false},
+                                           LargeTextCase{"LargeAtRatio2", 41, 2.0, true},
+                                           LargeTextCase{"LargeAtRatio2Clear", 31, 2.0, false}),
+                         CaseName{});
 
 // ---- the whole board at 598 x 583 ----------------------------------------------------------------
 
@@ -313,6 +382,29 @@ TEST(Board, NoGameGivesAWhiteArea) {
   QImage white(image.size(), image.format());
   white.fill(Qt::white);
   EXPECT_EQ(image, white);
+}
+
+TEST(Board, EmptyAreaGivesAnEmptyImageAndNoBoard) {
+  view::TBoardGeometry geometry;
+  const QImage image = RenderBoardImage(geometry, PlainGame(6), 0, 0, true, 1.0);
+  EXPECT_TRUE(image.isNull());
+  EXPECT_EQ(geometry.CellSize, 0);
+}
+
+TEST(PaintArea, CopiesTheImageUnscaledToTheTargetsTopLeft) {
+  QImage target(700, 650, QImage::Format_RGB32);
+  target.fill(Qt::red);
+  {
+    QPainter painter(&target);
+    QtPaintArea area(painter, kAreaW, kAreaH, 1.0);
+    view::TBoardGeometry geometry;
+    view::RenderBoard(geometry, PlainGame(6), area, false);
+  }
+  EXPECT_EQ(PixelAt(target, 0, 0), kWhite);
+  EXPECT_EQ(PixelAt(target, kAreaW - 1, kAreaH - 1), kWhite);
+  EXPECT_EQ(PixelAt(target, kAreaW, 10), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(target, 10, kAreaH), QColor(Qt::red));
+  EXPECT_EQ(PixelAt(target, 37, 300), kNavy);
 }
 
 // ---- device pixel ratio 2 ------------------------------------------------------------------------
