@@ -39,15 +39,23 @@ class Tiler {
  public:
   Tiler(int n, const TMix& mix, RandomSource& random) : n_(n), left_(mix), random_(random) {}
 
-  std::optional<TLayout> Run() {
+  // Restricts the tiling to `region`: every other cell counts as taken.
+  void Restrict(const TCageCells& region) {
+    for (int x = 1; x <= n_; ++x) {
+      for (int y = 1; y <= n_; ++y) {
+        covered_[Idx(x)][Idx(y)] = 1;
+      }
+    }
+    for (const TCell& c : region) {
+      covered_[Idx(c.X)][Idx(c.Y)] = 0;
+    }
+  }
+
+  std::optional<std::vector<TCageCells>> Run() {
     if (!Place()) {
       return std::nullopt;
     }
-    TLayout layout;
-    layout.Size = n_;
-    layout.Cages = placed_;
-    Normalise(layout);
-    return layout;
+    return placed_;
   }
 
  private:
@@ -115,7 +123,7 @@ class Tiler {
       }
     }
     if (!anchor) {
-      return true;
+      return left_[1] + left_[2] + left_[3] + left_[4] == 0;
     }
     // Try sizes in a random order weighted by how many cages of each size are still to place.
     std::vector<int> sizes;
@@ -265,7 +273,22 @@ std::optional<TLayout> ReadLayout(const TLayoutLines& lines, int n, int k) {
 }
 
 std::optional<TLayout> RandomTiling(int n, const TMix& mix, RandomSource& random) {
-  return Tiler(n, mix, random).Run();
+  const std::optional<std::vector<TCageCells>> cages = Tiler(n, mix, random).Run();
+  if (!cages) {
+    return std::nullopt;
+  }
+  TLayout layout;
+  layout.Size = n;
+  layout.Cages = *cages;
+  Normalise(layout);
+  return layout;
+}
+
+std::optional<std::vector<TCageCells>> RandomRegionTiling(int n, const TCageCells& region, const TMix& mix,
+                                                          RandomSource& random) {
+  Tiler tiler(n, mix, random);
+  tiler.Restrict(region);
+  return tiler.Run();
 }
 
 }  // namespace zellaro::catalogue

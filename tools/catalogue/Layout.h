@@ -49,4 +49,10 @@ void Normalise(TLayout& layout);
 // search gives up.
 [[nodiscard]] std::optional<TLayout> RandomTiling(int n, const TMix& mix, RandomSource& random);
 
+// A random tiling of just `region` (cells of an n x n board) with exactly mix[s] cages of s
+// cells, in the order found; none when there is none or the search gives up.
+[[nodiscard]] std::optional<std::vector<TCageCells>> RandomRegionTiling(int n, const TCageCells& region,
+                                                                        const TMix& mix,
+                                                                        RandomSource& random);
+
 }  // namespace zellaro::catalogue

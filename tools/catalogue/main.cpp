@@ -2,11 +2,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/Validator.h"
 #include "tools/catalogue/Layout.h"
+#include "tools/catalogue/Quality.h"
+#include "tools/catalogue/Search.h"
 #include "tools/catalogue/Shape.h"
 
 namespace {
@@ -16,17 +20,30 @@ using namespace zellaro::catalogue;
 
 constexpr std::uint64_t kDefaultSeed = 20261220;
 
+constexpr const char* kUsage =
+    "usage: zellaro_catalogue generate --out FILE [--seed N] [--rounds R] [--games G] [--threads T]\n"
+    "       zellaro_catalogue report --catalogue FILE --out FILE [--seed N] [--games G] [--threads T]\n";
+
 struct TOptions {
   std::string Command;
   std::uint64_t Seed = kDefaultSeed;
   std::string Out;
+  std::string Catalogue;
+  int Rounds = 0;
+  int Games = 0;
+  int Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string CommandLine;
 };
 
 bool ParseOptions(int argc, char** argv, TOptions& options) {
-  if (argc < 2) {
+  if (argc < 2 || argc % 2 != 0) {
     return false;
   }
   options.Command = argv[1];
+  options.CommandLine = "./build/tools/catalogue/zellaro_catalogue";
+  for (int i = 1; i < argc; ++i) {
+    options.CommandLine += std::string(" ") + argv[i];
+  }
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     const std::string value = argv[i + 1];
@@ -34,11 +51,19 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
       options.Seed = std::stoull(value);
     } else if (name == "--out") {
       options.Out = value;
+    } else if (name == "--catalogue") {
+      options.Catalogue = value;
+    } else if (name == "--rounds") {
+      options.Rounds = std::stoi(value);
+    } else if (name == "--games") {
+      options.Games = std::stoi(value);
+    } else if (name == "--threads") {
+      options.Threads = std::max(1, std::stoi(value));
     } else {
       return false;
     }
   }
-  return (argc % 2) == 0;
+  return !options.Out.empty();
 }
 
 // Random layouts with the planned mixes; the worked examples in their places.
@@ -106,27 +131,75 @@ TLayoutLines CheckedCatalogue(const std::vector<std::vector<TLayout>>& bySize) {
   return lines;
 }
 
-int Generate(const TOptions& options) {
-  const TLayoutLines lines = CheckedCatalogue(GenerateLayouts(options.Seed));
-  std::ofstream out(options.Out, std::ios::binary);
-  for (const std::string& line : lines) {
-    out << line << '\n';
-  }
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
   if (!out) {
-    std::cerr << "cannot write " << options.Out << "\n";
+    std::cerr << "cannot write " << path << "\n";
+    return false;
+  }
+  return true;
+}
+
+int Generate(const TOptions& options) {
+  std::vector<std::vector<TLayout>> layouts = GenerateLayouts(options.Seed);
+  if (options.Rounds > 0) {
+    TSearchOptions search;
+    search.Rounds = options.Rounds;
+    search.Games = options.Games > 0 ? options.Games : search.Games;
+    search.Seed = options.Seed;
+    search.Threads = options.Threads;
+    SearchLayouts(layouts, search);
+  }
+  const TLayoutLines lines = CheckedCatalogue(layouts);
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  if (!WriteText(options.Out, text)) {
     return EXIT_FAILURE;
   }
   std::cout << "wrote " << lines.size() << " lines to " << options.Out << "\n";
   return EXIT_SUCCESS;
 }
 
+int Report(const TOptions& options) {
+  std::ifstream in(options.Catalogue, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (!in) {
+    std::cerr << "cannot read " << options.Catalogue << "\n";
+    return EXIT_FAILURE;
+  }
+  const TLayoutLines lines = SplitLines(buffer.str());
+  const std::vector<std::string> faults = ValidateCatalogue(lines);
+  if (!faults.empty()) {
+    for (const std::string& fault : faults) {
+      std::cerr << fault << "\n";
+    }
+    return EXIT_FAILURE;
+  }
+  const int games = options.Games > 0 ? options.Games : 1000;
+  const std::vector<TLayoutQuality> results = MeasureCatalogue(lines, games, options.Seed, options.Threads);
+  const std::string report = QualityReport(results, games, options.Seed, options.CommandLine);
+  std::cout << report;
+  return WriteText(options.Out, report) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   TOptions options;
-  if (!ParseOptions(argc, argv, options) || options.Command != "generate" || options.Out.empty()) {
-    std::cerr << "usage: zellaro_catalogue generate --out FILE [--seed N]\n";
+  if (!ParseOptions(argc, argv, options)) {
+    std::cerr << kUsage;
     return EXIT_FAILURE;
   }
-  return Generate(options);
+  if (options.Command == "generate") {
+    return Generate(options);
+  }
+  if (options.Command == "report" && !options.Catalogue.empty()) {
+    return Report(options);
+  }
+  std::cerr << kUsage;
+  return EXIT_FAILURE;
 }
