@@ -42,30 +42,46 @@ std::string Percent(double share) {
   return text;
 }
 
-}  // namespace
-
-double UniqueShare(const TLayoutLines& lines, int n, int k, int games, std::uint64_t seed) {
+// Mean of 1 / CountSolutions(game, limit) over the games.
+double MeanInverseCount(const TLayoutLines& lines, int n, int k, int games, std::uint64_t seed, int limit) {
   ForcedLayoutRandom random(seed, k);
   bool generating = false;
   const TNewGameServices services{[n] { return n; }, nullptr};
-  int unique = 0;
+  double sum = 0;
   for (int g = 0; g < games; ++g) {
     TGameState game;
     random.StartGame();
     NewGame(game, lines, generating, random, services);
-    if (CountSolutions(game, 2) == 1) {
-      ++unique;
+    const int count = CountSolutions(game, limit);
+    if (count == 1) {
+      sum += 1;
+    } else if (limit > 2 && count > 1) {
+      sum += 1.0 / count;
     }
   }
-  return games > 0 ? static_cast<double>(unique) / games : 0.0;
+  return games > 0 ? sum / games : 0.0;
 }
 
-double UniqueShare(const TLayout& layout, int games, std::uint64_t seed) {
+TLayoutLines SingleLayoutCatalogue(const TLayout& layout) {
   TLayoutLines lines{"#" + std::to_string(layout.Size), std::to_string(layout.Number)};
   const TLayoutLines body = FormatLayout(layout);
   lines.insert(lines.end(), body.begin(), body.end());
   lines.push_back("[");
-  return UniqueShare(lines, layout.Size, layout.Number, games, seed);
+  return lines;
+}
+
+}  // namespace
+
+double UniqueShare(const TLayoutLines& lines, int n, int k, int games, std::uint64_t seed) {
+  return MeanInverseCount(lines, n, k, games, seed, 2);
+}
+
+double UniqueShare(const TLayout& layout, int games, std::uint64_t seed) {
+  return MeanInverseCount(SingleLayoutCatalogue(layout), layout.Size, layout.Number, games, seed, 2);
+}
+
+double SolutionScore(const TLayout& layout, int games, std::uint64_t seed, int limit) {
+  return MeanInverseCount(SingleLayoutCatalogue(layout), layout.Size, layout.Number, games, seed, limit);
 }
 
 void ParallelFor(int count, int threads, const std::function<void(int)>& job) {

@@ -18,6 +18,10 @@ namespace zellaro::catalogue {
 // The same for a single layout, played from a catalogue holding only that layout.
 [[nodiscard]] double UniqueShare(const TLayout& layout, int games, std::uint64_t seed);
 
+// A smoother figure for layouts that are rarely unique: the mean of 1 / (number of solutions),
+// the count capped at `limit`; equals the unique share when limit is 2 and no game is ambiguous.
+[[nodiscard]] double SolutionScore(const TLayout& layout, int games, std::uint64_t seed, int limit);
+
 // Runs job(i) for i = 0..count-1 on up to `threads` threads. Results must go to slot i, so the
 // outcome never depends on thread timing.
 void ParallelFor(int count, int threads, const std::function<void(int)>& job);

@@ -20,10 +20,6 @@ int Pick(RandomSource& random, std::size_t count) {
   return random.Random(static_cast<std::int32_t>(count));
 }
 
-const TSizeShape& ShapeOf(int n) {
-  return kShapes[Idx(n - kMinBoardSize)];
-}
-
 // Cage indices (0-based) that share an edge with cage `index`.
 std::vector<std::size_t> Neighbours(const TLayout& layout, std::size_t index) {
   const TGrid owner = OwnerGrid(layout);
@@ -154,10 +150,21 @@ std::optional<TLayout> Merge(const TLayout& layout, int a, int b, RandomSource& 
 
 struct TItem {
   TLayout* Layout;
-  double Share = 0;
+  double Score = 0;
   std::uint64_t EvalSeed = 0;
-  double Deficit() const { return Share - TargetShare(Layout->Size); }
+  std::uint64_t RoundSeed = 0;  // games of the current round, shared by all its candidates
 };
+
+// What the search maximises. On 8 x 8 boards almost no game is unique at first, so the unique
+// share alone gives no direction; fewer solutions per game does.
+double Score(const TLayout& layout, int games, std::uint64_t seed) {
+  constexpr int kLargeBoard = 8;
+  constexpr int kCountLimit = 16;
+  if (layout.Size >= kLargeBoard) {
+    return SolutionScore(layout, games, seed, kCountLimit);
+  }
+  return UniqueShare(layout, games, seed);
+}
 
 std::uint64_t Mix64(std::uint64_t a, std::uint64_t b) {
   std::uint64_t z = a * 0x9E3779B97F4A7C15ull + b + 0x632BE59BD9B4E019ull;
@@ -172,7 +179,7 @@ void Log(const std::vector<TItem>& items, int round) {
     std::vector<double> shares;
     for (const TItem& item : items) {
       if (item.Layout->Size == shape.Size) {
-        shares.push_back(item.Share);
+        shares.push_back(item.Score);
       }
     }
     std::sort(shares.begin(), shares.end());
@@ -207,12 +214,14 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
   }
   ParallelFor(static_cast<int>(items.size()), options.Threads, [&](int i) {
     TItem& item = items[Idx(i)];
-    item.Share = UniqueShare(*item.Layout, options.Games, item.EvalSeed);
+    item.Score = Score(*item.Layout, options.Games, item.EvalSeed);
   });
   Log(items, 0);
 
   for (int round = 1; round <= options.Rounds; ++round) {
-    // Local changes: every layout proposes its own candidates from its own generator.
+    // Local changes: every layout proposes its own candidates from its own generator. Each round
+    // plays fresh games, and the current layout is scored on them too, so that a lucky set of
+    // games cannot keep a layout in place.
     struct TCandidate {
       std::size_t Item;
       TLayout Layout;
@@ -220,6 +229,8 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
     };
     std::vector<TCandidate> candidates;
     for (std::size_t i = 0; i < items.size(); ++i) {
+      items[i].RoundSeed = Mix64(items[i].EvalSeed, static_cast<std::uint64_t>(round));
+      candidates.push_back({i, *items[i].Layout, 0});
       EngineRandom random(Mix64(options.Seed, Mix64(static_cast<std::uint64_t>(round), i)));
       for (int c = 0; c < options.Candidates; ++c) {
         if (std::optional<TLayout> changed = LocalChange(*items[i].Layout, random)) {
@@ -229,60 +240,64 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
     }
     ParallelFor(static_cast<int>(candidates.size()), options.Threads, [&](int c) {
       TCandidate& candidate = candidates[Idx(c)];
-      candidate.Share = UniqueShare(candidate.Layout, options.Games, items[candidate.Item].EvalSeed);
+      candidate.Share = Score(candidate.Layout, options.Games, items[candidate.Item].RoundSeed);
     });
     for (std::size_t i = 0; i < items.size(); ++i) {
       const TCandidate* best = nullptr;
       for (const TCandidate& candidate : candidates) {
-        if (candidate.Item == i && candidate.Share > items[i].Share &&
-            (!best || candidate.Share > best->Share)) {
+        if (candidate.Item == i && (!best || candidate.Share > best->Share)) {
           best = &candidate;
         }
       }
-      if (best) {
-        *items[i].Layout = best->Layout;
-        items[i].Share = best->Share;
-      }
+      *items[i].Layout = best->Layout;
+      items[i].Score = best->Share;
     }
 
-    // Exchanges: the layout furthest below its target splits a cage, one with room to spare
-    // merges two cages of the same sizes, so the overall mix stays as it is.
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return items[a].Deficit() < items[b].Deficit(); });
+    // Exchanges within one size: the weakest layout splits a cage, a stronger one merges two
+    // cages of the same sizes, so the size's cage total and the overall mix stay as they are.
     struct TExchange {
       std::size_t Receiver, Donor;
       TLayout ReceiverLayout, DonorLayout;
-      double ReceiverShare = 0, DonorShare = 0;
+      double ReceiverScore = 0, DonorScore = 0;
     };
     std::vector<TExchange> exchanges;
     EngineRandom random(Mix64(options.Seed ^ 0xE8C4A7u, static_cast<std::uint64_t>(round)));
-    for (int p = 0; p < options.Pairs && order.size() >= 2; ++p) {
-      const std::size_t receiver = order[Idx(p) % (order.size() / 2)];
-      const std::size_t donor = order[order.size() - 1 - Idx(Pick(random, order.size() / 2))];
-      const TLayout& r = *items[receiver].Layout;
-      const TLayout& d = *items[donor].Layout;
-      if (static_cast<int>(r.Cages.size()) + 1 > ShapeOf(r.Size).MaxCages ||
-          static_cast<int>(d.Cages.size()) - 1 < ShapeOf(d.Size).MinCages) {
+    for (const TSizeShape& shape : kShapes) {
+      std::vector<std::size_t> order;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].Layout->Size == shape.Size) {
+          order.push_back(i);
+        }
+      }
+      if (order.size() < 2) {
         continue;
       }
-      const int whole = 2 + random.Random(3);
-      const int a = 1 + random.Random(whole - 1);
-      std::optional<TLayout> split = Split(r, a, whole - a, random);
-      std::optional<TLayout> merged = Merge(d, a, whole - a, random);
-      if (split && merged) {
-        exchanges.push_back({receiver, donor, *split, *merged, 0, 0});
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::size_t a, std::size_t b) { return items[a].Score < items[b].Score; });
+      for (int p = 0; p < options.Pairs; ++p) {
+        const std::size_t receiver = order.front();
+        const std::size_t donor = order[1 + Idx(Pick(random, order.size() - 1))];
+        const TLayout& r = *items[receiver].Layout;
+        const TLayout& d = *items[donor].Layout;
+        if (static_cast<int>(r.Cages.size()) + 1 > shape.MaxCages ||
+            static_cast<int>(d.Cages.size()) - 1 < shape.MinCages) {
+          continue;
+        }
+        const int whole = 2 + random.Random(3);
+        const int a = 1 + random.Random(whole - 1);
+        std::optional<TLayout> split = Split(r, a, whole - a, random);
+        std::optional<TLayout> merged = Merge(d, a, whole - a, random);
+        if (split && merged) {
+          exchanges.push_back({receiver, donor, *split, *merged, 0, 0});
+        }
       }
     }
     ParallelFor(static_cast<int>(2 * exchanges.size()), options.Threads, [&](int j) {
       TExchange& e = exchanges[Idx(j / 2)];
       if (j % 2 == 0) {
-        e.ReceiverShare = UniqueShare(e.ReceiverLayout, options.Games, items[e.Receiver].EvalSeed);
+        e.ReceiverScore = Score(e.ReceiverLayout, options.Games, items[e.Receiver].RoundSeed);
       } else {
-        e.DonorShare = UniqueShare(e.DonorLayout, options.Games, items[e.Donor].EvalSeed);
+        e.DonorScore = Score(e.DonorLayout, options.Games, items[e.Donor].RoundSeed);
       }
     });
     std::set<std::size_t> touched;
@@ -290,14 +305,13 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
       if (touched.contains(e.Receiver) || touched.contains(e.Donor)) {
         continue;
       }
-      const double before = std::min(items[e.Receiver].Deficit(), items[e.Donor].Deficit());
-      const double after = std::min(e.ReceiverShare - TargetShare(e.ReceiverLayout.Size),
-                                    e.DonorShare - TargetShare(e.DonorLayout.Size));
+      const double before = std::min(items[e.Receiver].Score, items[e.Donor].Score);
+      const double after = std::min(e.ReceiverScore, e.DonorScore);
       if (after > before) {
         *items[e.Receiver].Layout = e.ReceiverLayout;
-        items[e.Receiver].Share = e.ReceiverShare;
+        items[e.Receiver].Score = e.ReceiverScore;
         *items[e.Donor].Layout = e.DonorLayout;
-        items[e.Donor].Share = e.DonorShare;
+        items[e.Donor].Score = e.DonorScore;
         touched.insert(e.Receiver);
         touched.insert(e.Donor);
       }
