@@ -8,7 +8,7 @@ out=$2
 mkdir -p "$out"
 
 for tool in Xvfb xdotool xwininfo import convert compare; do
-  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
 display=""
