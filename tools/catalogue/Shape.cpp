@@ -25,20 +25,21 @@ TLayout FromCageLines(int n, int k, const std::vector<std::string>& cageLines) {
   return layout;
 }
 
-// Cages, singles and four-cell cages per size (worked examples included). Larger boards get
-// more, smaller cages per cell, since their puzzles are the hardest to pin down.
+// Cages, singles and four-cell cages per size (worked examples included). The overall mix is
+// fixed, so these split it between the sizes: 3 x 3 boards stay unique with four cages and no
+// single, which leaves more and smaller cages for the boards that are hard to pin down.
 struct TSizeTarget {
   int Cages;
   int Singles;
   int Fours;
 };
 constexpr std::array<TSizeTarget, 6> kTargets{{
-    {34, 7, 0},
-    {86, 11, 5},
-    {121, 12, 6},
-    {186, 14, 10},
-    {204, 15, 13},
-    {135, 12, 10},
+    {28, 0, 0},
+    {80, 12, 5},
+    {115, 10, 10},
+    {185, 14, 12},
+    {218, 23, 9},
+    {140, 12, 8},
 }};
 
 // Mix of a layout of `cells` cells with c cages, s singles and f four-cell cages; the two- and
