@@ -7,6 +7,7 @@
 
 #include "model/NewGame.h"
 #include "model/Solver.h"
+#include "tools/catalogue/Search.h"
 #include "tools/catalogue/Shape.h"
 
 namespace zellaro::catalogue {
@@ -169,9 +170,11 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
   text += "Each layout is played in " + std::to_string(games) +
           " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
           "forced), seed " +
-          std::to_string(seed) + ". A game counts when its clues admit exactly one solution.\n\n";
+          std::to_string(seed) +
+          ". A game counts when its clues admit exactly one solution. These games are not the ones the "
+          "layout search scored.\n\n";
   text += "Produced by:\n\n    " + command + "\n\n";
-  text += "| n | layouts | median | worst layout (without [3-7], [4-11]) |\n|---|---|---|---|\n";
+  text += "| n | layouts | median | aim | worst layout (without [3-7], [4-11]) |\n|---|---|---|---|---|\n";
   for (const TSizeShape& shape : kShapes) {
     const TLayoutQuality* worst = nullptr;
     int count = 0;
@@ -185,7 +188,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
       }
     }
     text += "| " + std::to_string(shape.Size) + " | " + std::to_string(count) + " | " +
-            Percent(MedianShare(results, shape.Size)) + " | ";
+            Percent(MedianShare(results, shape.Size)) + " | " + Percent(TargetShare(shape.Size)) + " | ";
     text += worst ? "[" + std::to_string(worst->Size) + "-" + std::to_string(worst->Number) + "] " +
                         Percent(worst->Share)
                   : "-";
