@@ -51,12 +51,12 @@ Exchanging a and b in those four cells gives another Latin square, and it keeps 
 each cage holds none of the four cells, two of them in one row, two in one column, or all four, and
 the cages that hold two of them add or multiply. Cages of three and four cells only ever add or
 multiply; a two-cell cage gets a difference or a quotient, whose value the exchange would change,
-only about half the time.
+only a third to a half of the time.
 
 A layout with 25 to 28 cages on 64 cells has most cages holding two cells of one row or one column,
 and there are only seven pairs of neighbouring columns (and seven of neighbouring rows), so every
-layout has many such groups of four cells. Each makes a game ambiguous with a chance of several per
-cent, and together they leave only a few games in a hundred with one solution. Changing the layout
+layout has many such groups of four cells. Each makes a game ambiguous with a chance of about 6 to 14
+per cent, and together they leave only a few games in a hundred with one solution. Changing the layout
 reduces the number of these groups but cannot remove them: that would need solutions that are not
 rearranged group tables, or operations chosen with uniqueness in mind, and both are fixed by the
 game.
@@ -199,6 +199,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
     text += "| [" + std::to_string(r.Size) + "-" + std::to_string(r.Number) + "] | " +
             std::to_string(r.Cages) + " | " + Percent(r.Share) + " |\n";
   }
+  text += kLimits;
   return text;
 }
 
