@@ -1,6 +1,7 @@
 #include "tools/catalogue/Search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -352,20 +353,40 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
         e.DonorScore = Score(e.DonorLayout, options.Games, items[e.Donor].RoundSeed);
       }
     });
+    // Promising exchanges (one per layout) are replayed on more games, old and new layouts alike.
     std::set<std::size_t> touched;
+    std::vector<const TExchange*> promising;
     for (const TExchange& e : exchanges) {
       if (touched.contains(e.Receiver) || touched.contains(e.Donor)) {
         continue;
       }
-      const double before = std::min(items[e.Receiver].Score, items[e.Donor].Score);
-      const double after = std::min(e.ReceiverScore, e.DonorScore);
-      if (after > before) {
-        *items[e.Receiver].Layout = e.ReceiverLayout;
-        items[e.Receiver].Score = e.ReceiverScore;
-        *items[e.Donor].Layout = e.DonorLayout;
-        items[e.Donor].Score = e.DonorScore;
+      if (std::min(e.ReceiverScore, e.DonorScore) > std::min(items[e.Receiver].Score, items[e.Donor].Score)) {
+        promising.push_back(&e);
         touched.insert(e.Receiver);
         touched.insert(e.Donor);
+      }
+    }
+    constexpr int kExchangeConfirmFactor = 3;
+    std::vector<std::array<double, 4>> replay(promising.size());
+    ParallelFor(static_cast<int>(4 * promising.size()), options.Threads, [&](int j) {
+      const TExchange& e = *promising[Idx(j / 4)];
+      const int which = j % 4;
+      const std::size_t item = which % 2 == 0 ? e.Receiver : e.Donor;
+      const TLayout& layout = which == 0   ? *items[e.Receiver].Layout
+                              : which == 1 ? *items[e.Donor].Layout
+                              : which == 2 ? e.ReceiverLayout
+                                           : e.DonorLayout;
+      replay[Idx(j / 4)][Idx(which)] =
+          Score(layout, kExchangeConfirmFactor * options.Games, Mix64(items[item].RoundSeed, 0xE1u));
+    });
+    for (std::size_t p = 0; p < promising.size(); ++p) {
+      const TExchange& e = *promising[p];
+      const std::array<double, 4>& r = replay[p];
+      if (std::min(r[2], r[3]) > std::min(r[0], r[1])) {
+        *items[e.Receiver].Layout = e.ReceiverLayout;
+        items[e.Receiver].Score = r[2];
+        *items[e.Donor].Layout = e.DonorLayout;
+        items[e.Donor].Score = r[3];
       }
     }
     Log(items, round);

@@ -26,17 +26,18 @@ TLayout FromCageLines(int n, int k, const std::vector<std::string>& cageLines) {
 }
 
 // Cages, singles and four-cell cages per size (worked examples included). The overall mix is
-// fixed, so these split it between the sizes: 3 x 3 boards stay unique with four cages and no
-// single, which leaves more and smaller cages for the boards that are hard to pin down.
+// fixed, so these only split it between the sizes. 3 x 3 boards stay unique with four cages even
+// when one holds four cells, so they take most four-cell cages and leave more and smaller cages
+// for the larger boards; 4 x 4 boards get no four-cell cage besides the worked example's.
 struct TSizeTarget {
   int Cages;
   int Singles;
   int Fours;
 };
 constexpr std::array<TSizeTarget, 6> kTargets{{
-    {28, 0, 0},
-    {86, 12, 5},
-    {110, 10, 10},
+    {28, 6, 6},
+    {86, 12, 1},
+    {110, 4, 8},
     {184, 14, 12},
     {218, 23, 9},
     {140, 12, 8},
