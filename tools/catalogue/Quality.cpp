@@ -7,6 +7,7 @@
 
 #include "model/NewGame.h"
 #include "model/Solver.h"
+#include "tools/catalogue/Search.h"
 #include "tools/catalogue/Shape.h"
 
 namespace zellaro::catalogue {
@@ -35,6 +36,36 @@ class ForcedLayoutRandom final : public RandomSource {
   std::int32_t layout_;
   int draws_ = 0;
 };
+
+constexpr const char* kLimits = R"(
+## What limits the 8 x 8 boards
+
+Every solution is the fixed base square with whole rows and columns swapped; the digits are
+never relabelled. For n = 8 the base square is the table of (x - 1) xor (y - 1), plus 1, and
+row and column swaps keep that structure. So any two rows and any two columns meet in four cells
+reading `a b / b a` (an intercalate) with chance 1/7: 112 of the 784 pairs of rows and pairs of
+columns. The same holds for n = 4 with chance 1/3 (12 of 36); for n = 5, 6 and 7 it is about 1 in
+25, and for n = 3 never.
+
+Exchanging a and b in those four cells gives another Latin square, and it keeps every clue when
+each cage holds none of the four cells, two of them in one row, two in one column, or all four, and
+the cages that hold two of them add or multiply. Cages of three and four cells only ever add or
+multiply; a two-cell cage gets a difference or a quotient, whose value the exchange would change,
+only a third to a half of the time.
+
+A layout with 25 to 28 cages on 64 cells has most cages holding two cells of one row or one column,
+and there are only seven pairs of neighbouring columns (and seven of neighbouring rows), so every
+layout has many such groups of four cells. Each makes a game ambiguous with a chance of about 6 to 14
+per cent, and together they leave only a few games in a hundred with one solution. Changing the layout
+reduces the number of these groups but cannot remove them: that would need solutions that are not
+rearranged group tables, or operations chosen with uniqueness in mind, and both are fixed by the
+game.
+
+The search therefore scores 8 x 8 layouts by the mean of 1 / (number of solutions, counted up to
+16), which still tells two layouts apart when almost no game is unique. Cage count, singles and
+four-cell cages are split between the sizes by a fixed plan, since the catalogue's total mix is
+fixed: a cage more on one size is a cage less on another.
+)";
 
 std::string Percent(double share) {
   char text[16];
@@ -139,9 +170,11 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
   text += "Each layout is played in " + std::to_string(games) +
           " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
           "forced), seed " +
-          std::to_string(seed) + ". A game counts when its clues admit exactly one solution.\n\n";
+          std::to_string(seed) +
+          ". A game counts when its clues admit exactly one solution. These games are not the ones the "
+          "layout search scored.\n\n";
   text += "Produced by:\n\n    " + command + "\n\n";
-  text += "| n | layouts | median | worst layout (without [3-7], [4-11]) |\n|---|---|---|---|\n";
+  text += "| n | layouts | median | aim | worst layout (without [3-7], [4-11]) |\n|---|---|---|---|---|\n";
   for (const TSizeShape& shape : kShapes) {
     const TLayoutQuality* worst = nullptr;
     int count = 0;
@@ -155,7 +188,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
       }
     }
     text += "| " + std::to_string(shape.Size) + " | " + std::to_string(count) + " | " +
-            Percent(MedianShare(results, shape.Size)) + " | ";
+            Percent(MedianShare(results, shape.Size)) + " | " + Percent(TargetShare(shape.Size)) + " | ";
     text += worst ? "[" + std::to_string(worst->Size) + "-" + std::to_string(worst->Number) + "] " +
                         Percent(worst->Share)
                   : "-";
@@ -166,6 +199,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
     text += "| [" + std::to_string(r.Size) + "-" + std::to_string(r.Number) + "] | " +
             std::to_string(r.Cages) + " | " + Percent(r.Share) + " |\n";
   }
+  text += kLimits;
   return text;
 }
 

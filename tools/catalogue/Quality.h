@@ -19,7 +19,7 @@ namespace zellaro::catalogue {
 [[nodiscard]] double UniqueShare(const TLayout& layout, int games, std::uint64_t seed);
 
 // A smoother figure for layouts that are rarely unique: the mean of 1 / (number of solutions),
-// the count capped at `limit`; equals the unique share when limit is 2 and no game is ambiguous.
+// the count capped at `limit`; with limit 2 it is the unique share.
 [[nodiscard]] double SolutionScore(const TLayout& layout, int games, std::uint64_t seed, int limit);
 
 // Runs job(i) for i = 0..count-1 on up to `threads` threads. Results must go to slot i, so the

@@ -1,6 +1,7 @@
 #include "tools/catalogue/Search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -148,6 +149,23 @@ std::optional<TLayout> Merge(const TLayout& layout, int a, int b, RandomSource& 
   return Retile(layout, {i, j}, mix, random);
 }
 
+// A local reshape, or now and then two cages joined in one place and a cage of the same total
+// split in another, which moves cage boundaries across the board without changing the mix.
+std::optional<TLayout> Change(const TLayout& layout, RandomSource& random) {
+  if (random.Random(3) == 0) {
+    const int whole = 2 + random.Random(3);
+    const int a = 1 + random.Random(whole - 1);
+    if (std::optional<TLayout> merged = Merge(layout, a, whole - a, random)) {
+      if (std::optional<TLayout> split = Split(*merged, a, whole - a, random)) {
+        if (Partition(*split) != Partition(layout)) {
+          return split;
+        }
+      }
+    }
+  }
+  return LocalChange(layout, random);
+}
+
 struct TItem {
   TLayout* Layout;
   double Score = 0;
@@ -233,7 +251,7 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
       candidates.push_back({i, *items[i].Layout, 0});
       EngineRandom random(Mix64(options.Seed, Mix64(static_cast<std::uint64_t>(round), i)));
       for (int c = 0; c < options.Candidates; ++c) {
-        if (std::optional<TLayout> changed = LocalChange(*items[i].Layout, random)) {
+        if (std::optional<TLayout> changed = Change(*items[i].Layout, random)) {
           candidates.push_back({i, *changed, 0});
         }
       }
@@ -242,15 +260,50 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
       TCandidate& candidate = candidates[Idx(c)];
       candidate.Share = Score(candidate.Layout, options.Games, items[candidate.Item].RoundSeed);
     });
+    // The best candidate must then beat the current layout (always the first candidate of its
+    // layout) again on three times as many further games; picking the best of several noisy
+    // estimates alone would mostly keep lucky layouts.
+    struct TDuel {
+      std::size_t Item;
+      const TCandidate* Current;
+      const TCandidate* Challenger;
+      double CurrentMore = 0, ChallengerMore = 0;
+    };
+    std::vector<TDuel> duels;
     for (std::size_t i = 0; i < items.size(); ++i) {
+      const TCandidate* current = nullptr;
       const TCandidate* best = nullptr;
       for (const TCandidate& candidate : candidates) {
-        if (candidate.Item == i && (!best || candidate.Share > best->Share)) {
-          best = &candidate;
+        if (candidate.Item == i) {
+          current = current ? current : &candidate;
+          best = (!best || candidate.Share > best->Share) ? &candidate : best;
         }
       }
-      *items[i].Layout = best->Layout;
-      items[i].Score = best->Share;
+      items[i].Score = current->Share;
+      if (best != current && best->Share > current->Share) {
+        duels.push_back({i, current, best, 0, 0});
+      }
+    }
+    constexpr int kConfirmFactor = 3;
+    ParallelFor(static_cast<int>(2 * duels.size()), options.Threads, [&](int j) {
+      TDuel& duel = duels[Idx(j / 2)];
+      const std::uint64_t seed = Mix64(items[duel.Item].RoundSeed, 0xC0FFEEu);
+      if (j % 2 == 0) {
+        duel.CurrentMore = Score(duel.Current->Layout, kConfirmFactor * options.Games, seed);
+      } else {
+        duel.ChallengerMore = Score(duel.Challenger->Layout, kConfirmFactor * options.Games, seed);
+      }
+    });
+    for (const TDuel& duel : duels) {
+      const double current = (duel.Current->Share + kConfirmFactor * duel.CurrentMore) / (1 + kConfirmFactor);
+      const double challenger =
+          (duel.Challenger->Share + kConfirmFactor * duel.ChallengerMore) / (1 + kConfirmFactor);
+      if (challenger > current) {
+        *items[duel.Item].Layout = duel.Challenger->Layout;
+        items[duel.Item].Score = challenger;
+      } else {
+        items[duel.Item].Score = current;
+      }
     }
 
     // Exchanges within one size: the weakest layout splits a cage, a stronger one merges two
@@ -300,20 +353,40 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
         e.DonorScore = Score(e.DonorLayout, options.Games, items[e.Donor].RoundSeed);
       }
     });
+    // Promising exchanges (one per layout) are replayed on more games, old and new layouts alike.
     std::set<std::size_t> touched;
+    std::vector<const TExchange*> promising;
     for (const TExchange& e : exchanges) {
       if (touched.contains(e.Receiver) || touched.contains(e.Donor)) {
         continue;
       }
-      const double before = std::min(items[e.Receiver].Score, items[e.Donor].Score);
-      const double after = std::min(e.ReceiverScore, e.DonorScore);
-      if (after > before) {
-        *items[e.Receiver].Layout = e.ReceiverLayout;
-        items[e.Receiver].Score = e.ReceiverScore;
-        *items[e.Donor].Layout = e.DonorLayout;
-        items[e.Donor].Score = e.DonorScore;
+      if (std::min(e.ReceiverScore, e.DonorScore) > std::min(items[e.Receiver].Score, items[e.Donor].Score)) {
+        promising.push_back(&e);
         touched.insert(e.Receiver);
         touched.insert(e.Donor);
+      }
+    }
+    constexpr int kExchangeConfirmFactor = 3;
+    std::vector<std::array<double, 4>> replay(promising.size());
+    ParallelFor(static_cast<int>(4 * promising.size()), options.Threads, [&](int j) {
+      const TExchange& e = *promising[Idx(j / 4)];
+      const int which = j % 4;
+      const std::size_t item = which % 2 == 0 ? e.Receiver : e.Donor;
+      const TLayout& layout = which == 0   ? *items[e.Receiver].Layout
+                              : which == 1 ? *items[e.Donor].Layout
+                              : which == 2 ? e.ReceiverLayout
+                                           : e.DonorLayout;
+      replay[Idx(j / 4)][Idx(which)] =
+          Score(layout, kExchangeConfirmFactor * options.Games, Mix64(items[item].RoundSeed, 0xE1u));
+    });
+    for (std::size_t p = 0; p < promising.size(); ++p) {
+      const TExchange& e = *promising[p];
+      const std::array<double, 4>& r = replay[p];
+      if (std::min(r[2], r[3]) > std::min(r[0], r[1])) {
+        *items[e.Receiver].Layout = e.ReceiverLayout;
+        items[e.Receiver].Score = r[2];
+        *items[e.Donor].Layout = e.DonorLayout;
+        items[e.Donor].Score = r[3];
       }
     }
     Log(items, round);

@@ -25,20 +25,22 @@ TLayout FromCageLines(int n, int k, const std::vector<std::string>& cageLines) {
   return layout;
 }
 
-// Cages, singles and four-cell cages per size (worked examples included). Larger boards get
-// more, smaller cages per cell, since their puzzles are the hardest to pin down.
+// Cages, singles and four-cell cages per size (worked examples included). The overall mix is
+// fixed, so these only split it between the sizes. 3 x 3 boards stay unique with four cages even
+// when one holds four cells, so they take most four-cell cages and leave more and smaller cages
+// for the larger boards; 4 x 4 boards get no four-cell cage besides the worked example's.
 struct TSizeTarget {
   int Cages;
   int Singles;
   int Fours;
 };
 constexpr std::array<TSizeTarget, 6> kTargets{{
-    {34, 7, 0},
-    {86, 11, 5},
-    {121, 12, 6},
-    {186, 14, 10},
-    {204, 15, 13},
-    {135, 12, 10},
+    {28, 6, 6},
+    {86, 12, 1},
+    {110, 4, 8},
+    {184, 14, 12},
+    {218, 23, 9},
+    {140, 12, 8},
 }};
 
 // Mix of a layout of `cells` cells with c cages, s singles and f four-cell cages; the two- and

@@ -75,6 +75,10 @@ std::vector<std::vector<TLayout>> GenerateLayouts(std::uint64_t seed) {
     const int n = kShapes[i].Size;
     const int m = kShapes[i].Layouts;
     std::vector<TMix> mixes = plan[i];
+    if (static_cast<int>(mixes.size()) != m) {
+      std::cerr << "no cage-size plan fits size " << n << "\n";
+      std::exit(EXIT_FAILURE);
+    }
     const int fixedNumber = FixedNumber(n);
     if (fixedNumber != 0) {
       mixes.pop_back();
