@@ -22,12 +22,15 @@ struct TOrigin {
 };
 
 // Sets CellSize and DigitFontSize for a paint area of w x h and returns the board's top-left corner.
+// CellSize is 0 when the area leaves no room for a board or boardSize is not positive.
 TOrigin ComputeGeometry(TBoardGeometry& geometry, int boardSize, int w, int h);
 
-// Draws the whole board into the area through one off-screen image. Needs BoardSize >= 3.
+// Draws the whole board into the area through one off-screen image. Without a game of size 3..8,
+// or without room for one, the area gets a blank white image.
 void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& area, bool showCorrect);
 
-// The cell under (x, y) in an area of w x h, or none in the margin.
+// The cell under (x, y) in an area of w x h, using the CellSize of the most recent drawing; none in
+// the margin, and none while there is no board.
 [[nodiscard]] std::optional<TCell> HitTest(const TBoardGeometry& geometry, int boardSize, int x, int y, int w,
                                            int h);
 

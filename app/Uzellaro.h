@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "model/Catalogue.h"
+#include "model/GameState.h"
+#include "model/Random.h"
+#include "view/BoardView.h"
+
+namespace zellaro::app {
+
+// The board size selector: steps with arrows and keys only; nothing can be typed, pasted or
+// dropped into it, but Delete can still empty it.
+class TSpinEdit final : public QSpinBox {
+ public:
+  explicit TSpinEdit(QWidget* parent);
+
+  // The size the game reads: the number shown, or the minimum when the text is not a number.
+  [[nodiscard]] int BoardValue() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The rules text: editable, but a line break can neither be typed nor pasted.
+class TMemo final : public QPlainTextEdit {
+ public:
+  explicit TMemo(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+};
+
+// The board's paint area; forwards painting and every mouse press to the window.
+class TPaintBox final : public QWidget {
+ public:
+  explicit TPaintBox(QWidget* parent);
+
+  std::function<void()> OnPaint;
+  std::function<void(QPoint)> OnMouseDown;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class TShortcutKeyFilter;
+
+// The game window.
+class Tfzellaro final : public QMainWindow {
+ public:
+  // Builds the window and its controls; FormCreate runs here.
+  explicit Tfzellaro(QWidget* parent = nullptr);
+  // FormDestroy runs here.
+  ~Tfzellaro() override;
+
+  // The current game, for reading.
+  [[nodiscard]] const TGameState& Game() const { return game_; }
+  // The current game; tests use it to set up boards.
+  [[nodiscard]] TGameState& MutableGame() { return game_; }
+  // True while a congratulation is waiting to open or is open.
+  [[nodiscard]] bool CongratulationActive() const { return congratulationPending_ || congratulationOpen_; }
+  // Number of board drawings so far (each run of the paint handler with a board).
+  [[nodiscard]] int DrawCount() const { return drawCount_; }
+
+  // Event handlers, named after control and event.
+  void FormCreate();
+  void FormActivate();
+  void FormDestroy();
+  void Button2Click();
+  void CloseClick();
+  void Button1Click();
+  void PBoxPaint();
+  void PBoxMouseDown(QPoint position);
+
+  QMenuBar* MM1 = nullptr;
+  QMenu* MP3 = nullptr;
+  QAction* MP1 = nullptr;
+  QAction* MP2 = nullptr;
+  QWidget* Panel3 = nullptr;
+  QWidget* Panel2 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  TSpinEdit* SpinEdit1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  TMemo* Memo1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QCheckBox* Checkbox1 = nullptr;
+  TPaintBox* PBox = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenu();
+  void ConnectEvents();
+  // Repaints the board because the player did something; such a drawing may congratulate.
+  void PaintForPlayer();
+  void ShowCongratulation();
+
+  TGameState game_;
+  view::TBoardGeometry geometry_;
+  std::unique_ptr<EngineRandom> random_;
+  std::unique_ptr<TLayoutLines> LayoutLines;
+  bool Generating = false;
+
+  bool activated_ = false;
+  // The next drawing follows a player's action; system repaints never congratulate.
+  bool playerPaint_ = false;
+  bool congratulationPending_ = false;
+  bool congratulationOpen_ = false;
+  int drawCount_ = 0;
+  std::unique_ptr<TShortcutKeyFilter> keyFilter_;
+};
+
+// The rules shown beside the board, one entry per line.
+[[nodiscard]] QStringList RulesLines();
+
+}  // namespace zellaro::app

@@ -1,0 +1,214 @@
+#include "app/surface/QtPaintArea.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+namespace zellaro::app {
+
+namespace {
+
+QColor ToQColor(view::TColor color) {
+  return {color.R, color.G, color.B};
+}
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+qreal SaneRatio(qreal devicePixelRatio) {
+  return devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+}
+
+}  // namespace
+
+QtDrawSurface::QtDrawSurface(QImage& image) {
+  if (image.isNull()) {
+    return;
+  }
+  painter_.begin(&image);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  UpdateFont();
+}
+
+QtDrawSurface::~QtDrawSurface() {
+  if (painter_.isActive()) {
+    painter_.end();
+  }
+}
+
+void QtDrawSurface::SetPenColor(view::TColor color) {
+  penColor_ = ToQColor(color);
+}
+
+void QtDrawSurface::SetPenWidth(int width) {
+  penWidth_ = std::max(1, width);
+}
+
+void QtDrawSurface::SetBrushColor(view::TColor color) {
+  brushColor_ = ToQColor(color);
+  brushSolid_ = true;
+}
+
+void QtDrawSurface::SetBrushClear() {
+  brushSolid_ = false;
+}
+
+void QtDrawSurface::SetFontFace(std::string_view face) {
+  font_.setFamily(ToQString(face));
+  UpdateFont();
+}
+
+// The board is laid out in fixed pixels for 96 dpi, so points become pixels at 96 dpi whatever
+// the screen reports; otherwise a high-dpi setting would push the digits out of their cells.
+void QtDrawSurface::SetFontSize(int points) {
+  font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+  UpdateFont();
+}
+
+void QtDrawSurface::SetFontColor(view::TColor color) {
+  fontColor_ = ToQColor(color);
+}
+
+void QtDrawSurface::UpdateFont() {
+  metrics_ = QFontMetrics(font_);
+  if (painter_.isActive()) {
+    painter_.setFont(font_);
+  }
+}
+
+void QtDrawSurface::PenBand(int x0, int y0, int x1, int y1) {
+  if (painter_.isActive() && x1 >= x0 && y1 >= y0) {
+    painter_.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), penColor_);
+  }
+}
+
+// Drawn with fills rather than QPainter outlines: that keeps every pixel exact at any device
+// pixel ratio and independent of pen caps. A pen of width w covers w pixels across the outline
+// pixel, (w - 1) / 2 of them before it.
+void QtDrawSurface::Rectangle(int left, int top, int right, int bottom) {
+  if (!painter_.isActive() || right <= left || bottom <= top) {
+    return;
+  }
+  const int lastX = right - 1;
+  const int lastY = bottom - 1;
+  if (brushSolid_ && lastX - left > 1 && lastY - top > 1) {
+    painter_.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(lastX - 1, lastY - 1)), brushColor_);
+  }
+  const int before = (penWidth_ - 1) / 2;
+  const int after = penWidth_ - 1 - before;
+  PenBand(left - before, top - before, lastX + after, top + after);
+  PenBand(left - before, lastY - before, lastX + after, lastY + after);
+  PenBand(left - before, top - before, left + after, lastY + after);
+  PenBand(lastX - before, top - before, lastX + after, lastY + after);
+}
+
+// Horizontal and vertical lines of width 1 stop short of their end point. Wider ones cover the
+// whole span and reach half the width past both ends, so that walls meeting at a corner close it.
+void QtDrawSurface::Line(int x1, int y1, int x2, int y2) {
+  if (!painter_.isActive()) {
+    return;
+  }
+  if (x1 != x2 && y1 != y2) {
+    // Not used by the board; an aliased square-capped line is the closest built-in match.
+    painter_.setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::SquareCap));
+    painter_.drawLine(x1, y1, x2, y2);
+    return;
+  }
+  if (penWidth_ == 1) {
+    if (x1 == x2 && y1 == y2) {
+      return;
+    }
+    if (x1 == x2) {
+      PenBand(x1, std::min(y1, y2 + 1), x1, std::max(y1, y2 - 1));
+    } else {
+      PenBand(std::min(x1, x2 + 1), y1, std::max(x1, x2 - 1), y1);
+    }
+    return;
+  }
+  const int before = (penWidth_ - 1) / 2;
+  const int after = penWidth_ - 1 - before;
+  PenBand(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
+          std::max(y1, y2) + after);
+}
+
+void QtDrawSurface::TextOut(int x, int y, std::string_view text) {
+  if (!painter_.isActive()) {
+    return;
+  }
+  const QString qtext = ToQString(text);
+  if (brushSolid_) {
+    painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(qtext), metrics_.height()), brushColor_);
+  }
+  painter_.setPen(fontColor_);
+  painter_.drawText(QPoint(x, y + metrics_.ascent()), qtext);
+}
+
+int QtDrawSurface::TextWidth(std::string_view text) {
+  return metrics_.horizontalAdvance(ToQString(text));
+}
+
+int QtDrawSurface::TextHeight(std::string_view /*text*/) {
+  return metrics_.height();
+}
+
+QtOffscreenImage::QtOffscreenImage(int width, int height, qreal devicePixelRatio) {
+  const qreal ratio = SaneRatio(devicePixelRatio);
+  const int deviceWidth = static_cast<int>(std::lround(std::max(0, width) * ratio));
+  const int deviceHeight = static_cast<int>(std::lround(std::max(0, height) * ratio));
+  image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
+  image_.setDevicePixelRatio(ratio);
+  image_.fill(Qt::white);
+}
+
+QtOffscreenImage::~QtOffscreenImage() = default;
+
+view::IDrawSurface& QtOffscreenImage::Canvas() {
+  if (!surface_) {
+    surface_ = std::make_unique<QtDrawSurface>(image_);
+  }
+  return *surface_;
+}
+
+const QImage& QtOffscreenImage::Finish() {
+  surface_.reset();
+  return image_;
+}
+
+QtPaintArea::QtPaintArea(QPainter& target, int width, int height, qreal devicePixelRatio)
+    : target_(target), width_(width), height_(height), devicePixelRatio_(SaneRatio(devicePixelRatio)) {}
+
+std::unique_ptr<view::IOffscreenImage> QtPaintArea::CreateImage(int width, int height) {
+  return std::make_unique<QtOffscreenImage>(width, height, devicePixelRatio_);
+}
+
+void QtPaintArea::CopyToArea(view::IOffscreenImage& image) {
+  auto* qtImage = dynamic_cast<QtOffscreenImage*>(&image);
+  if (qtImage == nullptr || !target_.isActive()) {
+    return;
+  }
+  target_.drawImage(QPoint(0, 0), qtImage->Finish());
+}
+
+QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, int width, int height,
+                        bool showCorrect, qreal devicePixelRatio) {
+  const qreal ratio = SaneRatio(devicePixelRatio);
+  QImage result(static_cast<int>(std::lround(std::max(0, width) * ratio)),
+                static_cast<int>(std::lround(std::max(0, height) * ratio)), QImage::Format_RGB32);
+  result.setDevicePixelRatio(ratio);
+  result.fill(Qt::white);
+  QPainter painter;
+  if (!result.isNull()) {
+    painter.begin(&result);
+  }
+  QtPaintArea area(painter, width, height, ratio);
+  view::RenderBoard(geometry, game, area, showCorrect);
+  if (painter.isActive()) {
+    painter.end();
+  }
+  return result;
+}
+
+}  // namespace zellaro::app

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string_view>
+
+#include "model/GameState.h"
+#include "view/BoardView.h"
+#include "view/Surface.h"
+
+namespace zellaro::app {
+
+// Draws on a QImage by the pixel rules of a classic Windows canvas: rectangles whose right and
+// bottom are exclusive, thick lines centred on their coordinate, text placed by its top-left
+// corner. Coordinates are logical pixels; the image's device pixel ratio scales them.
+class QtDrawSurface final : public view::IDrawSurface {
+ public:
+  // Starts painting on image, which must outlive this surface; a null image makes every call a no-op.
+  explicit QtDrawSurface(QImage& image);
+  ~QtDrawSurface() override;
+
+  void SetPenColor(view::TColor color) override;
+  void SetPenWidth(int width) override;
+  void SetBrushColor(view::TColor color) override;
+  void SetBrushClear() override;
+  void SetFontFace(std::string_view face) override;
+  void SetFontSize(int points) override;
+  void SetFontColor(view::TColor color) override;
+
+  void Rectangle(int left, int top, int right, int bottom) override;
+  void Line(int x1, int y1, int x2, int y2) override;
+  void TextOut(int x, int y, std::string_view text) override;
+  [[nodiscard]] int TextWidth(std::string_view text) override;
+  [[nodiscard]] int TextHeight(std::string_view text) override;
+
+ private:
+  // Fills the pixels x0..x1, y0..y1 (inclusive) with the pen colour.
+  void PenBand(int x0, int y0, int x1, int y1);
+  void UpdateFont();
+
+  QPainter painter_;
+  QColor penColor_{Qt::black};
+  int penWidth_ = 1;
+  QColor brushColor_{Qt::white};
+  bool brushSolid_ = true;
+  QColor fontColor_{Qt::black};
+  QFont font_;
+  QFontMetrics metrics_{font_};
+};
+
+// A white off-screen image of a logical size, held at device resolution.
+class QtOffscreenImage final : public view::IOffscreenImage {
+ public:
+  // Creates a white image of width x height logical pixels at devicePixelRatio (sizes below 0 count as 0).
+  QtOffscreenImage(int width, int height, qreal devicePixelRatio);
+  ~QtOffscreenImage() override;
+
+  [[nodiscard]] view::IDrawSurface& Canvas() override;
+  // Ends any drawing in progress and returns the picture; Canvas() afterwards starts afresh.
+  [[nodiscard]] const QImage& Finish();
+
+ private:
+  QImage image_;
+  std::unique_ptr<QtDrawSurface> surface_;
+};
+
+// The board's paint area on a QPainter, typically the widget's painter inside paintEvent.
+class QtPaintArea final : public view::IPaintArea {
+ public:
+  // width x height is the area's logical size; devicePixelRatio that of the widget (values <= 0 mean 1).
+  QtPaintArea(QPainter& target, int width, int height, qreal devicePixelRatio);
+
+  [[nodiscard]] int Width() const override { return width_; }
+  [[nodiscard]] int Height() const override { return height_; }
+  [[nodiscard]] std::unique_ptr<view::IOffscreenImage> CreateImage(int width, int height) override;
+  // Draws the image at (0, 0) of the target; images from elsewhere and inactive painters are ignored.
+  void CopyToArea(view::IOffscreenImage& image) override;
+
+ private:
+  QPainter& target_;
+  int width_;
+  int height_;
+  qreal devicePixelRatio_;
+};
+
+// Renders the board into a fresh image of width x height logical pixels at devicePixelRatio.
+[[nodiscard]] QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, int width,
+                                      int height, bool showCorrect, qreal devicePixelRatio);
+
+}  // namespace zellaro::app
