@@ -40,7 +40,9 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO
 done_stage
 
 begin "asan tests"
-ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
+# The event storm is about five times slower under the sanitizers; the plain run above does
+# the full count.
+STORM_EVENTS=${STORM_EVENTS_ASAN:-20000} ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
 done_stage
 
 begin "format"
