@@ -1,6 +1,7 @@
 // Drives the real window with a long stream of random input and checks after every event that
-// the game is still one the catalogue can produce. Reproducible: the seed is printed first, and
-// STORM_SEED replays it; STORM_EVENTS sets the number of events.
+// the game is still one the catalogue can produce. The seed is printed first; STORM_SEED replays
+// the same input stream (the window still seeds its games from the clock). STORM_EVENTS sets the
+// number of events.
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,7 +203,7 @@ int OpenMessageBoxes() {
 
 class TStorm {
  public:
-  TStorm(std::uint64_t seed, long events) : random_(seed), events_(events) {
+  TStorm(std::uint64_t seed, long events) : seed_(seed), events_(events) {
     const zellaro::TLayoutLines lines = zellaro::LoadCatalogue();
     for (int n = zellaro::kMinBoardSize; n <= zellaro::kMaxBoardSize; ++n) {
       layouts_[Index(n)] = LayoutsOfSize(lines, n);
@@ -276,7 +277,12 @@ class TStorm {
       return;
     }
     waitingSteps_ = 0;
+    // Each event draws from its own stream, so event k is the same input in every run with this
+    // seed, whatever the games (which the window draws from the clock) made of the ones before.
     const long number = done_++;
+    std::seed_seq streamSeed{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32U),
+                             static_cast<std::uint32_t>(number)};
+    random_.seed(streamSeed);
     std::string what;
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) {
       what = OnMessageBox(modal);
@@ -561,6 +567,7 @@ class TStorm {
     }
   }
 
+  std::uint64_t seed_;
   std::mt19937_64 random_;
   long events_;
   long done_ = 0;
