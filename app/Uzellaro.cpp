@@ -173,6 +173,16 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   QSpinBox::keyPressEvent(event);
 }
 
+// Leaving the field would put the last valid number back; an emptied field stays empty, so a
+// click on "Neues Spiel" reads it as the minimum just as Enter does.
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  const bool wasEmpty = lineEdit()->text().isEmpty();
+  QSpinBox::focusOutEvent(event);
+  if (wasEmpty) {
+    lineEdit()->clear();
+  }
+}
+
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lineEdit() &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||

@@ -30,6 +30,7 @@ class TSpinEdit final : public QSpinBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xdotool x11-utils x11-apps imagemagick fonts-dejavu-core
+  xvfb xdotool x11-utils x11-apps imagemagick fonts-dejavu-core libx11-dev
 )
 
 missing=()

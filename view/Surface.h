@@ -34,8 +34,11 @@ class IDrawSurface {
   virtual void SetFontSize(int points) = 0;
   virtual void SetFontColor(TColor color) = 0;
 
-  // Outline with the pen, fill with the brush; right and bottom are exclusive.
+  // Outline with the pen, fill with the brush; right and bottom are exclusive. A pen of width w
+  // covers w pixels across each outline pixel, (w - 1) / 2 of them left of or above it.
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  // A width-1 line stops short of (x2, y2); a wider one is centred on its coordinates the same
+  // way and reaches as far past both ends, so that lines meeting at a corner close it.
   virtual void Line(int x1, int y1, int x2, int y2) = 0;
   // Text with its top-left corner at (x, y); under a solid brush on a box of the brush colour.
   virtual void TextOut(int x, int y, std::string_view text) = 0;

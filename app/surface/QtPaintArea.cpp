@@ -5,6 +5,10 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace zellaro::app {
 
@@ -20,6 +24,44 @@ QString ToQString(std::string_view text) {
 
 qreal SaneRatio(qreal devicePixelRatio) {
   return devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+}
+
+// Qt keeps rendered glyphs only below this many device pixels; bigger ones are rasterised from
+// their outlines at every call, running the font's hinting program each time.
+constexpr int kLargestQtCachedGlyph = 64;
+constexpr std::size_t kStampLimit = 256;
+
+struct TextStamp {
+  QImage Image;     // the text's ink on transparent, at the device pixel ratio
+  int Padding = 0;  // logical pixels of room around the text box, for ink beyond it
+};
+
+// The board's big digits come back at every paint, so their ink is rendered once and then
+// stamped. Stamping composites the same coverage onto the background as drawing directly does.
+const TextStamp& LargeTextStamp(const QFont& font, const QColor& color, qreal ratio, const QString& text) {
+  static std::map<std::tuple<QString, int, QRgb, qreal, QString>, TextStamp> stamps;
+  const auto key = std::make_tuple(font.family(), font.pixelSize(), color.rgba(), ratio, text);
+  if (const auto found = stamps.find(key); found != stamps.end()) {
+    return found->second;
+  }
+  if (stamps.size() >= kStampLimit) {
+    stamps.clear();
+  }
+  const QFontMetrics metrics(font);
+  TextStamp stamp;
+  stamp.Padding = font.pixelSize() / 2 + 2;
+  const int width = metrics.horizontalAdvance(text) + 2 * stamp.Padding;
+  const int height = metrics.height() + 2 * stamp.Padding;
+  stamp.Image = QImage(static_cast<int>(std::ceil(width * ratio)),
+                       static_cast<int>(std::ceil(height * ratio)), QImage::Format_ARGB32_Premultiplied);
+  stamp.Image.setDevicePixelRatio(ratio);
+  stamp.Image.fill(Qt::transparent);
+  QPainter painter(&stamp.Image);
+  painter.setFont(font);
+  painter.setPen(color);
+  painter.drawText(QPoint(stamp.Padding, stamp.Padding + metrics.ascent()), text);
+  painter.end();
+  return stamps.emplace(key, std::move(stamp)).first->second;
 }
 
 }  // namespace
@@ -57,15 +99,22 @@ void QtDrawSurface::SetBrushClear() {
 }
 
 void QtDrawSurface::SetFontFace(std::string_view face) {
-  font_.setFamily(ToQString(face));
-  UpdateFont();
+  const QString family = ToQString(face);
+  if (family != font_.family()) {
+    font_.setFamily(family);
+    UpdateFont();
+  }
 }
 
 // The board is laid out in fixed pixels for 96 dpi, so points become pixels at 96 dpi whatever
 // the screen reports; otherwise a high-dpi setting would push the digits out of their cells.
 void QtDrawSurface::SetFontSize(int points) {
-  font_.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-  UpdateFont();
+  const int pixels = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  // The board sets the same size for every cell; resolving the font again each time is costly.
+  if (pixels != font_.pixelSize()) {
+    font_.setPixelSize(pixels);
+    UpdateFont();
+  }
 }
 
 void QtDrawSurface::SetFontColor(view::TColor color) {
@@ -142,8 +191,14 @@ void QtDrawSurface::TextOut(int x, int y, std::string_view text) {
   if (brushSolid_) {
     painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(qtext), metrics_.height()), brushColor_);
   }
-  painter_.setPen(fontColor_);
-  painter_.drawText(QPoint(x, y + metrics_.ascent()), qtext);
+  const qreal ratio = painter_.device()->devicePixelRatio();
+  if (font_.pixelSize() * ratio < kLargestQtCachedGlyph) {
+    painter_.setPen(fontColor_);
+    painter_.drawText(QPoint(x, y + metrics_.ascent()), qtext);
+    return;
+  }
+  const TextStamp& stamp = LargeTextStamp(font_, fontColor_, ratio, qtext);
+  painter_.drawImage(QPoint(x - stamp.Padding, y - stamp.Padding), stamp.Image);
 }
 
 int QtDrawSurface::TextWidth(std::string_view text) {

@@ -1,0 +1,695 @@
+// Drives the real game window: controls, keys, mouse and the congratulation.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/Uzellaro.h"
+#include "model/Completion.h"
+#include "view/BoardView.h"
+
+using zellaro::TGameState;
+using zellaro::app::Tfzellaro;
+
+namespace {
+
+// Message boxes that are open right now.
+QList<QMessageBox*> OpenBoxes() {
+  QList<QMessageBox*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+      boxes.append(box);
+    }
+  }
+  return boxes;
+}
+
+// Watches for congratulation boxes while they run their own event loop, records what it saw
+// and dismisses each one with the given key.
+class TBoxWatcher {
+ public:
+  explicit TBoxWatcher(Qt::Key dismissKey = Qt::Key_Return) : dismissKey_(dismissKey) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+    timer_.start();
+  }
+
+  // Called with the open box before it is dismissed.
+  std::function<void(QMessageBox*)> WhileOpen;
+
+  int Shown = 0;
+  int MostAtOnce = 0;
+  QString Title, Text;
+  QStringList ButtonTexts;
+  bool HasIcon = true;
+  bool OkIsDefaultAndEscape = false;
+
+ private:
+  void Look() {
+    const QList<QMessageBox*> boxes = OpenBoxes();
+    MostAtOnce = std::max(MostAtOnce, static_cast<int>(boxes.size()));
+    if (boxes.isEmpty() || QApplication::activeModalWidget() != boxes.front()) {
+      return;
+    }
+    QMessageBox* box = boxes.front();
+    // A later box may reuse the address of an earlier one, so each is marked once seen.
+    if (box->property("watcherSeen").toBool()) {
+      return;
+    }
+    box->setProperty("watcherSeen", true);
+    ++Shown;
+    Title = box->windowTitle();
+    Text = box->text();
+    ButtonTexts.clear();
+    for (QAbstractButton* button : box->buttons()) {
+      ButtonTexts.append(button->text());
+    }
+    HasIcon = box->icon() != QMessageBox::NoIcon || !box->iconPixmap().isNull();
+    OkIsDefaultAndEscape = box->buttons().size() == 1 && box->defaultButton() == box->buttons().front() &&
+                           box->escapeButton() == box->buttons().front();
+    if (WhileOpen) {
+      WhileOpen(box);
+    }
+    QTest::keyClick(box, dismissKey_);
+  }
+
+  Qt::Key dismissKey_;
+  QTimer timer_;
+};
+
+std::int32_t& At(zellaro::TGrid& grid, int x, int y) {
+  return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+std::int32_t At(const zellaro::TGrid& grid, int x, int y) {
+  return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+// Centre of cell (x, y) in PBox coordinates, from the same geometry the board is drawn with.
+QPoint CellCentre(const Tfzellaro& window, int x, int y) {
+  zellaro::view::TBoardGeometry geometry;
+  const auto origin = zellaro::view::ComputeGeometry(geometry, window.Game().BoardSize, window.PBox->width(),
+                                                     window.PBox->height());
+  return {origin.OriginX + (x - 1) * geometry.CellSize + geometry.CellSize / 2,
+          origin.OriginY + (y - 1) * geometry.CellSize + geometry.CellSize / 2};
+}
+
+void FillWithSolution(TGameState& game) {
+  for (int x = 1; x <= game.BoardSize; ++x) {
+    for (int y = 1; y <= game.BoardSize; ++y) {
+      At(game.Entries, x, y) = At(game.Solution, x, y);
+    }
+  }
+}
+
+bool AllEntriesEmpty(const TGameState& game) {
+  for (int x = 1; x <= game.BoardSize; ++x) {
+    for (int y = 1; y <= game.BoardSize; ++y) {
+      if (At(game.Entries, x, y) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Tfzellaro> window_;
+
+  // A shown, active window with its first game.
+  Tfzellaro& Open() {
+    window_ = std::make_unique<Tfzellaro>();
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get())) {
+      qWarning("window did not become active");
+    }
+    return *window_;
+  }
+
+  // Marks the board so that a new game (which clears all entries) can be told apart.
+  static void PutSentinel(Tfzellaro& window) { At(window.MutableGame().Entries, 1, 1) = 1; }
+  static bool SentinelKept(const Tfzellaro& window) { return At(window.Game().Entries, 1, 1) == 1; }
+
+  QWidget* Control(const QString& name) {
+    Tfzellaro& w = *window_;
+    const QHash<QString, QWidget*> controls{{"Checkbox1", w.Checkbox1}, {"Button1", w.Button1},
+                                            {"Button2", w.Button2},     {"SpinEdit1", w.SpinEdit1},
+                                            {"Memo1", w.Memo1},         {"Label1", w.Label1},
+                                            {"Panel1", w.Panel1},       {"PBox", w.PBox}};
+    return controls.value(name);
+  }
+
+ private slots:
+  void cleanup() {
+    window_.reset();
+    QCOMPARE(OpenBoxes().size(), 0);
+  }
+
+  void noBoardBeforeTheFirstGame() {
+    Tfzellaro window;
+    const QImage image = window.PBox->grab().toImage();
+    QCOMPARE(window.Game().BoardSize, 0);
+    QCOMPARE(window.DrawCount(), 0);
+    QCOMPARE(image.size(), QSize(598, 583));
+    for (const QPoint p : {QPoint(37, 24), QPoint(300, 290), QPoint(561, 548)}) {
+      QCOMPARE(image.pixelColor(p), QColor(Qt::white));
+    }
+  }
+
+  void startShowsASixBySixGame() {
+    Tfzellaro& w = Open();
+    QCOMPARE(w.SpinEdit1->value(), 6);
+    QCOMPARE(w.SpinEdit1->text(), QString("6"));
+    QCOMPARE(w.Game().BoardSize, 6);
+    QVERIFY(w.Game().CageCount > 0);
+    QVERIFY(AllEntriesEmpty(w.Game()));
+    QCOMPARE(w.DrawCount(), 1);
+    QCOMPARE(QApplication::focusWidget(), w.Checkbox1);
+    QVERIFY(!w.Checkbox1->isChecked());
+    // The navy frame of the 6 x 6 board starts at (37, 24).
+    const QImage image = w.PBox->grab().toImage();
+    QCOMPARE(image.pixelColor(37, 24), QColor(0, 0, 128));
+  }
+
+  void laterActivationsStartNoGame() {
+    Tfzellaro& w = Open();
+    PutSentinel(w);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(SentinelKept(w));
+    QCOMPARE(w.Game().BoardSize, 6);
+  }
+
+  void windowFrame() {
+    Tfzellaro& w = Open();
+    QCOMPARE(w.windowTitle(), QString("Zellaro"));
+    QCOMPARE(w.size(), QSize(791, 583));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!w.MM1->isVisible());
+    const Qt::WindowFlags flags = w.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.font().pixelSize(), 12);
+    QCOMPARE(w.font().family(), QString("Verdana"));
+    QVERIFY(!w.windowIcon().isNull());
+    QCOMPARE(w.Panel1->palette().color(QPalette::Window), QColor(240, 240, 240));
+    QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(240, 240, 240));
+    QCOMPARE(w.Memo1->frameShape(), QFrame::NoFrame);
+  }
+
+  void controlPlacement_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 193, 583) << "";
+    QTest::newRow("PBox") << "PBox" << QRect(193, 0, 598, 583) << "";
+    QTest::newRow("Label1") << "Label1" << QRect(32, 36, 53, 14) << "Spielfeld";
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << QRect(104, 32, 49, 23) << "6";
+    QTest::newRow("Button2") << "Button2" << QRect(40, 68, 113, 25) << "Neues Spiel";
+    QTest::newRow("Memo1") << "Memo1" << QRect(8, 128, 177, 305) << "";
+    QTest::newRow("Button1") << "Button1" << QRect(40, 436, 113, 25) << "Hilfe geben";
+    QTest::newRow("Checkbox1") << "Checkbox1" << QRect(32, 472, 137, 17)
+                               << QString::fromUtf8("korrekte Einträge");
+  }
+
+  void controlPlacement() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    Open();
+    QWidget* control = Control(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), geometry);
+    QVERIFY(control->isVisible());
+    if (!text.isEmpty()) {
+      QString shown;
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        shown = button->text();
+      } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        shown = label->text();
+      } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        shown = spin->text();
+      }
+      QCOMPARE(shown, text);
+    }
+  }
+
+  void rulesTextKeepsItsTwentyLines() {
+    Tfzellaro& w = Open();
+    const QStringList expected{"In das Spielfeld sind ",
+                               "Zahlen von 1 bis n je Zeile ",
+                               "und Spalte genau einmal ",
+                               "einzutragen.",
+                               "",
+                               "In jedem Block stehen ",
+                               "Rechenergebnisse, die ",
+                               "sich aus den Zahlen und ",
+                               "der angegebenen ",
+                               "Rechenart (Addition, ",
+                               "Subtraktion, Multiplikation ",
+                               "oder Division) ergeben ",
+                               QString::fromUtf8("müssen."),
+                               "",
+                               "Zahlen werden ",
+                               "eingetragen, in dem so ",
+                               QString::fromUtf8("lange auf das weiße Feld "),
+                               "geklickt wird, bis die ",
+                               QString::fromUtf8("gewünschte Ziffer "),
+                               "erscheint."};
+    QCOMPARE(w.Memo1->toPlainText().split('\n'), expected);
+    QVERIFY(!w.Memo1->isReadOnly());
+    QCOMPARE(w.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  }
+
+  void rulesTakeNoPastedLineBreak() {
+    Tfzellaro& w = Open();
+    const qsizetype lines = w.Memo1->toPlainText().count('\n');
+    QApplication::clipboard()->setText("eins\nzwei\r\ndrei");
+    QTest::mouseClick(w.Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::keyClick(w.Memo1, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(w.Memo1->toPlainText().contains("eins zwei  drei"));
+    QCOMPARE(w.Memo1->toPlainText().count('\n'), lines);
+  }
+
+  void tabOrderSkipsTheRules() {
+    Tfzellaro& w = Open();
+    const QList<QWidget*> expected{w.Button2, w.Button1, w.SpinEdit1, w.Checkbox1, w.Button2};
+    for (QWidget* next : expected) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // It can still be clicked into and edited.
+    QTest::mouseClick(w.Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QCOMPARE(QApplication::focusWidget(), w.Memo1);
+    QTest::keyClicks(w.Memo1, "xy");
+    QVERIFY(w.Memo1->toPlainText().contains("xy"));
+  }
+
+  void sizeSelectorSteps_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("newGame");
+    QTest::newRow("6 up") << 6 << int(Qt::Key_Up) << 7 << true;
+    QTest::newRow("6 down") << 6 << int(Qt::Key_Down) << 5 << true;
+    QTest::newRow("8 up") << 8 << int(Qt::Key_Up) << 8 << false;
+    QTest::newRow("3 down") << 3 << int(Qt::Key_Down) << 3 << false;
+    QTest::newRow("7 up") << 7 << int(Qt::Key_Up) << 8 << true;
+    QTest::newRow("4 down") << 4 << int(Qt::Key_Down) << 3 << true;
+  }
+
+  void sizeSelectorSteps() {
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QFETCH(bool, newGame);
+    Tfzellaro& w = Open();
+    w.SpinEdit1->setValue(start);
+    QCOMPARE(w.Game().BoardSize, start);
+    PutSentinel(w);
+    const int draws = w.DrawCount();
+    w.SpinEdit1->setFocus();
+    QTest::keyClick(w.SpinEdit1, Qt::Key(key));
+    QCOMPARE(w.SpinEdit1->value(), expected);
+    QCOMPARE(w.SpinEdit1->text(), QString::number(expected));
+    QCOMPARE(w.Game().BoardSize, expected);
+    QCOMPARE(!SentinelKept(w), newGame);
+    QCOMPARE(w.DrawCount(), newGame ? draws + 1 : draws);
+    if (newGame) {
+      QVERIFY(w.Game().CageCount > 0);
+    }
+  }
+
+  void sizeSelectorArrowButtonSteps() {
+    Tfzellaro& w = Open();
+    QStyleOptionSpinBox option;
+    option.initFrom(w.SpinEdit1);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    const QRect up =
+        w.SpinEdit1->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, w.SpinEdit1);
+    QTest::mouseClick(w.SpinEdit1, Qt::LeftButton, {}, up.center());
+    QCOMPARE(w.SpinEdit1->value(), 7);
+    QCOMPARE(w.Game().BoardSize, 7);
+    QCOMPARE(w.SpinEdit1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold), 400);
+    QCOMPARE(w.SpinEdit1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate), 100);
+  }
+
+  void sizeSelectorRefusesInput_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("digit") << "5" << 0 << 0;
+    QTest::newRow("letters") << "ab" << 0 << 0;
+    QTest::newRow("minus") << "-" << 0 << 0;
+    QTest::newRow("space") << " " << 0 << 0;
+    QTest::newRow("paste") << "" << int(Qt::Key_V) << int(Qt::ControlModifier);
+    QTest::newRow("cut") << "" << int(Qt::Key_X) << int(Qt::ControlModifier);
+    QTest::newRow("shift insert") << "" << int(Qt::Key_Insert) << int(Qt::ShiftModifier);
+    QTest::newRow("shift return") << "" << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+  }
+
+  void sizeSelectorRefusesInput() {
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Tfzellaro& w = Open();
+    QApplication::clipboard()->setText("4");
+    PutSentinel(w);
+    w.SpinEdit1->setFocus();
+    w.SpinEdit1->findChild<QLineEdit*>()->selectAll();
+    if (!typed.isEmpty()) {
+      QTest::keyClicks(w.SpinEdit1, typed);
+    } else {
+      QTest::keyClick(w.SpinEdit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    }
+    QCOMPARE(w.SpinEdit1->text(), QString("6"));
+    QCOMPARE(w.SpinEdit1->BoardValue(), 6);
+    QVERIFY(SentinelKept(w));
+  }
+
+  void sizeSelectorIgnoresMiddleClickAndMenus() {
+    Tfzellaro& w = Open();
+    QApplication::clipboard()->setText("4");
+    if (QApplication::clipboard()->supportsSelection()) {
+      QApplication::clipboard()->setText("4", QClipboard::Selection);
+    }
+    QTest::mouseClick(w.SpinEdit1->findChild<QLineEdit*>(), Qt::MiddleButton);
+    QCOMPARE(w.SpinEdit1->text(), QString("6"));
+    QCOMPARE(w.SpinEdit1->contextMenuPolicy(), Qt::NoContextMenu);
+    QCOMPARE(w.SpinEdit1->findChild<QLineEdit*>()->contextMenuPolicy(), Qt::NoContextMenu);
+    QVERIFY(!w.SpinEdit1->findChild<QLineEdit*>()->acceptDrops());
+  }
+
+  void emptiedSelectorReadsAsMinimum() {
+    Tfzellaro& w = Open();
+    w.SpinEdit1->setFocus();
+    QTest::keyClick(w.SpinEdit1, Qt::Key_Home);
+    QTest::keyClick(w.SpinEdit1, Qt::Key_Delete);
+    QCOMPARE(w.SpinEdit1->text(), QString());
+    QCOMPARE(w.SpinEdit1->BoardValue(), 3);
+    QCOMPARE(w.Game().BoardSize, 6);
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QCOMPARE(w.Game().BoardSize, 3);
+    QVERIFY(w.Game().CageCount > 0);
+  }
+
+  void enterStartsANewGameAnywhere_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::newRow("hint button, Return") << "Button1" << int(Qt::Key_Return);
+    QTest::newRow("hint button, keypad Enter") << "Button1" << int(Qt::Key_Enter);
+    QTest::newRow("rules, Return") << "Memo1" << int(Qt::Key_Return);
+    QTest::newRow("rules, keypad Enter") << "Memo1" << int(Qt::Key_Enter);
+    QTest::newRow("check box") << "Checkbox1" << int(Qt::Key_Return);
+    QTest::newRow("selector") << "SpinEdit1" << int(Qt::Key_Return);
+    QTest::newRow("new game button") << "Button2" << int(Qt::Key_Enter);
+  }
+
+  void enterStartsANewGameAnywhere() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    Tfzellaro& w = Open();
+    const QString rules = w.Memo1->toPlainText();
+    // Two cells left to fill, so a hint would fill one of them instead of clearing the board.
+    FillWithSolution(w.MutableGame());
+    At(w.MutableGame().Entries, 1, 1) = 0;
+    At(w.MutableGame().Entries, 2, 1) = 0;
+    const int draws = w.DrawCount();
+    Control(focus)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Control(focus));
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(Control(focus), Qt::Key(key), modifiers);
+    QVERIFY(AllEntriesEmpty(w.Game()));
+    QCOMPARE(w.DrawCount(), draws + 1);
+    QCOMPARE(w.Memo1->toPlainText(), rules);
+    QVERIFY(w.isVisible());
+  }
+
+  void modifiedEnterGoesToTheControl_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("modifiers");
+    for (const char* focus : {"Memo1", "Button1", "Checkbox1", "SpinEdit1"}) {
+      QTest::addRow("%s shift", focus) << QString(focus) << int(Qt::ShiftModifier);
+      QTest::addRow("%s ctrl", focus) << QString(focus) << int(Qt::ControlModifier);
+      QTest::addRow("%s alt", focus) << QString(focus) << int(Qt::AltModifier);
+    }
+  }
+
+  void modifiedEnterGoesToTheControl() {
+    QFETCH(QString, focus);
+    QFETCH(int, modifiers);
+    Tfzellaro& w = Open();
+    const QString rules = w.Memo1->toPlainText();
+    PutSentinel(w);
+    const TGameState before = w.Game();
+    Control(focus)->setFocus();
+    QTest::keyClick(Control(focus), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(Control(focus), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
+    QVERIFY(w.isVisible());
+    QVERIFY(SentinelKept(w));
+    QVERIFY(w.Game().Entries == before.Entries);
+    QCOMPARE(w.Memo1->toPlainText(), rules);
+  }
+
+  void escapeCloses_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* focus : {"Memo1", "Button1", "Button2", "Checkbox1", "SpinEdit1"}) {
+      QTest::newRow(focus) << focus;
+    }
+  }
+
+  void escapeCloses() {
+    QFETCH(QString, focus);
+    Tfzellaro& w = Open();
+    Control(focus)->setFocus();
+    QTest::keyClick(Control(focus), Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+  }
+
+  void clicksCycleACell_data() {
+    QTest::addColumn<int>("singles");
+    QTest::addColumn<int>("doubles");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("one click") << 1 << 0 << 1;
+    QTest::newRow("double click") << 0 << 1 << 2;
+    QTest::newRow("click then double") << 1 << 1 << 3;
+    QTest::newRow("past n back to empty") << 7 << 0 << 0;
+    QTest::newRow("three doubles and a click") << 1 << 3 << 0;
+  }
+
+  void clicksCycleACell() {
+    QFETCH(int, singles);
+    QFETCH(int, doubles);
+    QFETCH(int, expected);
+    Tfzellaro& w = Open();
+    const QPoint at = CellCentre(w, 3, 2);
+    const int draws = w.DrawCount();
+    for (int i = 0; i < singles; ++i) {
+      QTest::mouseClick(w.PBox, Qt::LeftButton, {}, at);
+    }
+    for (int i = 0; i < doubles; ++i) {
+      // What the platform delivers for a double click: press, release, double-click, release.
+      QTest::mousePress(w.PBox, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(w.PBox, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(w.PBox, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(At(w.Game().Entries, 3, 2), expected);
+    QCOMPARE(w.DrawCount(), draws + singles + 2 * doubles);
+  }
+
+  void anyButtonAndModifierCycles_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("right") << int(Qt::RightButton) << 0;
+    QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+    QTest::newRow("shift left") << int(Qt::LeftButton) << int(Qt::ShiftModifier);
+    QTest::newRow("ctrl right") << int(Qt::RightButton) << int(Qt::ControlModifier);
+  }
+
+  void anyButtonAndModifierCycles() {
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    Tfzellaro& w = Open();
+    QTest::mouseClick(w.PBox, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), CellCentre(w, 6, 6));
+    QCOMPARE(At(w.Game().Entries, 6, 6), 1);
+  }
+
+  void marginClickOnlyRepaints_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("top left corner") << QPoint(2, 2);
+    QTest::newRow("left of the board") << QPoint(37, 100);
+    QTest::newRow("below the board") << QPoint(300, 570);
+    QTest::newRow("right of the board") << QPoint(590, 300);
+  }
+
+  void marginClickOnlyRepaints() {
+    QFETCH(QPoint, at);
+    Tfzellaro& w = Open();
+    PutSentinel(w);
+    const TGameState before = w.Game();
+    const int draws = w.DrawCount();
+    QTest::mouseClick(w.PBox, Qt::LeftButton, {}, at);
+    QVERIFY(w.Game().Entries == before.Entries);
+    QCOMPARE(w.DrawCount(), draws + 1);
+  }
+
+  void hintFillsOneCell() {
+    Tfzellaro& w = Open();
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    int filled = 0;
+    for (int x = 1; x <= 6; ++x) {
+      for (int y = 1; y <= 6; ++y) {
+        if (At(w.Game().Entries, x, y) != 0) {
+          ++filled;
+          QCOMPARE(At(w.Game().Entries, x, y), At(w.Game().Solution, x, y));
+        }
+      }
+    }
+    QCOMPARE(filled, 1);
+  }
+
+  void checkBoxRepaintsWithHighlight() {
+    Tfzellaro& w = Open();
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    const QImage plain = w.PBox->grab().toImage();
+    const int draws = w.DrawCount();
+    QTest::mouseClick(w.Checkbox1, Qt::LeftButton);
+    QVERIFY(w.Checkbox1->isChecked());
+    QVERIFY(w.DrawCount() > draws);
+    const QImage highlighted = w.PBox->grab().toImage();
+    QVERIFY(plain != highlighted);
+    QVERIFY(highlighted.pixelColor(0, 0) == QColor(Qt::white));
+  }
+
+  void congratulationAfterAPlayersDrawing_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("dismissKey");
+    QTest::newRow("last click") << "click" << int(Qt::Key_Return);
+    QTest::newRow("check box") << "toggle" << int(Qt::Key_Escape);
+    QTest::newRow("margin click") << "margin" << int(Qt::Key_Return);
+    QTest::newRow("hint") << "hint" << int(Qt::Key_Escape);
+  }
+
+  void congratulationAfterAPlayersDrawing() {
+    QFETCH(QString, trigger);
+    QFETCH(int, dismissKey);
+    Tfzellaro& w = Open();
+    TGameState& game = w.MutableGame();
+    FillWithSolution(game);
+    if (trigger == "click") {
+      // One click short of the solution.
+      At(game.Entries, 4, 5) = At(game.Solution, 4, 5) - 1;
+    }
+    TBoxWatcher watcher{Qt::Key(dismissKey)};
+    if (trigger == "click") {
+      QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 4, 5));
+    } else if (trigger == "toggle") {
+      w.Checkbox1->click();
+    } else if (trigger == "margin") {
+      QTest::mouseClick(w.PBox, Qt::LeftButton, {}, QPoint(5, 5));
+    } else {
+      w.Button1->click();
+    }
+    QTRY_COMPARE(watcher.Shown, 1);
+    const TGameState afterDismissal = w.Game();
+    QTest::qWait(200);
+    QCOMPARE(watcher.Shown, 1);
+    QCOMPARE(watcher.MostAtOnce, 1);
+    QCOMPARE(watcher.Title, QString("Zellaro"));
+    QCOMPARE(watcher.Text, QString::fromUtf8("Gratulation! Aufgabe wurde erfolgreich gelöst!"));
+    QCOMPARE(watcher.ButtonTexts, QStringList{"OK"});
+    QVERIFY(!watcher.HasIcon);
+    QVERIFY(watcher.OkIsDefaultAndEscape);
+    // Neither Return nor Esc in the box reached the window's own shortcuts.
+    QVERIFY(w.isVisible());
+    QVERIFY(zellaro::IsSolved(w.Game()));
+    QVERIFY(w.Game().Entries == afterDismissal.Entries);
+    QVERIFY(!w.CongratulationActive());
+  }
+
+  void congratulationComesBackOnlyForThePlayer() {
+    Tfzellaro& w = Open();
+    FillWithSolution(w.MutableGame());
+    TBoxWatcher watcher;
+    w.Checkbox1->click();
+    QTRY_COMPARE(watcher.Shown, 1);
+
+    // Repaints the system asks for draw the finished board but bring no box.
+    const int draws = w.DrawCount();
+    w.PBox->update();
+    w.PBox->repaint();
+    w.update();
+    QTest::qWait(200);
+    QVERIFY(w.DrawCount() > draws);
+    QCOMPARE(watcher.Shown, 1);
+
+    w.Checkbox1->click();
+    QTRY_COMPARE(watcher.Shown, 2);
+    QTest::mouseClick(w.PBox, Qt::LeftButton, {}, QPoint(3, 3));
+    QTRY_COMPARE(watcher.Shown, 3);
+    w.Button1->click();
+    QTRY_COMPARE(watcher.Shown, 4);
+
+    // A click on a cell changes it, and the board is no longer finished.
+    const int before = At(w.Game().Entries, 2, 2);
+    QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 2, 2));
+    QCOMPARE(At(w.Game().Entries, 2, 2), before == 6 ? 0 : before + 1);
+    QVERIFY(!zellaro::IsSolved(w.Game()));
+    QTest::qWait(200);
+    QCOMPARE(watcher.Shown, 4);
+    QCOMPARE(watcher.MostAtOnce, 1);
+  }
+
+  void neverTwoBoxesAtOnce() {
+    Tfzellaro& w = Open();
+    FillWithSolution(w.MutableGame());
+    TBoxWatcher watcher;
+    // Paints asked for while the box is open, by the player's paths and by the system's.
+    watcher.WhileOpen = [&w](QMessageBox*) {
+      w.Checkbox1->toggle();
+      w.Button1Click();
+      w.PBoxMouseDown(QPoint(2, 2));
+      w.PBox->repaint();
+      QTest::qWait(100);
+    };
+    // Two player paints before the first box can open.
+    w.Checkbox1->toggle();
+    w.Checkbox1->toggle();
+    QTRY_COMPARE(watcher.Shown, 1);
+    QTest::qWait(200);
+    QCOMPARE(watcher.Shown, 1);
+    QCOMPARE(watcher.MostAtOnce, 1);
+  }
+
+  void newGameClearsAFinishedBoard() {
+    Tfzellaro& w = Open();
+    FillWithSolution(w.MutableGame());
+    TBoxWatcher watcher;
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QVERIFY(AllEntriesEmpty(w.Game()));
+    QTest::qWait(100);
+    QCOMPARE(watcher.Shown, 0);
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
