@@ -532,7 +532,12 @@ class TStorm {
     if (n < zellaro::kMinBoardSize || n > zellaro::kMaxBoardSize) {
       return Fail("board size " + std::to_string(n) + " outside 3..8 after " + what);
     }
-    if (n != selector) {
+    // Emptying the selector's text is no change of size: the board keeps its size until the next
+    // new game, which reads the empty text as 3. Whenever the selector shows a number, the board
+    // has that size.
+    bool shown = false;
+    window_->SpinEdit1->cleanText().toInt(&shown);
+    if (shown && n != selector) {
       return Fail("board size " + std::to_string(n) + " but the selector reads " + std::to_string(selector) +
                   " (text '" + window_->SpinEdit1->text().toStdString() + "') after " + what);
     }
