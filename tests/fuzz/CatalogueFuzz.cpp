@@ -1,16 +1,21 @@
 // Feeds arbitrary bytes to the game as catalogue text and checks that every new game of every
-// size stays inside the bounds the rest of the program relies on.
+// size stays inside the bounds the rest of the program relies on. When the validator accepts
+// the text, every game must also be a proper puzzle: a validator that lets a broken layout pass
+// shows up here.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Catalogue.h"
 #include "model/GameState.h"
 #include "model/NewGame.h"
 #include "model/Random.h"
+#include "model/Validator.h"
 
 namespace {
 
@@ -113,6 +118,79 @@ void CheckGame(const TGameState& game, int n) {
   CheckCages(game, n);
 }
 
+// Cage number of every cell, 0 where none; false when a cell lies in two cages.
+bool CageMap(const TGameState& game, TGrid& owner) {
+  owner = {};
+  for (int c = 1; c <= game.CageCount; ++c) {
+    const zellaro::TCage& cage = game.Cages[Index(c)];
+    for (int k = 1; k <= cage.CellCount(); ++k) {
+      int& slot = owner[Index(cage.Cell(k).X)][Index(cage.Cell(k).Y)];
+      if (slot != 0) {
+        return false;
+      }
+      slot = c;
+    }
+  }
+  return true;
+}
+
+// Every cell of a cage reaches the first one through cells of the same cage.
+bool Connected(const zellaro::TCage& cage) {
+  const int count = cage.CellCount();
+  std::array<bool, zellaro::kMaxCageCells + 1> reached{};
+  reached[1] = true;
+  for (int round = 0; round < count; ++round) {
+    for (int a = 1; a <= count; ++a) {
+      for (int b = 1; b <= count; ++b) {
+        const zellaro::TCell p = cage.Cell(a);
+        const zellaro::TCell q = cage.Cell(b);
+        if (reached[Index(a)] && std::abs(p.X - q.X) + std::abs(p.Y - q.Y) == 1) {
+          reached[Index(b)] = true;
+        }
+      }
+    }
+  }
+  for (int k = 1; k <= count; ++k) {
+    if (!reached[Index(k)]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a layout the validator accepted must give: cages covering the board once, each
+// connected with its clue cell topmost then leftmost, and walls exactly between cages.
+void CheckPuzzle(const TGameState& game, int n) {
+  TGrid owner{};
+  Expect(game.CageCount >= 1, "accepted catalogue gave a board without cages", n);
+  Expect(CageMap(game, owner), "accepted catalogue has a cell in two cages", n);
+  for (int x = 1; x <= n; ++x) {
+    for (int y = 1; y <= n; ++y) {
+      Expect(owner[Index(x)][Index(y)] != 0, "accepted catalogue leaves a cell without a cage", n);
+    }
+  }
+  for (int c = 1; c <= game.CageCount; ++c) {
+    const zellaro::TCage& cage = game.Cages[Index(c)];
+    Expect(Connected(cage), "accepted catalogue has a cage in pieces", n);
+    for (int k = 2; k <= cage.CellCount(); ++k) {
+      const zellaro::TCell cell = cage.Cell(k);
+      Expect(cell.Y > cage.Y1 || (cell.Y == cage.Y1 && cell.X > cage.X1),
+             "accepted catalogue has a clue cell that is not topmost, then leftmost", n);
+    }
+  }
+  for (int x = 1; x <= n; ++x) {
+    for (int y = 1; y <= n; ++y) {
+      const int here = owner[Index(x)][Index(y)];
+      const bool right = x < n && here != owner[Index(x + 1)][Index(y)];
+      const bool below = y < n && here != owner[Index(x)][Index(y + 1)];
+      Expect(game.RightWalls[Index(y)][Index(x)] == (right ? 1 : 0),
+             "accepted catalogue has a right wall that does not outline the cages", n);
+      Expect(game.BottomWalls[Index(x)][Index(y)] == (below ? 1 : 0),
+             "accepted catalogue has a bottom wall that does not outline the cages", n);
+    }
+  }
+}
+
 bool SameBoard(const TGameState& a, const TGameState& b) {
   return a.BoardSize == b.BoardSize && a.Solution == b.Solution && a.Entries == b.Entries &&
          a.RightWalls == b.RightWalls && a.BottomWalls == b.BottomWalls && a.Cages == b.Cages &&
@@ -138,6 +216,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zellaro::TLayoutLines lines = zellaro::SplitLines(text);
   CheckLines(text, lines);
 
+  const std::vector<std::string> messages = zellaro::ValidateCatalogue(lines);
+  for (const std::string& message : messages) {
+    Expect(!message.empty(), "validator gave an empty message", 0);
+  }
+  const bool accepted = messages.empty();
+
   // One state for all sizes, as in the program: larger games leave stale solution cells behind.
   TGameState game;
   for (int n = zellaro::kMinBoardSize; n <= zellaro::kMaxBoardSize; ++n) {
@@ -149,6 +233,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(!generating, "guard still taken after a new game", n);
     Expect(paints == 1, "new game did not paint exactly once", n);
     CheckGame(game, n);
+    if (accepted) {
+      CheckPuzzle(game, n);
+    }
 
     const TGameState before = game;
     generating = true;

@@ -19,7 +19,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 log="$build/fuzz.log"
 if ! "$build/tests/fuzz/catalogue_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/" \
+  -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/fuzz-findings/" \
   "$work" "$root/tests/fuzz/corpus" >"$log" 2>&1; then
   tail -n 80 "$log" >&2
   echo "fuzz: finding above; input saved in $build/fuzz-findings/" >&2
