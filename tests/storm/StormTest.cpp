@@ -283,17 +283,68 @@ class TStorm {
     std::seed_seq streamSeed{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32U),
                              static_cast<std::uint32_t>(number)};
     random_.seed(streamSeed);
+    const TGameState before = window_->Game();
     std::string what;
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) {
       what = OnMessageBox(modal);
+      Remember(number, what);
+      CheckBoxEvent(before, what);
     } else {
       what = OnWindow();
+      Remember(number, what);
+      CheckKeyEffect(before, what);
     }
-    Remember(number, what);
-    Check(what);
+    if (window_->isVisible()) {
+      Check(what);
+    }
+  }
+
+  // Dismissing the congratulation leaves the game as it was; the closing keys and OK close it.
+  void CheckBoxEvent(const TGameState& before, const std::string& what) {
+    if (!SameGame(before, window_->Game())) {
+      return Fail("the game changed while the congratulation was open: " + what);
+    }
+    if (closing_ && OpenMessageBoxes() > 0) {
+      return Fail("the congratulation is still open after " + what);
+    }
+  }
+
+  // Bare Esc closes the window and bare Enter starts a game wherever the focus is; with Shift,
+  // Ctrl or Alt neither key does anything to the game.
+  void CheckKeyEffect(const TGameState& before, const std::string& what) {
+    switch (lastKey_) {
+      case TKeyEffect::kNone: break;
+      case TKeyEffect::kClose:
+        if (window_->isVisible()) {
+          Fail("the window is still open after " + what);
+        }
+        break;
+      case TKeyEffect::kNewGame:
+        for (int x = 1; x <= window_->Game().BoardSize; ++x) {
+          for (int y = 1; y <= window_->Game().BoardSize; ++y) {
+            if (window_->Game().Entries[Index(x)][Index(y)] != 0) {
+              return Fail("entries left on the board after " + what);
+            }
+          }
+        }
+        break;
+      case TKeyEffect::kNothing:
+        if (!window_->isVisible() || !SameGame(before, window_->Game())) {
+          Fail("the game or the window changed after " + what);
+        }
+        break;
+    }
+    lastKey_ = TKeyEffect::kNone;
+  }
+
+  static bool SameGame(const TGameState& a, const TGameState& b) {
+    return a.BoardSize == b.BoardSize && a.Solution == b.Solution && a.Entries == b.Entries &&
+           a.RightWalls == b.RightWalls && a.BottomWalls == b.BottomWalls && a.Cages == b.Cages &&
+           a.CageCount == b.CageCount;
   }
 
   std::string OnMessageBox(QWidget* modal) {
+    closing_ = true;
     switch (Draw(6)) {
       case 0:
         QTest::keyClick(modal, Qt::Key_Return);
@@ -314,9 +365,16 @@ class TStorm {
           ++boxesClosed_;
           return "box: OK clicked";
         }
+        closing_ = false;
         return "box: no OK button";
-      case 4: QTest::keyClick(modal, Qt::Key_X); return "box: x typed";
-      default: QTest::keyClick(modal, Qt::Key_Tab); return "box: Tab";
+      case 4:
+        closing_ = false;
+        QTest::keyClick(modal, Qt::Key_X);
+        return "box: x typed";
+      default:
+        closing_ = false;
+        QTest::keyClick(modal, Qt::Key_Tab);
+        return "box: Tab";
     }
   }
 
@@ -334,6 +392,12 @@ class TStorm {
 
   // A key as the focused control would get it, going through the window's shortcuts first.
   std::string Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const char* name) {
+    const bool bare = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!bare) {
+      lastKey_ = TKeyEffect::kNothing;
+    } else {
+      lastKey_ = key == Qt::Key_Escape ? TKeyEffect::kClose : TKeyEffect::kNewGame;
+    }
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr || target->window() != window_.get()) {
       target = window_.get();
@@ -572,6 +636,9 @@ class TStorm {
     }
   }
 
+  enum class TKeyEffect { kNone, kClose, kNewGame, kNothing };
+  TKeyEffect lastKey_ = TKeyEffect::kNone;
+  bool closing_ = false;
   std::uint64_t seed_;
   std::mt19937_64 random_;
   long events_;
