@@ -46,8 +46,8 @@ void GiveHint(TGameState& game, RandomSource& random) {
   }
   // Whole random positions, rejecting settled ones: every open cell is equally likely.
   for (;;) {
-    const auto x = static_cast<std::size_t>(random.Random(n) + 1);
-    const auto y = static_cast<std::size_t>(random.Random(n) + 1);
+    const auto x = static_cast<std::size_t>(random.Random(n)) + 1;
+    const auto y = static_cast<std::size_t>(random.Random(n)) + 1;
     if (NeedsHint(game, x, y)) {
       game.Entries[x][y] = game.Solution[x][y];
       return;

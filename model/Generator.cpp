@@ -85,7 +85,7 @@ void ShuffleSolution(TGameState& game, RandomSource& random) {
     return;
   }
   auto& s = game.Solution;
-  const auto draw = [&] { return static_cast<std::size_t>(random.Random(n) + 1); };
+  const auto draw = [&] { return static_cast<std::size_t>(random.Random(n)) + 1; };
   for (int pass = 0; pass < 20; ++pass) {
     for (int swap = 0; swap < 10; ++swap) {
       const std::size_t a = draw();

@@ -28,7 +28,7 @@ void ReadWallLine(TGrid& walls, int first, const std::string& line) {
 // A cage line holds 1 to 4 (column, row) pairs of cells on the board. Anything else comes only
 // from a damaged catalogue and ends the layout.
 bool IsCageLine(const std::string& line, int n) {
-  if (line.empty() || line.size() > 2 * kMaxCageCells || line.size() % 2 != 0) {
+  if (line.empty() || line.size() > 2 * static_cast<std::size_t>(kMaxCageCells) || line.size() % 2 != 0) {
     return false;
   }
   return std::all_of(line.begin(), line.end(), [n](char c) {

@@ -14,7 +14,7 @@ namespace {
 using Mask = std::uint32_t;  // bit d set = digit d
 
 constexpr int kMaxOrder = kGridLimit - 1;
-constexpr std::size_t kMaxCells = static_cast<std::size_t>(kMaxOrder * kMaxOrder);
+constexpr std::size_t kMaxCells = static_cast<std::size_t>(kMaxOrder) * static_cast<std::size_t>(kMaxOrder);
 
 constexpr Mask Bit(int digit) {
   return Mask{1} << digit;
@@ -85,7 +85,8 @@ class Search {
           return false;
         }
         searchCage.cells[static_cast<std::size_t>(k)] =
-            static_cast<std::size_t>((cell.Y - 1) * n_ + (cell.X - 1));
+            static_cast<std::size_t>(cell.Y - 1) * static_cast<std::size_t>(n_) +
+            static_cast<std::size_t>(cell.X - 1);
       }
       ListTuples(searchCage, cage.Op, CageClueValue(game, cage));
       cages_.push_back(std::move(searchCage));

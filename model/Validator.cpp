@@ -238,7 +238,7 @@ class CatalogueChecker {
   // Checks one cage line's shape; on success fills cells and returns true.
   bool CheckCageLine(int n, const std::string& where, const std::string& line, std::vector<TCell>& cells) {
     const std::string name = "cage line \"" + line + "\"";
-    if (line.empty() || line.size() % 2 != 0 || line.size() > 2 * kMaxCageCells) {
+    if (line.empty() || line.size() % 2 != 0 || line.size() > 2 * static_cast<std::size_t>(kMaxCageCells)) {
       Fault(where, name + " must hold 2, 4, 6 or 8 digits (1 to 4 cells)");
       return false;
     }

@@ -1,16 +1,61 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, then runs every CI stage: build and tests, the same under ASan/UBSan,
+# format and tidy checks, and a bounded fuzzing run. Any failing stage fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
+jobs=$(nproc)
 
+current=""
+total_start=$SECONDS
 stage_start=$SECONDS
-stage() {
-  echo "== $1 done in $((SECONDS - stage_start)) s"
+begin() {
+  current=$1
   stage_start=$SECONDS
+  echo "== $current"
 }
+done_stage() {
+  echo "== $current done in $((SECONDS - stage_start)) s"
+}
+trap 'echo "== $current FAILED after $((SECONDS - stage_start)) s"' ERR
 
+export QT_QPA_PLATFORM=offscreen
+
+begin "build"
 bash "$root/scripts/build.sh" "$root/build"
-stage "build"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
-stage "tests"
+done_stage
+
+begin "tests"
+ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+done_stage
+
+# Every test of the suite runs again under the sanitizers; the options reach any ctest test
+# through the environment, so new test executables need nothing extra.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+
+begin "asan build"
+bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO_BUILD_BENCH=OFF
+done_stage
+
+begin "asan tests"
+# The event storm is about five times slower under the sanitizers; the plain run above does
+# the full count.
+STORM_EVENTS=${STORM_EVENTS_ASAN:-20000} ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
+done_stage
+
+begin "format"
+bash "$root/scripts/check-format.sh"
+done_stage
+
+begin "tidy"
+bash "$root/scripts/tidy.sh" "$root/build"
+done_stage
+
+begin "fuzz"
+bash "$root/tests/fuzz/run.sh" "$root/build-fuzz" "${FUZZ_SECONDS:-60}"
+done_stage
+
+trap - ERR
+echo "== all stages passed in $((SECONDS - total_start)) s"

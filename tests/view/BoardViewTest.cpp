@@ -143,16 +143,21 @@ enum class Phase { Image, Cells, Walls, Clues, Frame, Copy };
 
 // Which step of the drawing a call belongs to, told by the canvas state it was made in.
 std::optional<Phase> PhaseOf(const TDrawCall& call) {
-  if (call.Op == "CreateImage")
+  if (call.Op == "CreateImage") {
     return Phase::Image;
-  if (call.Op == "CopyToArea")
+  }
+  if (call.Op == "CopyToArea") {
     return Phase::Copy;
-  if (call.Op == "Rectangle")
+  }
+  if (call.Op == "Rectangle") {
     return call.Pen == clNavy ? Phase::Frame : Phase::Cells;
-  if (call.Op == "Line")
+  }
+  if (call.Op == "Line") {
     return Phase::Walls;
-  if (call.Op == "TextOut")
+  }
+  if (call.Op == "TextOut") {
     return call.FontSize == 9 ? Phase::Clues : Phase::Cells;
+  }
   return std::nullopt;
 }
 

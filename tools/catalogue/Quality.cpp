@@ -119,6 +119,7 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& job) {
   std::atomic<int> next{0};
   std::vector<std::thread> workers;
   const int used = std::max(1, std::min(threads, count));
+  workers.reserve(static_cast<std::size_t>(used));
   for (int t = 0; t < used; ++t) {
     workers.emplace_back([&] {
       for (int i = next++; i < count; i = next++) {

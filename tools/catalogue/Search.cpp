@@ -225,8 +225,9 @@ void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptio
   for (std::vector<TLayout>& layouts : bySize) {
     for (TLayout& layout : layouts) {
       if (!layout.Fixed) {
-        items.push_back(
-            {&layout, 0, Mix64(options.Seed, static_cast<std::uint64_t>(100 * layout.Size + layout.Number))});
+        items.push_back({&layout, 0,
+                         Mix64(options.Seed, 100 * static_cast<std::uint64_t>(layout.Size) +
+                                                 static_cast<std::uint64_t>(layout.Number))});
       }
     }
   }

@@ -208,7 +208,7 @@ std::vector<std::string> CheckShape(const std::vector<std::vector<TLayout>>& lay
     }
   }
   if (total != kTotalMix) {
-    faults.push_back("overall cage-size mix differs");
+    faults.emplace_back("overall cage-size mix differs");
   }
   return faults;
 }

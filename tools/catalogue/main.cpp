@@ -122,7 +122,7 @@ TLayoutLines CheckedCatalogue(const std::vector<std::vector<TLayout>>& bySize) {
     }
     stored.push_back(ordered);
   }
-  const TLayoutLines lines = FormatCatalogue(stored);
+  TLayoutLines lines = FormatCatalogue(stored);
   std::vector<std::string> faults = ValidateCatalogue(lines);
   const std::vector<std::string> shapeFaults = CheckShape(bySize);
   faults.insert(faults.end(), shapeFaults.begin(), shapeFaults.end());

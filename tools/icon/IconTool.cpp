@@ -154,15 +154,15 @@ QByteArray IconFile(const QImage& indexed) {
   }
   constexpr qsizetype fileHeader = 14;
   constexpr qsizetype infoHeader = 40;
-  constexpr qsizetype paletteBytes = 256 * 4;
-  constexpr qsizetype pixelBytes = kSize * kSize;
+  constexpr qsizetype paletteBytes = qsizetype{256} * 4;
+  constexpr qsizetype pixelBytes = qsizetype{kSize} * kSize;
   if (bmp.size() != fileHeader + infoHeader + paletteBytes + pixelBytes ||
       GetLe32(bmp, 10) != fileHeader + infoHeader + paletteBytes || GetLe32(bmp, 14) != infoHeader) {
     return {};
   }
   QByteArray dib = bmp.mid(fileHeader);
   constexpr int maskRowBytes = kSize / 8;
-  QByteArray mask(maskRowBytes * kSize, '\0');
+  QByteArray mask(qsizetype{maskRowBytes} * kSize, '\0');
   for (int row = 0; row < kSize; ++row) {
     const int y = kSize - 1 - row;  // bottom-up, as the colour pixels
     for (int x = 0; x < kSize; ++x) {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs every *_bench executable in BUILD_DIR/bench and prints their tables,
+# then checks the budgets: NewGame under 20 us for every board size. bench.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+bash "$root/scripts/build.sh" "$build" -DZELLARO_BUILD_BENCH=ON >/dev/null
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+mapfile -t benches < <(find "$build/bench" -maxdepth 1 -type f -executable -name '*_bench' | sort)
+((${#benches[@]} > 0)) || { echo "no benchmarks in $build/bench" >&2; exit 1; }
+for b in "${benches[@]}"; do
+  echo "== $(basename "$b")"
+  "$b" --benchmark_out="$out/$(basename "$b").csv" --benchmark_out_format=csv 2>/dev/null
+done
+
+# Budgets in microseconds, by benchmark name prefix.
+status=0
+echo "== budgets"
+cat "$out"/*.csv | awk -F, '
+  function micro(t, unit) { return unit == "ns" ? t / 1000 : unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : t }
+  { gsub(/"/, "") }
+  $1 ~ /^BM_NewGame\// {
+    us = micro($3, $5); ok = us < 20
+    printf "%-24s %8.2f us  budget 20 us  %s%s\n", $1, us, ok ? "ok" : "OVER", $8 != "" ? "  " $8 : ""
+    if (!ok) bad = 1
+  }
+  END { exit bad }' || status=1
+exit $status
