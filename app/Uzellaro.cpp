@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/surface/QtPaintArea.h"
 #include "model/Actions.h"
@@ -154,6 +155,36 @@ int TSpinEdit::BoardValue() const {
   return shown;
 }
 
+bool TSpinEdit::ShowsNumber() const {
+  bool isNumber = false;
+  static_cast<void>(cleanText().toInt(&isNumber));
+  return isNumber;
+}
+
+// Qt would step from the last number shown, or not at all, while the field is empty; the game
+// reads an emptied field as the minimum, so a step starts from there, and the number it puts
+// back is a change the window must hear about even when it equals the last one.
+void TSpinEdit::stepBy(int steps) {
+  if (ShowsNumber()) {
+    QSpinBox::stepBy(steps);
+    return;
+  }
+  const int target = std::clamp(minimum() + steps * singleStep(), minimum(), maximum());
+  const bool sameAsBefore = target == value();
+  setValue(target);
+  lineEdit()->setText(textFromValue(target));
+  if (sameAsBefore) {
+    emit valueChanged(target);
+  }
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+  if (!ShowsNumber()) {
+    return StepUpEnabled | StepDownEnabled;
+  }
+  return QSpinBox::stepEnabled();
+}
+
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   const bool pasteOrCut = event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
                           (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier);
@@ -255,9 +286,10 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 // ---- Window ----
 
-Tfzellaro::Tfzellaro(QWidget* parent)
+Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      seed_(seed) {
   InitZellaroResources();
   setWindowTitle(QStringLiteral("Zellaro"));
   setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
@@ -347,7 +379,7 @@ void Tfzellaro::ConnectEvents() {
 }
 
 void Tfzellaro::FormCreate() {
-  random_ = std::make_unique<EngineRandom>(ClockSeed());
+  random_ = std::make_unique<EngineRandom>(seed_.value_or(ClockSeed()));
   LayoutLines = std::make_unique<TLayoutLines>(LoadCatalogue());
   Generating = false;
 }

@@ -10,7 +10,9 @@
 #include <QSpinBox>
 #include <QWidget>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "model/Catalogue.h"
 #include "model/GameState.h"
@@ -28,10 +30,16 @@ class TSpinEdit final : public QSpinBox {
   // The size the game reads: the number shown, or the minimum when the text is not a number.
   [[nodiscard]] int BoardValue() const;
 
+  void stepBy(int steps) override;
+
  protected:
+  [[nodiscard]] StepEnabled stepEnabled() const override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  [[nodiscard]] bool ShowsNumber() const;
 };
 
 // The rules text: editable, but a line break can neither be typed nor pasted.
@@ -63,8 +71,9 @@ class TShortcutKeyFilter;
 // The game window.
 class Tfzellaro final : public QMainWindow {
  public:
-  // Builds the window and its controls; FormCreate runs here.
-  explicit Tfzellaro(QWidget* parent = nullptr);
+  // Builds the window and its controls; FormCreate runs here. The games are drawn from the clock,
+  // or from `seed` where a test needs to replay them.
+  explicit Tfzellaro(QWidget* parent = nullptr, std::optional<std::uint64_t> seed = std::nullopt);
   // FormDestroy runs here.
   ~Tfzellaro() override;
 
@@ -119,6 +128,7 @@ class Tfzellaro final : public QMainWindow {
   std::unique_ptr<TLayoutLines> LayoutLines;
   bool Generating = false;
 
+  std::optional<std::uint64_t> seed_;
   bool activated_ = false;
   // The next drawing follows a player's action; system repaints never congratulate.
   bool playerPaint_ = false;

@@ -412,6 +412,40 @@ class WindowTest : public QObject {
     QVERIFY(w.Game().CageCount > 0);
   }
 
+  void stepFromAnEmptiedSelector_data() {
+    QTest::addColumn<bool>("newGameFirst");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("size");
+    QTest::newRow("up") << false << int(Qt::Key_Up) << 4;
+    QTest::newRow("down") << false << int(Qt::Key_Down) << 3;
+    QTest::newRow("pageUp") << false << int(Qt::Key_PageUp) << 8;
+    QTest::newRow("upAfterAGameOfThree") << true << int(Qt::Key_Up) << 4;
+    QTest::newRow("downAfterAGameOfThree") << true << int(Qt::Key_Down) << 3;
+  }
+
+  // An emptied field reads as the minimum, so a step starts from there and deals a game of the
+  // size it shows; the board never disagrees with the selector.
+  void stepFromAnEmptiedSelector() {
+    QFETCH(bool, newGameFirst);
+    QFETCH(int, key);
+    QFETCH(int, size);
+    Tfzellaro& w = Open();
+    w.SpinEdit1->setValue(newGameFirst ? 4 : 7);
+    w.SpinEdit1->setFocus();
+    QTest::keyClick(w.SpinEdit1, Qt::Key_End);
+    QTest::keyClick(w.SpinEdit1, Qt::Key_Backspace);
+    QCOMPARE(w.SpinEdit1->text(), QString());
+    if (newGameFirst) {
+      QTest::keyClick(w.SpinEdit1, Qt::Key_Return);
+      QCOMPARE(w.Game().BoardSize, 3);
+    }
+    PutSentinel(w);
+    QTest::keyClick(w.SpinEdit1, static_cast<Qt::Key>(key));
+    QCOMPARE(w.SpinEdit1->text(), QString::number(size));
+    QCOMPARE(w.Game().BoardSize, size);
+    QVERIFY(!SentinelKept(w));  // a fresh game
+  }
+
   void enterStartsANewGameAnywhere_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");

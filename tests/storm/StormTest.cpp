@@ -1,7 +1,7 @@
 // Drives the real window with a long stream of random input and checks after every event that
 // the game is still one the catalogue can produce. The seed is printed first; STORM_SEED replays
-// the same input stream (the window still seeds its games from the clock). STORM_EVENTS sets the
-// number of events.
+// the same run, since every window seeds its games from it too. STORM_EVENTS sets the number of
+// events.
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -248,7 +248,7 @@ class TStorm {
   bool Chance(int percent) { return Draw(100) < percent; }
 
   void OpenWindow() {
-    window_ = std::make_unique<Tfzellaro>();
+    window_ = std::make_unique<Tfzellaro>(nullptr, seed_ + static_cast<std::uint64_t>(windowsOpened_));
     window_->show();
     window_->activateWindow();
     ++windowsOpened_;
@@ -278,7 +278,7 @@ class TStorm {
     }
     waitingSteps_ = 0;
     // Each event draws from its own stream, so event k is the same input in every run with this
-    // seed, whatever the games (which the window draws from the clock) made of the ones before.
+    // seed, whatever the events before it did.
     const long number = done_++;
     std::seed_seq streamSeed{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32U),
                              static_cast<std::uint32_t>(number)};
