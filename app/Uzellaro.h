@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
