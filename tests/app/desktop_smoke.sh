@@ -44,7 +44,7 @@ fail() {
 
 # The client area of the window: PBox sits at x = 193.
 here=$(cd "$(dirname "$0")" && pwd)
-env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb LSAN_OPTIONS="suppressions=$here/lsan.supp" "$program" >"$out/program.log" 2>&1 &
+env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb LSAN_OPTIONS="suppressions=$here/../lsan.supp" "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^Zellaro$' | head -1) || true
 [[ -n $window ]] || fail "no window titled Zellaro"
