@@ -471,6 +471,9 @@ void Tfzellaro::ShowCongratulation() {
   box.setEscapeButton(ok);
   box.exec();
   congratulationOpen_ = false;
+  // The desktop normally hands the focus back; without a window manager nobody would, and
+  // Enter and Esc would stop working.
+  activateWindow();
 }
 
 }  // namespace zellaro::app

@@ -658,6 +658,8 @@ class WindowTest : public QObject {
     QVERIFY(zellaro::IsSolved(w.Game()));
     QVERIFY(w.Game().Entries == afterDismissal.Entries);
     QVERIFY(!w.CongratulationActive());
+    // The focus is back with the window, so Enter and Esc work again at once.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
   }
 
   void congratulationComesBackOnlyForThePlayer() {
