@@ -75,8 +75,10 @@ std::vector<std::string> BuiltLayout(int n, int k) {
       }
       std::string line;
       for (const Offset o : chosen) {
-        cage[static_cast<std::size_t>(y + o.Dy)][static_cast<std::size_t>(x + o.Dx)] = id;
-        line += std::to_string(x + o.Dx + 1) + std::to_string(y + o.Dy + 1);
+        const int cx = x + o.Dx;
+        const int cy = y + o.Dy;
+        cage[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)] = id;
+        line += std::to_string(cx + 1) + std::to_string(cy + 1);
       }
       cageLines.push_back(line);
     }

@@ -107,7 +107,7 @@ TEST(GiveHintChoice, EveryOpenOrWrongCellIsEquallyLikely) {
   }
   ASSERT_EQ(counts.size(), 3U);
   for (const auto& [cell, count] : counts) {
-    EXPECT_NEAR(count, hints / 3, 200) << cell.first << "," << cell.second;  // about 5 standard deviations
+    EXPECT_NEAR(count, hints / 3.0, 200) << cell.first << "," << cell.second;  // about 5 standard deviations
   }
 }
 

@@ -185,7 +185,7 @@ TEST(LoadLayout, ChoosesEveryLayoutOfTheSizeEvenly) {
   for (const auto& [k, count] : counts) {
     EXPECT_GE(k, 1);
     EXPECT_LE(k, 7);
-    EXPECT_NEAR(count, games / 7, 150) << "layout " << k;  // about 4.5 standard deviations
+    EXPECT_NEAR(count, games / 7.0, 150) << "layout " << k;  // about 4.5 standard deviations
   }
 }
 
