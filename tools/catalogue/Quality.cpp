@@ -62,9 +62,13 @@ rearranged group tables, or operations chosen with uniqueness in mind, and both 
 game.
 
 The search therefore scores 8 x 8 layouts by the mean of 1 / (number of solutions, counted up to
-16), which still tells two layouts apart when almost no game is unique. Cage count, singles and
-four-cell cages are split between the sizes by a fixed plan, since the catalogue's total mix is
-fixed: a cage more on one size is a cage less on another.
+16), which still tells two layouts apart when almost no game is unique. The catalogue's total mix
+is fixed, so a cage more on one size is a cage less on another; the generator splits cages,
+singles and four-cell cages between the sizes from a quick estimate on random tilings. With the
+cage count at its maximum of 28, two-cell cages help 8 x 8 boards most: a difference or quotient
+cage holding two cells of such a group breaks it, and a single or a three-cell cage costs two-cell
+cages. So the 8 x 8 layouts get no singles and four four-cell cages each, which leaves all other
+cages two cells wide.
 )";
 
 std::string Percent(double share) {

@@ -184,13 +184,6 @@ double Score(const TLayout& layout, int games, std::uint64_t seed) {
   return UniqueShare(layout, games, seed);
 }
 
-std::uint64_t Mix64(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t z = a * 0x9E3779B97F4A7C15ull + b + 0x632BE59BD9B4E019ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
 void Log(const std::vector<TItem>& items, int round) {
   std::fprintf(stderr, "round %3d:", round);
   for (const TSizeShape& shape : kShapes) {
@@ -208,6 +201,13 @@ void Log(const std::vector<TItem>& items, int round) {
 }
 
 }  // namespace
+
+std::uint64_t Mix64(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t z = a * 0x9E3779B97F4A7C15ull + b + 0x632BE59BD9B4E019ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
 
 double TargetShare(int n) {
   switch (n) {

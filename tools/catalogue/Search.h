@@ -16,6 +16,9 @@ struct TSearchOptions {
   int Threads = 1;
 };
 
+// Mixes two numbers into a well-spread seed.
+[[nodiscard]] std::uint64_t Mix64(std::uint64_t a, std::uint64_t b);
+
 // Share of games with one solution that the search aims at, per board size.
 [[nodiscard]] double TargetShare(int n);
 

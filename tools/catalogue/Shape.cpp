@@ -1,5 +1,6 @@
 #include "tools/catalogue/Shape.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace zellaro::catalogue {
@@ -25,48 +26,23 @@ TLayout FromCageLines(int n, int k, const std::vector<std::string>& cageLines) {
   return layout;
 }
 
-// Cages, singles and four-cell cages per size (worked examples included). The overall mix is
-// fixed, so these only split it between the sizes. 3 x 3 boards stay unique with four cages even
-// when one holds four cells, so they take most four-cell cages and leave more and smaller cages
-// for the larger boards; 4 x 4 boards get no four-cell cage besides the worked example's.
-struct TSizeTarget {
-  int Cages;
-  int Singles;
-  int Fours;
-};
-constexpr std::array<TSizeTarget, 6> kTargets{{
-    {28, 6, 6},
-    {86, 12, 1},
-    {110, 4, 8},
-    {184, 14, 12},
-    {218, 23, 9},
-    {140, 12, 8},
-}};
-
-// Mix of a layout of `cells` cells with c cages, s singles and f four-cell cages; the two- and
-// three-cell counts follow from the cell count. None when they would be negative.
-std::optional<TMix> MixFor(int cells, int c, int s, int f) {
-  const int threes = cells + s - 2 * f - 2 * c;
-  const int twos = c - s - f - threes;
-  if (threes < 0 || twos < 0) {
-    return std::nullopt;
-  }
-  return TMix{0, s, twos, threes, f};
-}
-
 // Splits (cages, singles, fours) over `layouts` layouts of size n, as evenly as the mixes allow.
 std::vector<TMix> SplitEvenly(const TSizeShape& shape, int layouts, int cages, int singles, int fours) {
   const int cells = shape.Size * shape.Size;
   const int span = shape.MaxCages - shape.MinCages;
   const int extra = cages - layouts * shape.MinCages;
-  constexpr int kPerLayout = 4;
+  if (layouts <= 0 || extra < 0 || singles < 0 || fours < 0) {
+    return {};
+  }
+  // Room for twice the even share of singles and four-cell cages in one layout.
+  const int perLayout = std::max(4, 2 * ((std::max(singles, fours) + layouts - 1) / layouts));
   struct TChoice {
     int C, S, F;
   };
   std::vector<TChoice> choices;
   for (int c = shape.MinCages; c <= shape.MaxCages; ++c) {
-    for (int s = 0; s <= kPerLayout; ++s) {
-      for (int f = 0; f <= kPerLayout; ++f) {
+    for (int s = 0; s <= perLayout; ++s) {
+      for (int f = 0; f <= perLayout; ++f) {
         if (MixFor(cells, c, s, f)) {
           choices.push_back({c, s, f});
         }
@@ -161,11 +137,20 @@ std::vector<int> StoredOrder(int n, int layouts) {
   return order;
 }
 
-std::vector<std::vector<TMix>> PlanMixes() {
+std::optional<TMix> MixFor(int cells, int c, int s, int f) {
+  const int threes = cells + s - 2 * f - 2 * c;
+  const int twos = c - s - f - threes;
+  if (threes < 0 || twos < 0 || s < 0 || f < 0) {
+    return std::nullopt;
+  }
+  return TMix{0, s, twos, threes, f};
+}
+
+std::vector<std::vector<TMix>> PlanMixes(const TPlan& targets) {
   std::vector<std::vector<TMix>> plan;
   for (std::size_t i = 0; i < kShapes.size(); ++i) {
     const TSizeShape& shape = kShapes[i];
-    TSizeTarget target = kTargets[i];
+    TSizeTarget target = targets[i];
     int free = shape.Layouts;
     std::optional<TMix> fixedMix;
     if (FixedNumber(shape.Size) != 0) {
@@ -176,6 +161,9 @@ std::vector<std::vector<TMix>> PlanMixes() {
       --free;
     }
     std::vector<TMix> mixes = SplitEvenly(shape, free, target.Cages, target.Singles, target.Fours);
+    if (mixes.empty()) {
+      return {};
+    }
     if (fixedMix) {
       mixes.push_back(*fixedMix);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <compare>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +39,24 @@ inline constexpr TMix kTotalMix{0, 71, 444, 207, 44};
 // The order in which the layouts of size n are written.
 [[nodiscard]] std::vector<int> StoredOrder(int n, int layouts);
 
+// Cages, singles and four-cell cages of one size (worked examples included); the two- and
+// three-cell counts follow from the cell count.
+struct TSizeTarget {
+  int Cages;
+  int Singles;
+  int Fours;
+  auto operator<=>(const TSizeTarget&) const = default;
+};
+using TPlan = std::array<TSizeTarget, kShapes.size()>;
+
+// Mix of a layout of `cells` cells with c cages, s singles and f four-cell cages; none when the
+// two- or three-cell count would be negative.
+[[nodiscard]] std::optional<TMix> MixFor(int cells, int c, int s, int f);
+
 // A cage-size mix for every layout, indexed [size - 3][number - 1], that meets the per-size cage
-// ranges and adds up to kTotalMix, spreading cages, singles and four-cell cages evenly.
-[[nodiscard]] std::vector<std::vector<TMix>> PlanMixes();
+// ranges and the per-size targets, spreading cages, singles and four-cell cages evenly over the
+// layouts of a size; empty when some size has no such split.
+[[nodiscard]] std::vector<std::vector<TMix>> PlanMixes(const TPlan& targets);
 
 // Faults of the layouts against the shape: cage counts out of range or a wrong overall mix.
 [[nodiscard]] std::vector<std::string> CheckShape(const std::vector<std::vector<TLayout>>& layoutsBySize);

@@ -9,6 +9,7 @@
 
 #include "model/Validator.h"
 #include "tools/catalogue/Layout.h"
+#include "tools/catalogue/Plan.h"
 #include "tools/catalogue/Quality.h"
 #include "tools/catalogue/Search.h"
 #include "tools/catalogue/Shape.h"
@@ -21,7 +22,8 @@ using namespace zellaro::catalogue;
 constexpr std::uint64_t kDefaultSeed = 20261220;
 
 constexpr const char* kUsage =
-    "usage: zellaro_catalogue generate --out FILE [--seed N] [--rounds R] [--games G] [--threads T]\n"
+    "usage: zellaro_catalogue generate --out FILE [--seed N] [--rounds R] [--games G] [--plan-games P]\n"
+    "                                  [--plan-tilings L] [--threads T]\n"
     "       zellaro_catalogue report --catalogue FILE --out FILE [--seed N] [--games G] [--threads T]\n";
 
 struct TOptions {
@@ -31,6 +33,8 @@ struct TOptions {
   std::string Catalogue;
   int Rounds = 0;
   int Games = 0;
+  int PlanGames = 0;
+  int PlanTilings = 8;
   int Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string CommandLine;
 };
@@ -57,6 +61,10 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
       options.Rounds = std::stoi(value);
     } else if (name == "--games") {
       options.Games = std::stoi(value);
+    } else if (name == "--plan-games") {
+      options.PlanGames = std::stoi(value);
+    } else if (name == "--plan-tilings") {
+      options.PlanTilings = std::max(1, std::stoi(value));
     } else if (name == "--threads") {
       options.Threads = std::max(1, std::stoi(value));
     } else {
@@ -67,9 +75,13 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
 }
 
 // Random layouts with the planned mixes; the worked examples in their places.
-std::vector<std::vector<TLayout>> GenerateLayouts(std::uint64_t seed) {
+std::vector<std::vector<TLayout>> GenerateLayouts(std::uint64_t seed, const TPlan& targets) {
   EngineRandom random(seed);
-  const std::vector<std::vector<TMix>> plan = PlanMixes();
+  const std::vector<std::vector<TMix>> plan = PlanMixes(targets);
+  if (plan.size() != kShapes.size()) {
+    std::cerr << "no cage-size plan fits\n";
+    std::exit(EXIT_FAILURE);
+  }
   std::vector<std::vector<TLayout>> bySize;
   for (std::size_t i = 0; i < kShapes.size(); ++i) {
     const int n = kShapes[i].Size;
@@ -146,7 +158,21 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 int Generate(const TOptions& options) {
-  std::vector<std::vector<TLayout>> layouts = GenerateLayouts(options.Seed);
+  TPlan targets = kStartPlan;
+  if (options.PlanGames > 0) {
+    TPlanOptions plan;
+    plan.Games = options.PlanGames;
+    plan.Tilings = options.PlanTilings;
+    plan.Seed = options.Seed;
+    plan.Threads = options.Threads;
+    targets = ChoosePlan(plan);
+  }
+  std::cerr << "plan (cages, singles, four-cell cages) for n = 3..8:";
+  for (const TSizeTarget& target : targets) {
+    std::cerr << " {" << target.Cages << "," << target.Singles << "," << target.Fours << "}";
+  }
+  std::cerr << "\n";
+  std::vector<std::vector<TLayout>> layouts = GenerateLayouts(options.Seed, targets);
   if (options.Rounds > 0) {
     TSearchOptions search;
     search.Rounds = options.Rounds;
