@@ -142,11 +142,10 @@ void Solve(benchmark::State& state, const std::vector<TGameState>& games) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// Games as NewGame deals them, most of them ambiguous, where the count stops at the second
-// solution.
-void BM_CountSolutionsUpToTwo(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const GameSet set = MakeGames(n, kGamesPerSize);
+// What the timed games were: how many, the share with one solution, and cages of each size per
+// game. Every benchmark reports the same counters, as the CSV output needs.
+void DescribeGames(benchmark::State& state, const GameSet& set) {
+  const auto games = static_cast<double>(set.Games.size());
   int unique = 0;
   std::array<int, kMaxCageCells + 1> cagesBySize{};
   for (const TGameState& game : set.Games) {
@@ -155,26 +154,32 @@ void BM_CountSolutionsUpToTwo(benchmark::State& state) {
       ++cagesBySize[static_cast<std::size_t>(game.Cages[static_cast<std::size_t>(c)].CellCount())];
     }
   }
-  Solve(state, set.Games);
-  state.counters["unique"] = static_cast<double>(unique) / kGamesPerSize;
+  state.counters["games"] = games;
+  state.counters["unique"] = unique / games;
   for (std::size_t size = 1; size <= kMaxCageCells; ++size) {
-    state.counters["cages" + std::to_string(size)] = static_cast<double>(cagesBySize[size]) / kGamesPerSize;
+    state.counters["cages" + std::to_string(size)] = cagesBySize[size] / games;
   }
   state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
 }
 
+// Games as NewGame deals them, most of them ambiguous, where the count stops at the second
+// solution.
+void BM_CountSolutionsUpToTwo(benchmark::State& state) {
+  const GameSet set = MakeGames(static_cast<int>(state.range(0)), kGamesPerSize);
+  Solve(state, set.Games);
+  DescribeGames(state, set);
+}
+
 // Only unique games, where the search must run to the end to rule out a second solution.
 void BM_CountSolutionsUniqueOnly(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  GameSet set = MakeGames(n, 10 * kGamesPerSize);
+  GameSet set = MakeGames(static_cast<int>(state.range(0)), 10 * kGamesPerSize);
   std::erase_if(set.Games, [](const TGameState& game) { return CountSolutions(game, 2) != 1; });
   if (set.Games.empty()) {
     state.SkipWithError("no unique game among those dealt");
     return;
   }
   Solve(state, set.Games);
-  state.counters["games"] = static_cast<double>(set.Games.size());
-  state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
+  DescribeGames(state, set);
 }
 
 BENCHMARK(BM_CountSolutionsUpToTwo)->DenseRange(3, 8);
