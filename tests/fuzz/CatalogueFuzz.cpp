@@ -16,6 +16,7 @@
 #include "model/NewGame.h"
 #include "model/Random.h"
 #include "model/Validator.h"
+#include "tests/support/LatinSquare.h"
 
 namespace {
 
@@ -35,24 +36,6 @@ void Expect(bool holds, const char* what, int n) {
 
 std::size_t Index(int i) {
   return static_cast<std::size_t>(i);
-}
-
-// Every row and column of the n x n area holds 1..n exactly once.
-bool IsLatin(const TGrid& grid, int n) {
-  for (int a = 1; a <= n; ++a) {
-    std::array<bool, zellaro::kGridLimit> inRow{};
-    std::array<bool, zellaro::kGridLimit> inColumn{};
-    for (int b = 1; b <= n; ++b) {
-      const int row = grid[Index(b)][Index(a)];
-      const int column = grid[Index(a)][Index(b)];
-      if (row < 1 || row > n || column < 1 || column > n || inRow[Index(row)] || inColumn[Index(column)]) {
-        return false;
-      }
-      inRow[Index(row)] = true;
-      inColumn[Index(column)] = true;
-    }
-  }
-  return true;
 }
 
 // A wall grid only holds 0 and 1, and a 1 only in a line 1..n at a digit position 0..9.
@@ -107,7 +90,7 @@ void CheckCages(const TGameState& game, int n) {
 
 void CheckGame(const TGameState& game, int n) {
   Expect(game.BoardSize == n, "board size differs from the selector", n);
-  Expect(IsLatin(game.Solution, n), "solution is not a Latin square", n);
+  Expect(zellaro::testing::IsLatinSquare(game.Solution, n), "solution is not a Latin square", n);
   for (const auto& column : game.Entries) {
     for (const int entry : column) {
       Expect(entry == 0, "entries not empty after a new game", n);

@@ -9,6 +9,7 @@
 #include "model/Catalogue.h"
 #include "model/GameState.h"
 #include "model/Random.h"
+#include "tests/support/LatinSquare.h"
 
 namespace zellaro::testing {
 
@@ -65,28 +66,6 @@ inline std::vector<std::string> RowsOf(const TGrid& grid, int n) {
     rows.push_back(row);
   }
   return rows;
-}
-
-// True when grid[1..n][1..n] holds 1..n exactly once in every row and column.
-inline bool IsLatinSquare(const TGrid& grid, int n) {
-  for (std::size_t a = 1; a <= static_cast<std::size_t>(n); ++a) {
-    unsigned rowSeen = 0;
-    unsigned columnSeen = 0;
-    for (std::size_t b = 1; b <= static_cast<std::size_t>(n); ++b) {
-      for (const auto v : {grid[a][b], grid[b][a]}) {
-        if (v < 1 || v > n) {
-          return false;
-        }
-      }
-      columnSeen |= 1U << grid[a][b];
-      rowSeen |= 1U << grid[b][a];
-    }
-    const unsigned all = ((1U << (n + 1)) - 1) & ~1U;
-    if (rowSeen != all || columnSeen != all) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Catalogue lines from text written one line per entry.

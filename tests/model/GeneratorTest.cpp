@@ -9,6 +9,7 @@ namespace {
 struct BaseSquareCase {
   int n;
   std::vector<std::string> rows;
+  friend void PrintTo(const BaseSquareCase& c, std::ostream* os) { *os << "n" << c.n; }
 };
 
 class BaseSquare : public ::testing::TestWithParam<BaseSquareCase> {};

@@ -31,6 +31,7 @@
 #include "app/Uzellaro.h"
 #include "model/Catalogue.h"
 #include "model/GameState.h"
+#include "tests/support/LatinSquare.h"
 #include "view/BoardView.h"
 
 // The sanitizers' runtime defines this; weak, so that the plain build links without it.
@@ -139,22 +140,6 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
 }
 
 // ---- Checks after every event ----
-
-bool IsLatin(const zellaro::TGrid& grid, int n) {
-  for (int a = 1; a <= n; ++a) {
-    std::array<bool, zellaro::kGridLimit> inRow{};
-    std::array<bool, zellaro::kGridLimit> inColumn{};
-    for (int b = 1; b <= n; ++b) {
-      const int row = grid[Index(b)][Index(a)];
-      const int column = grid[Index(a)][Index(b)];
-      if (row < 1 || row > n || column < 1 || column > n || inRow[Index(row)] || inColumn[Index(column)]) {
-        return false;
-      }
-      inRow[Index(row)] = inColumn[Index(column)] = true;
-    }
-  }
-  return true;
-}
 
 bool OpsFit(const TGameState& game) {
   for (int c = 1; c <= game.CageCount; ++c) {
@@ -605,7 +590,7 @@ class TStorm {
       return Fail("board size " + std::to_string(n) + " but the selector reads " + std::to_string(selector) +
                   " (text '" + window_->SpinEdit1->text().toStdString() + "') after " + what);
     }
-    if (!IsLatin(game.Solution, n)) {
+    if (!zellaro::testing::IsLatinSquare(game.Solution, n)) {
       return Fail("solution is not a Latin square after " + what);
     }
     for (int x = 1; x <= n; ++x) {

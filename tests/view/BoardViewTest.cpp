@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TableCases.h"
+
 #include <climits>
 #include <optional>
 #include <ostream>
@@ -39,21 +41,8 @@ std::vector<std::vector<int>> ArgsOf(const std::vector<TDrawCall>& calls, std::s
   return result;
 }
 
-// Table rows print as their names in failure messages.
-template <class T>
-requires requires(const T& row) {
-  row.name;
-}
-void PrintTo(const T& row, std::ostream* os) {
-  *os << row.name;
-}
-
-struct CaseName {
-  template <class T>
-  std::string operator()(const ::testing::TestParamInfo<T>& testInfo) const {
-    return testInfo.param.name;
-  }
-};
+using zellaro::testing::CaseName;
+using zellaro::testing::PrintTo;
 
 TCage Cage(int x1, int y1, std::int32_t op = opSingle, int x2 = 0, int y2 = 0) {
   TCage cage;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TableCases.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -77,21 +79,8 @@ struct PixelCase {
   QColor color;
 };
 
-// Table rows print as their names in failure messages.
-template <class T>
-requires requires(const T& row) {
-  row.name;
-}
-void PrintTo(const T& row, std::ostream* os) {
-  *os << row.name;
-}
-
-struct CaseName {
-  template <class T>
-  std::string operator()(const ::testing::TestParamInfo<T>& testInfo) const {
-    return testInfo.param.name;
-  }
-};
+using zellaro::testing::CaseName;
+using zellaro::testing::PrintTo;
 
 struct PrimitiveFixture {
   QtOffscreenImage image{80, 60, 1.0};
