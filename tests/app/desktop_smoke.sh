@@ -11,15 +11,6 @@ for tool in Xvfb xdotool xwininfo import convert compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-    display=":$n"
-    break
-  fi
-done
-[[ -n $display ]] || { echo "no free display"; exit 1; }
-
 xvfb_pid=""
 app_pid=""
 cleanup() {
@@ -28,14 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xwininfo -root >/dev/null 2>&1 && break
-  sleep 0.05
-done
-xwininfo -root >/dev/null 2>&1 || { echo "X server did not start"; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xvfb.sh"
+start_private_xvfb 90 140 "$out/xvfb.log"
 
 fail() {
   echo "FAIL: $*"
@@ -43,7 +29,6 @@ fail() {
 }
 
 # The client area of the window: PBox sits at x = 193.
-here=$(cd "$(dirname "$0")" && pwd)
 env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb LSAN_OPTIONS="suppressions=$here/../lsan.supp" "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^Zellaro$' | head -1) || true

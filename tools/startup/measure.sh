@@ -15,22 +15,10 @@ if [[ ! -x $probe || $root/tools/startup/StartupProbe.cpp -nt $probe ]]; then
   c++ -std=c++20 -O2 -Wall -Wextra "$root/tools/startup/StartupProbe.cpp" -lX11 -o "$probe"
 fi
 
-display=""
-for n in $(seq 150 190); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-    display=":$n"
-    break
-  fi
-done
-[[ -n $display ]] || { echo "no free display"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xwininfo -root >/dev/null 2>&1 && break
-  sleep 0.05
-done
+xvfb_pid=""
+trap '[[ -n $xvfb_pid ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
+source "$root/scripts/xvfb.sh"
+start_private_xvfb 150 190 /dev/null
 
 unset QT_SCALE_FACTOR QT_FONT_DPI
 export QT_QPA_PLATFORM=xcb
