@@ -80,13 +80,11 @@ std::string Percent(double share) {
 // Mean of 1 / CountSolutions(game, limit) over the games.
 double MeanInverseCount(const TLayoutLines& lines, int n, int k, int games, std::uint64_t seed, int limit) {
   ForcedLayoutRandom random(seed, k);
-  bool generating = false;
-  const TNewGameServices services{[n] { return n; }, nullptr};
   double sum = 0;
   for (int g = 0; g < games; ++g) {
     TGameState game;
     random.StartGame();
-    NewGame(game, lines, generating, random, services);
+    NewGame(game, lines, random, n);
     const int count = CountSolutions(game, limit);
     if (count == 1) {
       sum += 1;
