@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
+# deps.sh PACKAGE... installs only those (scripts/windows.sh names its own).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xdotool x11-utils x11-apps imagemagick fonts-dejavu-core libx11-dev
 )
+(($# > 0)) && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

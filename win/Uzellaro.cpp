@@ -269,9 +269,11 @@ void Tfzellaro::CreateControls() {
                      kIdCheckbox1);
   Button2 = create(Panel1, 0, WC_BUTTONW, Widen(texts::NewGameButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton2);
   Button1 = create(Panel1, 0, WC_BUTTONW, Widen(texts::HintButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton1);
+  // The arrows sit inside the field's border, as one 49 x 23 control.
   SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, std::to_wstring(session::SizeSelectorStart),
-                     ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, kIdSpinEdit1);
-  UpDown1 = create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, kIdUpDown1);
+                     ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
+  UpDown1 = create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
+  SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
   Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
   PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Handle,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPBox)), instance_, this);
@@ -303,9 +305,14 @@ void Tfzellaro::LayoutControls() {
   place(Memo1, layout::Memo1);
   place(Button1, layout::Button1);
   place(Checkbox1, layout::Checkbox1);
-  // The arrows take their share of SpinEdit1's width when they are attached again.
   place(SpinEdit1, layout::SpinEdit1);
-  SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
+  RECT field;
+  GetClientRect(SpinEdit1, &field);
+  MapWindowPoints(SpinEdit1, Panel1, reinterpret_cast<POINT*>(&field), 2);
+  const int arrowsWidth = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_));
+  MoveWindow(UpDown1, field.right - arrowsWidth, field.top, arrowsWidth, field.bottom - field.top, TRUE);
+  SetWindowPos(UpDown1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(SpinEdit1, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, arrowsWidth));
   // The memo's text runs from its very edge, as on a borderless memo.
   SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
 
