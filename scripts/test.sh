@@ -57,5 +57,10 @@ begin "fuzz"
 bash "$root/tests/fuzz/run.sh" "$root/build-fuzz" "${FUZZ_SECONDS:-60}"
 done_stage
 
+# The native Windows program, cross-built and run under Wine on its own X server.
+begin "windows"
+bash "$root/scripts/windows.sh" "$root/build-win"
+done_stage
+
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"

@@ -71,6 +71,19 @@ for suite in "${suites[@]}"; do
   fi
 done
 
+# The window scaled as a whole at 150 %: the same window tests, with the system at 144 dpi.
+step "window tests at 144 dpi"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -k && wineserver -w && wineserver -p </dev/null >/dev/null 2>&1
+if ZELLARO_EXPECT_DPI=144 wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$build/window_tests_144dpi.log" 2>&1; then
+  tail -1 "$build/window_tests_144dpi.log"
+else
+  cat "$build/window_tests_144dpi.log"
+  failed+=(window_tests_144dpi)
+fi
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+wineserver -k && wineserver -w && wineserver -p </dev/null >/dev/null 2>&1
+
 step "desktop test"
 bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)
 

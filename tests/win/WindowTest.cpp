@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,7 @@ class WindowFixture : public ::testing::Test {
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(window_->Handle);
     PumpFor(*window_, 100);
+    ASSERT_TRUE(window_->Alive()) << "the window closed by itself";
     ASSERT_EQ(Game().BoardSize, 6) << "no first game after activation";
   }
   void TearDown() override {
@@ -78,6 +80,16 @@ TEST_F(WindowFixture, FixedBorderCloseButtonOnlyAndTheClientAreaOfTheLayout) {
 
 // A window manager may place the shown window itself (the tests run under one), so this checks
 // the place the program gives the window before showing it.
+// scripts/windows.sh runs these tests again with the system at 144 dpi (150 %) and says so here;
+// every size above is then checked scaled.
+TEST_F(WindowFixture, RunsAtTheDpiTheRunAsksFor) {
+  const char* expected = std::getenv("ZELLARO_EXPECT_DPI");
+  if (expected == nullptr) {
+    GTEST_SKIP() << "ZELLARO_EXPECT_DPI not set";
+  }
+  EXPECT_EQ(window_->Dpi(), std::atoi(expected));
+}
+
 TEST_F(WindowFixture, CentredOnTheScreen) {
   const RECT& frame = placed_;
   MONITORINFO monitor{};
