@@ -42,7 +42,8 @@ targets=(pzellaro gdi_render_bench win_storm)
 for suite in "${suites[@]}"; do
   targets+=("$(basename "$suite")")
 done
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
+  { cat "$build/build.log"; exit 1; }
 
 exe=$build/win/pzellaro.exe
 # Only Windows' own DLLs: anything else would have to be shipped next to the exe.
@@ -74,7 +75,12 @@ done
 # The window scaled as a whole at 150 %: the same window tests, with the system at 144 dpi.
 step "window tests at 144 dpi"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-wineserver -k && wineserver -w && wineserver -p </dev/null >/dev/null 2>&1
+restart_wineserver() {
+  wineserver -k || true
+  wineserver -w || true
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+}
+restart_wineserver
 if ZELLARO_EXPECT_DPI=144 wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$build/window_tests_144dpi.log" 2>&1; then
   tail -1 "$build/window_tests_144dpi.log"
 else
@@ -82,7 +88,7 @@ else
   failed+=(window_tests_144dpi)
 fi
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
-wineserver -k && wineserver -w && wineserver -p </dev/null >/dev/null 2>&1
+restart_wineserver
 
 step "desktop test"
 bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)

@@ -32,7 +32,7 @@ start_wine_env() {
   # fonts-wine's files are not loaded from where Debian puts them; without Marlett the caption
   # buttons show letters and without Tahoma the message box uses another face.
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  wineserver -p </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # still running after wineboot is fine
 }
 
 stop_wine_env() {
