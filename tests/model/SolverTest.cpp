@@ -94,8 +94,7 @@ int ReferenceCount(const TGameState& game) {
       if (CageClueValue(trial, cage) != clues[Index(i - 1)]) {
         return;
       }
-      const auto at = [&](TCell c) { return zellaro::At(trial.Solution, c.X, c.Y); };
-      if (cage.Op == opDiv2 && at(cage.Cell(1)) % at(cage.Cell(2)) != 0) {
+      if (cage.Op == opDiv2 && At(trial.Solution, cage.Cell(1)) % At(trial.Solution, cage.Cell(2)) != 0) {
         return;
       }
     }
@@ -120,11 +119,10 @@ int BacktrackingReferenceCount(const TGameState& game) {
     }
     closing[Index(last)].push_back(i);
   }
-  const auto at = [&](TCell c) { return zellaro::At(trial.Solution, c.X, c.Y); };
   const auto kept = [&](int i) {
     const TCage& cage = trial.Cages[Index(i)];
     return CageClueValue(trial, cage) == clues[Index(i)] &&
-           (cage.Op != opDiv2 || at(cage.Cell(1)) % at(cage.Cell(2)) == 0);
+           (cage.Op != opDiv2 || At(trial.Solution, cage.Cell(1)) % At(trial.Solution, cage.Cell(2)) == 0);
   };
   int count = 0;
   std::function<void(int)> fill = [&](int cell) {
