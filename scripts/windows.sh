@@ -32,10 +32,8 @@ if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 step "cross-build"
-# -O2 rather than CMake's -O3: GCC 12 reports false -Wrestrict errors inside libstdc++'s string
-# code at -O3 (GCC bug 105329).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+  -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 suites=(tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
   tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm)
@@ -68,25 +66,29 @@ for suite in "${suites[@]}"; do
     cat "$build/$(basename "$suite").log"
     failed+=("$(basename "$suite")")
   else
-    tail -1 "$build/$(basename "$suite").log"
+    grep -E '^\[  (PASSED|SKIPPED) \]' "$build/$(basename "$suite").log" | head -2
   fi
 done
 
-# The window scaled as a whole at 150 %: the same window tests, with the system at 144 dpi.
-step "window tests at 144 dpi"
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+# The window scaled as a whole at 150 % and 200 %: the same window tests, with Wine's system dpi
+# set; the tests then check every size scaled.
 restart_wineserver() {
   wineserver -k || true
   wineserver -w || true
   wineserver -p </dev/null >/dev/null 2>&1 || true
 }
-restart_wineserver
-if ZELLARO_EXPECT_DPI=144 wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$build/window_tests_144dpi.log" 2>&1; then
-  tail -1 "$build/window_tests_144dpi.log"
-else
-  cat "$build/window_tests_144dpi.log"
-  failed+=(window_tests_144dpi)
-fi
+for dpi in 144 192; do
+  step "window tests at $dpi dpi"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  restart_wineserver
+  log=$build/window_tests_${dpi}dpi.log
+  if ZELLARO_EXPECT_DPI=$dpi wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$log" 2>&1; then
+    grep -E '^\[  PASSED  \]' "$log"
+  else
+    cat "$log"
+    failed+=("window_tests_${dpi}dpi")
+  fi
+done
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 restart_wineserver
 

@@ -176,7 +176,8 @@ int Tfzellaro::Scaled(int pixels) const {
 
 std::string Tfzellaro::SpinEdit1Text() const {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(SpinEdit1)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(SpinEdit1, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(SpinEdit1, text.data(), static_cast<int>(text.size()))));
   return Narrow(text);
 }
 
@@ -226,7 +227,9 @@ void Tfzellaro::PBoxPaint() {
 void Tfzellaro::PBoxMouseDown(int x, int y) {
   RECT client;
   GetClientRect(PBox, &client);
-  const auto logical = [this](LONG device) { return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi_); };
+  const auto logical = [this](LONG device) {
+    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi_);
+  };
   Do(session_->Click(logical(x), logical(y), logical(client.right), logical(client.bottom)));
 }
 
@@ -258,21 +261,23 @@ void Tfzellaro::ShowCongratulation() {
 void Tfzellaro::CreateControls() {
   const auto create = [this](HWND parent, DWORD exStyle, const wchar_t* className, const std::wstring& text,
                              DWORD style, int id) {
-    return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   };
-  Panel1 = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
-                           0, Handle, nullptr, instance_, this);
+  Panel1 = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                           0, 0, 0, Handle, nullptr, instance_, this);
   // Created in the tab order; Memo1 takes no tab stop.
   Memo1 = create(Panel1, 0, WC_EDITW, RulesText(), ES_MULTILINE | ES_AUTOVSCROLL, kIdMemo1);
-  Checkbox1 = create(Panel1, 0, WC_BUTTONW, Widen(texts::HighlightBox), BS_AUTOCHECKBOX | WS_TABSTOP,
-                     kIdCheckbox1);
-  Button2 = create(Panel1, 0, WC_BUTTONW, Widen(texts::NewGameButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton2);
+  Checkbox1 =
+      create(Panel1, 0, WC_BUTTONW, Widen(texts::HighlightBox), BS_AUTOCHECKBOX | WS_TABSTOP, kIdCheckbox1);
+  Button2 =
+      create(Panel1, 0, WC_BUTTONW, Widen(texts::NewGameButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton2);
   Button1 = create(Panel1, 0, WC_BUTTONW, Widen(texts::HintButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton1);
   // The arrows sit inside the field's border, as one 49 x 23 control.
   SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, std::to_wstring(session::SizeSelectorStart),
                      ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
-  UpDown1 = create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
+  UpDown1 =
+      create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
   SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
   Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
   PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Handle,
@@ -290,11 +295,13 @@ void Tfzellaro::CreateControls() {
 }
 
 void Tfzellaro::LayoutControls() {
-  font_ = TGdiObject<HFONT>(CreateFontW(-Scaled(layout::FontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                        DEFAULT_PITCH | FF_DONTCARE, Widen(layout::FontFace).c_str()));
+  font_ =
+      TGdiObject<HFONT>(CreateFontW(-Scaled(layout::FontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_DONTCARE, Widen(layout::FontFace).c_str()));
   const auto place = [this](HWND control, const layout::TRect& rect) {
-    MoveWindow(control, Scaled(rect.Left), Scaled(rect.Top), Scaled(rect.Left + rect.Width) - Scaled(rect.Left),
+    MoveWindow(control, Scaled(rect.Left), Scaled(rect.Top),
+               Scaled(rect.Left + rect.Width) - Scaled(rect.Left),
                Scaled(rect.Top + rect.Height) - Scaled(rect.Top), TRUE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
   };
@@ -366,23 +373,16 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case IDM_MP1:
-          CloseClick();
-          return 0;
+        case IDM_MP1: CloseClick(); return 0;
         case IDM_MP2:
-        case kIdButton2:
-          Button2Click();
-          return 0;
-        case kIdButton1:
-          Button1Click();
-          return 0;
+        case kIdButton2: Button2Click(); return 0;
+        case kIdButton1: Button1Click(); return 0;
         case kIdCheckbox1:
           if (HIWORD(wParam) == BN_CLICKED) {
             Checkbox1Click();
           }
           return 0;
-        default:
-          return 0;
+        default: return 0;
       }
     case WM_NOTIFY:
       if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -391,9 +391,7 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;  // the control's own position stays where it is
       }
       return 0;
-    case kCongratulateMessage:
-      ShowCongratulation();
-      return 0;
+    case kCongratulateMessage: ShowCongratulation(); return 0;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
       LayoutControls();
@@ -406,8 +404,7 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FormDestroy();
       PostQuitMessage(0);
       return 0;
-    default:
-      return DefWindowProcW(Handle, message, wParam, lParam);
+    default: return DefWindowProcW(Handle, message, wParam, lParam);
   }
 }
 
@@ -440,10 +437,8 @@ LRESULT Tfzellaro::PanelMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProcW(Panel1, message, wParam, lParam);
     case WM_COMMAND:
-    case WM_NOTIFY:
-      return FormMessage(message, wParam, lParam);
-    default:
-      return DefWindowProcW(Panel1, message, wParam, lParam);
+    case WM_NOTIFY: return FormMessage(message, wParam, lParam);
+    default: return DefWindowProcW(Panel1, message, wParam, lParam);
   }
 }
 
@@ -458,11 +453,8 @@ LRESULT CALLBACK Tfzellaro::PaintBoxProc(HWND window, UINT message, WPARAM wPara
 
 LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      PBoxPaint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;  // the paint covers every pixel
+    case WM_PAINT: PBoxPaint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -473,14 +465,13 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_XBUTTONDBLCLK:
       PBoxMouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
-    default:
-      return DefWindowProcW(PBox, message, wParam, lParam);
+    default: return DefWindowProcW(PBox, message, wParam, lParam);
   }
 }
 
 // Nothing can be typed, pasted or cut into the size selector; Delete and Backspace still work.
-LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                         DWORD_PTR /*self*/) {
+LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR /*id*/, DWORD_PTR /*self*/) {
   switch (message) {
     case WM_CHAR:
       if (wParam >= 0x20) {
@@ -494,24 +485,22 @@ LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wPara
       }
       return 0;
     case WM_PASTE:
-    case WM_CUT:
-      return 0;
+    case WM_CUT: return 0;
     case WM_KEYDOWN:
       // The edit pastes on Shift+Insert and cuts on Shift+Delete without a WM_PASTE or WM_CUT.
       if ((wParam == VK_INSERT || wParam == VK_DELETE) && ShiftDown()) {
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The arrows repeat after 400 ms and then every 100 ms while held; the control's own timers,
 // which repeat at other rates and speed up, are kept from it.
-LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                       DWORD_PTR self) {
+LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR /*id*/, DWORD_PTR self) {
   auto* form = reinterpret_cast<Tfzellaro*>(self);
   const auto armHalf = [window](int steps) {
     RECT half;
@@ -551,8 +540,7 @@ LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam,
       form->spinRepeatSteps_ = 0;
       KillTimer(window, kSpinRepeatTimer);
       break;
-    default:
-      break;
+    default: break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
 }
@@ -566,17 +554,14 @@ LRESULT CALLBACK Tfzellaro::MemoProc(HWND window, UINT message, WPARAM wParam, L
         return 0;
       }
       break;
-    case WM_PASTE:
-      PasteOnOneLine(window);
-      return 0;
+    case WM_PASTE: PasteOnOneLine(window); return 0;
     case WM_KEYDOWN:
       if (wParam == VK_INSERT && ShiftDown() && GetKeyState(VK_CONTROL) >= 0) {
         PasteOnOneLine(window);
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
 }

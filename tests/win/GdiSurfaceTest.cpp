@@ -45,8 +45,8 @@ std::optional<TBounds> BoundsWhere(const GdiOffscreenImage& image, TPredicate&& 
   for (int y = 0; y < image.DeviceHeight(); ++y) {
     for (int x = 0; x < image.DeviceWidth(); ++x) {
       if (matches(image.Pixel(x, y))) {
-        bounds = bounds ? TBounds{std::min(bounds->Left, x), std::min(bounds->Top, y), std::max(bounds->Right, x),
-                                  std::max(bounds->Bottom, y)}
+        bounds = bounds ? TBounds{std::min(bounds->Left, x), std::min(bounds->Top, y),
+                                  std::max(bounds->Right, x), std::max(bounds->Bottom, y)}
                         : TBounds{x, y, x, y};
       }
     }
@@ -106,15 +106,18 @@ TEST_P(RectangleOnePixelPen, RightAndBottomAreExclusive) {
   EXPECT_EQ(f.image.Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, RectangleOnePixelPen,
-    ::testing::Values(PixelCase{"TopLeft", 38, 25, view::clGray}, PixelCase{"RightColumn", 47, 28, view::clGray},
-                      PixelCase{"BottomRow", 40, 31, view::clGray}, PixelCase{"BottomRight", 47, 31, view::clGray},
-                      PixelCase{"InteriorFirst", 39, 26, view::clYellow},
-                      PixelCase{"InteriorLast", 46, 30, view::clYellow},
-                      PixelCase{"RightLimit", 48, 28, view::clWhite}, PixelCase{"BottomLimit", 40, 32, view::clWhite},
-                      PixelCase{"LeftOutside", 37, 28, view::clWhite}, PixelCase{"TopOutside", 40, 24, view::clWhite}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pixels, RectangleOnePixelPen,
+                         ::testing::Values(PixelCase{"TopLeft", 38, 25, view::clGray},
+                                           PixelCase{"RightColumn", 47, 28, view::clGray},
+                                           PixelCase{"BottomRow", 40, 31, view::clGray},
+                                           PixelCase{"BottomRight", 47, 31, view::clGray},
+                                           PixelCase{"InteriorFirst", 39, 26, view::clYellow},
+                                           PixelCase{"InteriorLast", 46, 30, view::clYellow},
+                                           PixelCase{"RightLimit", 48, 28, view::clWhite},
+                                           PixelCase{"BottomLimit", 40, 32, view::clWhite},
+                                           PixelCase{"LeftOutside", 37, 28, view::clWhite},
+                                           PixelCase{"TopOutside", 40, 24, view::clWhite}),
+                         CaseName{});
 
 class WideLines : public ::testing::TestWithParam<PixelCase> {};
 
@@ -131,25 +134,24 @@ TEST_P(WideLines, CoverThreePixelsAcrossAndOnePastEachEnd) {
   EXPECT_EQ(f.image.Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, WideLines,
-    ::testing::Values(PixelCase{"VerticalLeftColumn", 19, 20, view::clBlack},
-                      PixelCase{"VerticalRightColumn", 21, 20, view::clBlack},
-                      PixelCase{"VerticalBeyondLeft", 18, 20, view::clWhite},
-                      PixelCase{"VerticalBeyondRight", 22, 20, view::clWhite},
-                      PixelCase{"VerticalTopEnd", 19, 9, view::clBlack},
-                      PixelCase{"VerticalAboveEnd", 20, 8, view::clWhite},
-                      PixelCase{"VerticalBottomEnd", 21, 31, view::clBlack},
-                      PixelCase{"VerticalBelowEnd", 20, 32, view::clWhite},
-                      PixelCase{"HorizontalTopRow", 50, 49, view::clBlack},
-                      PixelCase{"HorizontalBottomRow", 50, 51, view::clBlack},
-                      PixelCase{"HorizontalAbove", 50, 48, view::clWhite},
-                      PixelCase{"HorizontalBelow", 50, 52, view::clWhite},
-                      PixelCase{"HorizontalLeftEnd", 39, 50, view::clBlack},
-                      PixelCase{"HorizontalBeforeEnd", 38, 50, view::clWhite},
-                      PixelCase{"HorizontalRightEnd", 61, 50, view::clBlack},
-                      PixelCase{"HorizontalAfterEnd", 62, 50, view::clWhite}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pixels, WideLines,
+                         ::testing::Values(PixelCase{"VerticalLeftColumn", 19, 20, view::clBlack},
+                                           PixelCase{"VerticalRightColumn", 21, 20, view::clBlack},
+                                           PixelCase{"VerticalBeyondLeft", 18, 20, view::clWhite},
+                                           PixelCase{"VerticalBeyondRight", 22, 20, view::clWhite},
+                                           PixelCase{"VerticalTopEnd", 19, 9, view::clBlack},
+                                           PixelCase{"VerticalAboveEnd", 20, 8, view::clWhite},
+                                           PixelCase{"VerticalBottomEnd", 21, 31, view::clBlack},
+                                           PixelCase{"VerticalBelowEnd", 20, 32, view::clWhite},
+                                           PixelCase{"HorizontalTopRow", 50, 49, view::clBlack},
+                                           PixelCase{"HorizontalBottomRow", 50, 51, view::clBlack},
+                                           PixelCase{"HorizontalAbove", 50, 48, view::clWhite},
+                                           PixelCase{"HorizontalBelow", 50, 52, view::clWhite},
+                                           PixelCase{"HorizontalLeftEnd", 39, 50, view::clBlack},
+                                           PixelCase{"HorizontalBeforeEnd", 38, 50, view::clWhite},
+                                           PixelCase{"HorizontalRightEnd", 61, 50, view::clBlack},
+                                           PixelCase{"HorizontalAfterEnd", 62, 50, view::clWhite}),
+                         CaseName{});
 
 TEST(Lines, OnePixelLinesStopBeforeTheirEndPointInEitherDirection) {
   PrimitiveFixture f;
@@ -218,7 +220,9 @@ TEST_P(TextBox, SolidBrushBoxIsExactlyTheTextExtentAndClearBrushHasNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Brush, TextBox, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& row) { return row.param ? "Solid" : "Clear"; });
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                           return row.param ? "Solid" : "Clear";
+                         });
 
 TEST(Text, UmlautsComeOutAsOneGlyphEach) {
   // "ä" measured as two Latin-1 characters would be wider than one "a"-sized letter.
@@ -275,14 +279,15 @@ TEST_P(BoardColours, NoColourOtherThanGreyBlackWhiteAndNavy) {
   At(game.Entries, 2, 2) = 3;
   const int dpi = GetParam();
   const TBoardPicture picture(game, false, dpi);
-  const auto tinted = BoundsWhere(picture.Target, [](view::TColor p) {
-    return (p.R != p.G || p.G != p.B) && p != view::clNavy;
-  });
+  const auto tinted = BoundsWhere(
+      picture.Target, [](view::TColor p) { return (p.R != p.G || p.G != p.B) && p != view::clNavy; });
   EXPECT_EQ(tinted, std::nullopt) << "dpi " << dpi;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, BoardColours, ::testing::Values(96, 144, 192),
-                         [](const ::testing::TestParamInfo<int>& row) { return "Dpi" + std::to_string(row.param); });
+                         [](const ::testing::TestParamInfo<int>& row) {
+                           return "Dpi" + std::to_string(row.param);
+                         });
 
 // n = 6: cell (2, 2) starts at (125, 112), the cells are 87 pixels, digits 41 points.
 TEST(Board, CorrectDigitSitsOnAYellowBoxOfItsOwnExtentOnly) {
@@ -292,8 +297,9 @@ TEST(Board, CorrectDigitSitsOnAYellowBoxOfItsOwnExtentOnly) {
   const SIZE extent = TextExtent(std::to_string(At(game.Solution, 2, 2)), 41);
   const int left = 125 + 43 - static_cast<int>(extent.cx) / 2;
   const int top = 112 + 43 - static_cast<int>(extent.cy) / 2;
-  EXPECT_EQ(BoundsOf(picture.Target, view::clYellow),
-            (TBounds{left, top, left + static_cast<int>(extent.cx) - 1, top + static_cast<int>(extent.cy) - 1}));
+  EXPECT_EQ(
+      BoundsOf(picture.Target, view::clYellow),
+      (TBounds{left, top, left + static_cast<int>(extent.cx) - 1, top + static_cast<int>(extent.cy) - 1}));
   EXPECT_EQ(picture.At(left, top), view::clYellow);
   EXPECT_LT(extent.cx, 86);
   EXPECT_LT(extent.cy, 86);
@@ -391,7 +397,8 @@ TEST_P(HighResolution, FrameIsOneSharpBandAtTheScaledPlace) {
   const int last = MulDiv(39, dpi, 96) - 1;
   EXPECT_GE(last - first + 1, 3 * dpi / 96);
   for (int x = first - 6; x <= last + 6; ++x) {
-    EXPECT_EQ(picture.At(x, row), (x >= first && x <= last) ? view::clNavy : view::clWhite) << "device x " << x;
+    EXPECT_EQ(picture.At(x, row), (x >= first && x <= last) ? view::clNavy : view::clWhite)
+        << "device x " << x;
   }
   // Text is set in a font of the device resolution, so its extent in 96-dpi pixels stays what
   // the layout was made for.
@@ -400,7 +407,8 @@ TEST_P(HighResolution, FrameIsOneSharpBandAtTheScaledPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, HighResolution,
-                         ::testing::Values(DpiCase{"Percent150", 144}, DpiCase{"Percent200", 192}), CaseName{});
+                         ::testing::Values(DpiCase{"Percent150", 144}, DpiCase{"Percent200", 192}),
+                         CaseName{});
 
 }  // namespace
 }  // namespace zellaro::win

@@ -57,7 +57,8 @@ class TStorm {
 
   void Open() {
     HoldModifiers(false, false, false);
-    window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), seed_ + static_cast<std::uint64_t>(windows_));
+    window_ =
+        std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), seed_ + static_cast<std::uint64_t>(windows_));
     ++windows_;
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(window_->Handle);
@@ -86,7 +87,8 @@ class TStorm {
       case 0:
       case 1:
       case 2: {
-        static constexpr std::array<UINT, 4> downs{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_XBUTTONDOWN};
+        static constexpr std::array<UINT, 4> downs{WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN,
+                                                   WM_XBUTTONDOWN};
         const UINT down = downs[static_cast<std::size_t>(Pick(4))];
         const int x = Pick(layout::PBox.Width);
         const int y = Pick(layout::PBox.Height);
@@ -94,7 +96,7 @@ class TStorm {
         return "press " + std::to_string(down) + " at " + std::to_string(x) + "," + std::to_string(y);
       }
       case 3: {
-        static constexpr std::array<UINT, 9> keys{VK_RETURN, VK_TAB, VK_UP, VK_DOWN, VK_DELETE,
+        static constexpr std::array<UINT, 9> keys{VK_RETURN, VK_TAB,   VK_UP,     VK_DOWN,  VK_DELETE,
                                                   VK_BACK,   VK_SPACE, VK_ESCAPE, VK_INSERT};
         const UINT key = keys[static_cast<std::size_t>(Pick(static_cast<int>(keys.size())))];
         // Esc without a modifier ends the window; it is rare, so that the games get played.
@@ -108,15 +110,16 @@ class TStorm {
         return "key " + std::to_string(key) + (shift ? " shift" : "") + (control ? " ctrl" : "");
       }
       case 4: {
-        const auto typed = static_cast<wchar_t>(
-            std::array<int, 8>{'5', 'a', ' ', 0xE4, 0x16, 0x18, '\r', '\n'}[static_cast<std::size_t>(Pick(8))]);
+        const auto typed = static_cast<wchar_t>(std::array<int, 8>{'5', 'a', ' ', 0xE4, 0x16, 0x18, '\r',
+                                                                   '\n'}[static_cast<std::size_t>(Pick(8))]);
         const HWND target = GetFocus() != nullptr ? GetFocus() : w.Handle;
         PostMessageW(target, WM_CHAR, typed, 1);
         Pump(w);
         return "char " + std::to_string(int{typed});
       }
       case 5: {
-        const HWND button = std::array<HWND, 3>{w.Button1, w.Button2, w.Checkbox1}[static_cast<std::size_t>(Pick(3))];
+        const HWND button =
+            std::array<HWND, 3>{w.Button1, w.Button2, w.Checkbox1}[static_cast<std::size_t>(Pick(3))];
         RECT rect;
         GetClientRect(button, &rect);
         ClickAt(w, button, rect.right / 2, rect.bottom / 2);
@@ -138,11 +141,14 @@ class TStorm {
         Pump(w);
         return "system repaint";
       default: {
-        // Finish the board but for one cell now and then, so that clicks complete it.
+        // Now and then a finished board, or one a cell short, so that the player's next action
+        // can be congratulated.
         auto& game = window_->MutableSession().MutableGame();
-        if (Pick(4) == 0 && game.BoardSize >= 3) {
+        if (Pick(3) == 0 && game.BoardSize >= 3) {
           game.Entries = game.Solution;
-          zellaro::At(game.Entries, 1 + Pick(game.BoardSize), 1 + Pick(game.BoardSize)) = 0;
+          if (Pick(2) == 0) {
+            zellaro::At(game.Entries, 1 + Pick(game.BoardSize), 1 + Pick(game.BoardSize)) = 0;
+          }
         }
         return "nearly finished board";
       }

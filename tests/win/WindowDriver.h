@@ -70,7 +70,7 @@ inline void PressKey(const Tfzellaro& window, HWND target, UINT key, bool extend
 inline void ClickAt(const Tfzellaro& window, HWND target, int x, int y, UINT down = WM_LBUTTONDOWN,
                     WPARAM extra = 0) {
   const LPARAM at = MAKELPARAM(x, y);
-  const UINT up = down == WM_LBUTTONDOWN ? WM_LBUTTONUP
+  const UINT up = down == WM_LBUTTONDOWN   ? WM_LBUTTONUP
                   : down == WM_RBUTTONDOWN ? WM_RBUTTONUP
                   : down == WM_MBUTTONDOWN ? WM_MBUTTONUP
                                            : WM_XBUTTONUP;
@@ -91,7 +91,7 @@ inline std::wstring TextOf(HWND window) {
 struct TBoxSeen {
   std::wstring Caption;
   std::wstring Text;
-  int Buttons = 0;        // visible push buttons
+  int Buttons = 0;         // visible push buttons
   bool IconShown = false;  // a visible icon control with an icon in it
   int OpenAtOnce = 0;      // boxes open at the same time, this one included
 };

@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"Button2", &Tfzellaro::Button2, layout::Button2, L"Neues Spiel"},
                       ControlCase{"Memo1", &Tfzellaro::Memo1, layout::Memo1, nullptr},
                       ControlCase{"Button1", &Tfzellaro::Button1, layout::Button1, L"Hilfe geben"},
-                      ControlCase{"Checkbox1", &Tfzellaro::Checkbox1, layout::Checkbox1, L"korrekte Eintr\u00e4ge"}),
+                      ControlCase{"Checkbox1", &Tfzellaro::Checkbox1, layout::Checkbox1,
+                                  L"korrekte Eintr\u00e4ge"}),
     CaseName{});
 
 TEST_F(WindowFixture, SpinEdit1IsOneFieldWithItsArrowsInsideAndShowsSix) {
@@ -167,8 +168,9 @@ TEST_F(WindowFixture, Memo1HoldsTheRulesWordWrappedBorderlessGreyEditableAndOutO
   EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP), 0U);
   EXPECT_EQ(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0U);
   const HDC dc = GetDC(window_->Memo1);
-  const auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(window_->Panel1, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window_->Memo1)));
+  const auto brush =
+      reinterpret_cast<HBRUSH>(SendMessageW(window_->Panel1, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                            reinterpret_cast<LPARAM>(window_->Memo1)));
   LOGBRUSH colour{};
   GetObjectW(brush, sizeof(colour), &colour);
   EXPECT_EQ(colour.lbColor, RGB(240, 240, 240));
@@ -233,21 +235,22 @@ TEST_P(EnterAndEsc, BareKeysAreTheShortcutsWhereverTheFocusIsModifiedOnesGoToThe
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EnterAndEsc,
-    ::testing::Values(KeyCase{"EnterOnCheckbox1", &Tfzellaro::Checkbox1, VK_RETURN, false, false, true, false},
-                      KeyCase{"EnterOnButton1IsNoHint", &Tfzellaro::Button1, VK_RETURN, false, false, true, false},
-                      KeyCase{"EnterOnButton2", &Tfzellaro::Button2, VK_RETURN, false, false, true, false},
-                      KeyCase{"EnterInSpinEdit1", &Tfzellaro::SpinEdit1, VK_RETURN, false, false, true, false},
-                      KeyCase{"EnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, false, false, true, false},
-                      KeyCase{"ShiftEnterOnButton1", &Tfzellaro::Button1, VK_RETURN, true, false, false, false},
-                      KeyCase{"ShiftEnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, true, false, false, false},
-                      KeyCase{"CtrlEnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, false, true, false, false},
-                      KeyCase{"ShiftEnterInSpinEdit1", &Tfzellaro::SpinEdit1, VK_RETURN, true, false, false, false},
-                      KeyCase{"CtrlEnterOnButton2", &Tfzellaro::Button2, VK_RETURN, false, true, false, false},
-                      KeyCase{"EscOnButton2", &Tfzellaro::Button2, VK_ESCAPE, false, false, false, true},
-                      KeyCase{"EscInMemo1", &Tfzellaro::Memo1, VK_ESCAPE, false, false, false, true},
-                      KeyCase{"EscInSpinEdit1", &Tfzellaro::SpinEdit1, VK_ESCAPE, false, false, false, true},
-                      KeyCase{"ShiftEscOnCheckbox1", &Tfzellaro::Checkbox1, VK_ESCAPE, true, false, false, false},
-                      KeyCase{"CtrlEscInMemo1", &Tfzellaro::Memo1, VK_ESCAPE, false, true, false, false}),
+    ::testing::Values(
+        KeyCase{"EnterOnCheckbox1", &Tfzellaro::Checkbox1, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterOnButton1IsNoHint", &Tfzellaro::Button1, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterOnButton2", &Tfzellaro::Button2, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterInSpinEdit1", &Tfzellaro::SpinEdit1, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, false, false, true, false},
+        KeyCase{"ShiftEnterOnButton1", &Tfzellaro::Button1, VK_RETURN, true, false, false, false},
+        KeyCase{"ShiftEnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, true, false, false, false},
+        KeyCase{"CtrlEnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, false, true, false, false},
+        KeyCase{"ShiftEnterInSpinEdit1", &Tfzellaro::SpinEdit1, VK_RETURN, true, false, false, false},
+        KeyCase{"CtrlEnterOnButton2", &Tfzellaro::Button2, VK_RETURN, false, true, false, false},
+        KeyCase{"EscOnButton2", &Tfzellaro::Button2, VK_ESCAPE, false, false, false, true},
+        KeyCase{"EscInMemo1", &Tfzellaro::Memo1, VK_ESCAPE, false, false, false, true},
+        KeyCase{"EscInSpinEdit1", &Tfzellaro::SpinEdit1, VK_ESCAPE, false, false, false, true},
+        KeyCase{"ShiftEscOnCheckbox1", &Tfzellaro::Checkbox1, VK_ESCAPE, true, false, false, false},
+        KeyCase{"CtrlEscInMemo1", &Tfzellaro::Memo1, VK_ESCAPE, false, true, false, false}),
     CaseName{});
 
 TEST_F(WindowFixture, KeypadEnterAndAHeldEnterEachDealAGame) {

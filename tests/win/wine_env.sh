@@ -17,7 +17,8 @@ start_wine_env() {
   wine_env_dir=$dir
   mkdir -p "$dir"
   source "$here/../../scripts/xvfb.sh"
-  start_private_xvfb 160 220 "$dir/xvfb.log"
+  # Room for the window at 200 %: 1582 x 1166 pixels and its frame.
+  start_private_xvfb 160 220 "$dir/xvfb.log" 2560x1600x24
   evilwm -fn fixed >"$dir/evilwm.log" 2>&1 &
   wm_pid=$!
 

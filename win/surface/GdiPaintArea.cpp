@@ -165,8 +165,8 @@ void GdiDrawSurface::Line(int x1, int y1, int x2, int y2) {
   }
   const int before = (penWidth_ - 1) / 2;
   const int after = penWidth_ - 1 - before;
-  Band(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after, std::max(y1, y2) + after,
-       penColor_);
+  Band(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
+       std::max(y1, y2) + after, penColor_);
 }
 
 // The board measures each text twice, width then height; the second asks GDI nothing.
@@ -257,8 +257,8 @@ view::TColor GdiOffscreenImage::Pixel(int x, int y) const {
   if (bits_ == nullptr || x < 0 || y < 0 || x >= deviceWidth_ || y >= deviceHeight_) {
     return view::clWhite;
   }
-  const std::uint32_t value =
-      bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(deviceWidth_) + static_cast<std::size_t>(x)];
+  const std::uint32_t value = bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(deviceWidth_) +
+                                    static_cast<std::size_t>(x)];
   return {static_cast<std::uint8_t>((value >> 16) & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
           static_cast<std::uint8_t>(value & 0xFF)};
 }
