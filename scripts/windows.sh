@@ -32,8 +32,10 @@ if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 step "cross-build"
+# -O2 rather than the -O3 of CMake's Release: the exe is 0.26 MB instead of 0.31 MB, and the stage
+# builds sooner on two cores.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 suites=(tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
   tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm)
@@ -66,7 +68,7 @@ for suite in "${suites[@]}"; do
     cat "$build/$(basename "$suite").log"
     failed+=("$(basename "$suite")")
   else
-    grep -E '^\[  (PASSED|SKIPPED) \]' "$build/$(basename "$suite").log" | head -2
+    grep -E '^\[  (PASSED|SKIPPED) +\]' "$build/$(basename "$suite").log" || true
   fi
 done
 
@@ -83,7 +85,7 @@ for dpi in 144 192; do
   restart_wineserver
   log=$build/window_tests_${dpi}dpi.log
   if ZELLARO_EXPECT_DPI=$dpi wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$log" 2>&1; then
-    grep -E '^\[  PASSED  \]' "$log"
+    grep -E '^\[  PASSED  \]' "$log" || true
   else
     cat "$log"
     failed+=("window_tests_${dpi}dpi")
