@@ -9,6 +9,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-win}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 

@@ -5,7 +5,7 @@
 # Usage: tests/win/measure.sh BUILD_DIR [RUNS]   (after scripts/windows.sh BUILD_DIR; default 10)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$1
+build=$(cd "$1" && pwd)  # Wine wants an absolute prefix
 runs=${2:-10}
 exe=$build/win/pzellaro.exe
 [[ -f $exe ]] || { echo "cross-build first: bash scripts/windows.sh $build"; exit 1; }
