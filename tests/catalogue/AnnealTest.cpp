@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/Catalogue.h"
+#include "tools/catalogue/Build.h"
+#include "tools/catalogue/Score.h"
+#include "tools/catalogue/Search.h"
+
+namespace zellaro::catalogue {
+namespace {
+
+// The shipped catalogue read back into layouts, indexed [size - 3][number - 1].
+std::vector<std::vector<TLayout>> ShippedLayouts() {
+  const TLayoutLines lines = LoadCatalogue();
+  std::vector<std::vector<TLayout>> bySize;
+  for (const TSizeShape& shape : kShapes) {
+    std::vector<TLayout> layouts;
+    for (int k = 1; k <= shape.Layouts; ++k) {
+      TLayout layout = ReadLayout(lines, shape.Size, k).value();
+      layout.Fixed = k == FixedNumber(shape.Size);
+      layouts.push_back(layout);
+    }
+    bySize.push_back(layouts);
+  }
+  return bySize;
+}
+
+TAnnealOptions ShortRun(int threads) {
+  TAnnealOptions options;
+  options.Steps = 400;
+  options.Chains = 2;
+  options.Seed = 99;
+  options.Threads = threads;
+  return options;
+}
+
+TEST(AnnealTest, KeepsEveryRuleMixAndWorkedExample) {
+  const std::vector<std::vector<TLayout>> before = ShippedLayouts();
+  std::vector<std::vector<TLayout>> after = before;
+  AnnealLayouts(after, ShortRun(2));
+
+  std::vector<std::string> faults;
+  const TLayoutLines lines = CatalogueLines(after, faults);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  int changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    std::set<std::set<std::set<std::pair<int, int>>>> distinct;
+    for (std::size_t k = 0; k < before[i].size(); ++k) {
+      const TLayout& old = before[i][k];
+      const TLayout& now = after[i][k];
+      const std::string name = "[" + std::to_string(old.Size) + "-" + std::to_string(old.Number);
+      EXPECT_EQ(MixOf(now), MixOf(old)) << name;
+      EXPECT_LE(AlignedPairs(now), AlignedPairs(old)) << name;
+      if (old.Fixed || old.Size < ShortRun(1).FromSize) {
+        EXPECT_EQ(FormatLayout(now), FormatLayout(old)) << name;
+      }
+      changed += CellSets(now) != CellSets(old) ? 1 : 0;
+      if (old.Size >= ShortRun(1).FromSize) {
+        EXPECT_TRUE(distinct.insert(CellSets(now)).second) << name << " repeats a layout of its size";
+      }
+    }
+  }
+  EXPECT_GT(changed, 0);
+}
+
+TEST(AnnealTest, SameResultWhateverTheThreadCount) {
+  std::vector<std::vector<TLayout>> one = ShippedLayouts();
+  std::vector<std::vector<TLayout>> four = one;
+  AnnealLayouts(one, ShortRun(1));
+  AnnealLayouts(four, ShortRun(4));
+  std::vector<std::string> faults;
+  EXPECT_EQ(CatalogueLines(one, faults), CatalogueLines(four, faults));
+}
+
+}  // namespace
+}  // namespace zellaro::catalogue

@@ -1,0 +1,129 @@
+#include "tools/catalogue/Build.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+
+#include "model/Validator.h"
+
+namespace zellaro::catalogue {
+
+namespace {
+
+std::size_t Idx(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+constexpr std::array<int, 2> kExactSizes{3, 4};
+
+// Random tilings with the planned mixes; the worked examples in their places.
+std::vector<std::vector<TLayout>> RandomLayouts(std::uint64_t seed, const std::vector<std::vector<TMix>>& plan) {
+  EngineRandom random(seed);
+  std::vector<std::vector<TLayout>> bySize;
+  for (std::size_t i = 0; i < kShapes.size(); ++i) {
+    const int n = kShapes[i].Size;
+    const int m = kShapes[i].Layouts;
+    std::vector<TMix> mixes = plan[i];
+    const int fixedNumber = FixedNumber(n);
+    if (fixedNumber != 0) {
+      mixes.pop_back();
+    }
+    // Which generated layout gets which mix is left to the seed.
+    for (std::size_t j = mixes.size(); j > 1; --j) {
+      std::swap(mixes[j - 1], mixes[Idx(random.Random(static_cast<std::int32_t>(j)))]);
+    }
+    std::vector<TLayout> layouts(Idx(m));
+    std::size_t next = 0;
+    for (int k = 1; k <= m; ++k) {
+      TLayout& layout = layouts[Idx(k - 1)];
+      if (k == fixedNumber) {
+        layout = FixedExample(n);
+        continue;
+      }
+      std::optional<TLayout> tiled;
+      for (int attempt = 0; attempt < 1000 && !tiled; ++attempt) {
+        tiled = RandomTiling(n, mixes[next], random);
+      }
+      if (!tiled) {
+        std::cerr << "no tiling found for size " << n << "\n";
+        std::exit(EXIT_FAILURE);
+      }
+      layout = *tiled;
+      layout.Number = k;
+      ++next;
+    }
+    bySize.push_back(layouts);
+  }
+  return bySize;
+}
+
+}  // namespace
+
+TCatalogueBuilder::TCatalogueBuilder(int threads) {
+  for (const int n : kExactSizes) {
+    const TSizeShape& shape = kShapes[Idx(n - kShapes.front().Size)];
+    TSmallBoard board{TExact(n), {}};
+    board.Tilings = board.Exact.AllTilings(shape.MinCages, shape.MaxCages, threads);
+    // Enumeration order breaks ties, so the choice is the same on every run.
+    std::stable_sort(board.Tilings.begin(), board.Tilings.end(),
+                     [](const TExact::TTiling& a, const TExact::TTiling& b) { return a.Share > b.Share; });
+    small_.push_back(std::move(board));
+  }
+}
+
+std::vector<const TExact*> TCatalogueBuilder::Exact() const {
+  std::vector<const TExact*> exact;
+  for (const TSmallBoard& board : small_) {
+    exact.push_back(&board.Exact);
+  }
+  return exact;
+}
+
+std::vector<std::vector<TLayout>> TCatalogueBuilder::Build(const TPlan& plan, const TAnnealOptions& anneal) const {
+  const std::vector<std::vector<TMix>> mixes = PlanMixes(plan);
+  if (mixes.size() != kShapes.size()) {
+    std::cerr << "no cage-size plan fits\n";
+    std::exit(EXIT_FAILURE);
+  }
+  std::vector<std::vector<TLayout>> bySize = RandomLayouts(anneal.Seed, mixes);
+
+  // Small boards: for each planned mix, as many of its best tilings as layouts get that mix.
+  for (const TSmallBoard& board : small_) {
+    std::map<TMix, std::size_t> used;
+    for (TLayout& layout : bySize[Idx(board.Exact.Order() - kShapes.front().Size)]) {
+      if (layout.Fixed) {
+        continue;
+      }
+      const TMix mix = MixOf(layout);
+      std::size_t skip = used[mix]++;
+      for (const TExact::TTiling& tiling : board.Tilings) {
+        if (board.Exact.MixOf(tiling) == mix && skip-- == 0) {
+          layout = board.Exact.ToLayout(tiling, layout.Number);
+          break;
+        }
+      }
+    }
+  }
+  AnnealLayouts(bySize, anneal);
+  return bySize;
+}
+
+TLayoutLines CatalogueLines(const std::vector<std::vector<TLayout>>& bySize, std::vector<std::string>& faults) {
+  std::vector<std::vector<TLayout>> stored;
+  for (const std::vector<TLayout>& layouts : bySize) {
+    std::vector<TLayout> ordered;
+    for (const int k : StoredOrder(layouts.front().Size, static_cast<int>(layouts.size()))) {
+      ordered.push_back(layouts[Idx(k - 1)]);
+    }
+    stored.push_back(ordered);
+  }
+  TLayoutLines lines = FormatCatalogue(stored);
+  faults = ValidateCatalogue(lines);
+  const std::vector<std::string> shapeFaults = CheckShape(bySize);
+  faults.insert(faults.end(), shapeFaults.begin(), shapeFaults.end());
+  return lines;
+}
+
+}  // namespace zellaro::catalogue
