@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::string_view kAllowedCharacters = "0123456789#[-";
 
-int DigitOf(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
 std::string CellText(int x, int y) {
   return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
 }
@@ -27,7 +23,7 @@ enum class NumberFault { kNone, kNotNumber, kLeadingZero };
 // A decimal number without sign or leading zero; values past `limit` are clamped to limit + 1 so
 // that a huge count never overflows.
 NumberFault ParseNumber(std::string_view text, long limit, long& value) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return DigitOf(c) >= 0; })) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return CatalogueDigit(c) >= 0; })) {
     return NumberFault::kNotNumber;
   }
   if (text.size() > 1 && text.front() == '0') {
@@ -42,9 +38,6 @@ NumberFault ParseNumber(std::string_view text, long limit, long& value) {
   value = std::min(parsed, limit + 1);
   return NumberFault::kNone;
 }
-
-// One board's worth of cell data, indexed [x][y] with 1..n in use.
-using TSmallGrid = std::array<std::array<int, kMaxBoardSize + 2>, kMaxBoardSize + 2>;
 
 class CatalogueChecker {
  public:
@@ -86,7 +79,7 @@ class CatalogueChecker {
 
   // False when the structure is broken so badly that reading on would only repeat the fault.
   bool CheckBlock(int n) {
-    const std::string block = "#" + std::to_string(n);
+    const std::string block = SizeHeader(n);
     const std::string* header = Peek();
     if (header == nullptr || *header != block) {
       Fault(block, "expected size header \"" + block + "\" at line " + std::to_string(pos_ + 1) +
@@ -212,24 +205,24 @@ class CatalogueChecker {
 
   // Reads one wall line into walls[i][d]; false when the line is malformed.
   bool CheckWallLine(int n, const std::string& where, const std::string& name, const std::string& line,
-                     TSmallGrid& walls, int i) {
+                     TGrid& walls, int i) {
     if (line == "0") {
       return true;
     }
     bool good = !line.empty();
     for (const char c : line) {
-      const int digit = DigitOf(c);
+      const int digit = CatalogueDigit(c);
       if (digit == 0) {
         Fault(where, name + " \"" + line + "\" mixes \"0\" with other digits");
         good = false;
       } else if (digit < 0 || digit >= n) {
         Fault(where, name + " \"" + line + "\" holds wall digit outside 1.." + std::to_string(n - 1));
         good = false;
-      } else if (walls[static_cast<std::size_t>(i)][static_cast<std::size_t>(digit)] != 0) {
+      } else if (At(walls, i, digit) != 0) {
         Fault(where, name + " \"" + line + "\" repeats wall digit " + std::string(1, c));
         good = false;
       } else {
-        walls[static_cast<std::size_t>(i)][static_cast<std::size_t>(digit)] = 1;
+        At(walls, i, digit) = 1;
       }
     }
     return good;
@@ -243,8 +236,8 @@ class CatalogueChecker {
       return false;
     }
     for (std::size_t i = 0; i < line.size(); i += 2) {
-      const int x = DigitOf(line[i]);
-      const int y = DigitOf(line[i + 1]);
+      const int x = CatalogueDigit(line[i]);
+      const int y = CatalogueDigit(line[i + 1]);
       if (x < 1 || x > n || y < 1 || y > n) {
         Fault(where, name + " has a cell off the board (digits must be 1.." + std::to_string(n) + ")");
         return false;
@@ -295,8 +288,8 @@ class CatalogueChecker {
 
   void CheckContent(int n, const std::string& where, const std::vector<std::string>& wallLines,
                     const std::vector<std::string>& cageLines) {
-    TSmallGrid rightWalls{};   // [y][x], as the row lines give them
-    TSmallGrid bottomWalls{};  // [x][y], as the column lines give them
+    TGrid rightWalls{};   // [y][x], as the row lines give them
+    TGrid bottomWalls{};  // [x][y], as the column lines give them
     bool wallsReadable = true;
     for (int i = 1; i <= n; ++i) {
       wallsReadable &= CheckWallLine(n, where, "row wall line " + std::to_string(i),
@@ -311,7 +304,7 @@ class CatalogueChecker {
       Fault(where, "has " + std::to_string(cageLines.size()) + " cages, at most " +
                        std::to_string(kMaxCages) + " fit the cage table");
     }
-    TSmallGrid owner{};
+    TGrid owner{};
     bool coverageExact = true;
     int cageNumber = 0;
     for (const std::string& line : cageLines) {
@@ -322,7 +315,7 @@ class CatalogueChecker {
         continue;
       }
       for (const TCell& cell : cells) {
-        int& slot = owner[static_cast<std::size_t>(cell.X)][static_cast<std::size_t>(cell.Y)];
+        int& slot = At(owner, cell);
         if (slot != 0) {
           Fault(where, "cell " + CellText(cell.X, cell.Y) + " lies in more than one cage");
           coverageExact = false;
@@ -333,7 +326,7 @@ class CatalogueChecker {
     }
     for (int y = 1; y <= n; ++y) {
       for (int x = 1; x <= n; ++x) {
-        if (owner[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == 0) {
+        if (At(owner, x, y) == 0) {
           Fault(where, "cell " + CellText(x, y) + " lies in no cage");
           coverageExact = false;
         }
@@ -342,13 +335,10 @@ class CatalogueChecker {
     if (!wallsReadable || !coverageExact) {
       return;
     }
-    const auto at = [](const TSmallGrid& grid, int a, int b) {
-      return grid[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-    };
     for (int y = 1; y <= n; ++y) {
       for (int x = 1; x < n; ++x) {
-        const bool apart = at(owner, x, y) != at(owner, x + 1, y);
-        const bool wall = at(rightWalls, y, x) != 0;
+        const bool apart = At(owner, x, y) != At(owner, x + 1, y);
+        const bool wall = At(rightWalls, y, x) != 0;
         if (apart != wall) {
           Fault(where, std::string(wall ? "wall" : "no wall") + " right of cell " + CellText(x, y) +
                            ": walls must outline the cages");
@@ -357,8 +347,8 @@ class CatalogueChecker {
     }
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y < n; ++y) {
-        const bool apart = at(owner, x, y) != at(owner, x, y + 1);
-        const bool wall = at(bottomWalls, x, y) != 0;
+        const bool apart = At(owner, x, y) != At(owner, x, y + 1);
+        const bool wall = At(bottomWalls, x, y) != 0;
         if (apart != wall) {
           Fault(where, std::string(wall ? "wall" : "no wall") + " below cell " + CellText(x, y) +
                            ": walls must outline the cages");

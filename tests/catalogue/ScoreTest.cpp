@@ -16,7 +16,7 @@ namespace {
 // and the right pair) each lie in one cage of their own.
 double BruteForceSurvivors(const TLayout& layout) {
   const TGrid owner = OwnerGrid(layout);
-  const auto at = [&](int x, int y) { return owner[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
+  const auto at = [&](int x, int y) { return At(owner, x, y); };
   const auto blind = [&](int cage) {
     return layout.Cages[static_cast<std::size_t>(cage - 1)].size() == 2 ? 0.625 : 1.0;
   };

@@ -27,7 +27,7 @@ int Digit(char c) {
 
 // A cage for a hand-made game: operation and its cells as catalogue pairs ("1121").
 struct HandCage {
-  std::int32_t Op;
+  TOp Op;
   std::string Cells;
 };
 
@@ -70,7 +70,7 @@ void ForEachLatinSquare(TGameState& trial, const std::function<void()>& visit) {
       }
       rowUsed[Index(y)] |= bit;
       colUsed[Index(x)] |= bit;
-      trial.Solution[Index(x)][Index(y)] = d;
+      zellaro::At(trial.Solution, x, y) = d;
       fill(cell + 1);
       rowUsed[Index(y)] &= ~bit;
       colUsed[Index(x)] &= ~bit;
@@ -94,7 +94,7 @@ int ReferenceCount(const TGameState& game) {
       if (CageClueValue(trial, cage) != clues[Index(i - 1)]) {
         return;
       }
-      const auto at = [&](TCell c) { return trial.Solution[Index(c.X)][Index(c.Y)]; };
+      const auto at = [&](TCell c) { return zellaro::At(trial.Solution, c.X, c.Y); };
       if (cage.Op == opDiv2 && at(cage.Cell(1)) % at(cage.Cell(2)) != 0) {
         return;
       }
@@ -120,7 +120,7 @@ int BacktrackingReferenceCount(const TGameState& game) {
     }
     closing[Index(last)].push_back(i);
   }
-  const auto at = [&](TCell c) { return trial.Solution[Index(c.X)][Index(c.Y)]; };
+  const auto at = [&](TCell c) { return zellaro::At(trial.Solution, c.X, c.Y); };
   const auto kept = [&](int i) {
     const TCage& cage = trial.Cages[Index(i)];
     return CageClueValue(trial, cage) == clues[Index(i)] &&
@@ -137,15 +137,15 @@ int BacktrackingReferenceCount(const TGameState& game) {
     for (int d = 1; d <= n; ++d) {
       bool free = true;
       for (int i = 1; i < x; ++i) {
-        free = free && trial.Solution[Index(i)][Index(y)] != d;
+        free = free && zellaro::At(trial.Solution, i, y) != d;
       }
       for (int j = 1; j < y; ++j) {
-        free = free && trial.Solution[Index(x)][Index(j)] != d;
+        free = free && zellaro::At(trial.Solution, x, j) != d;
       }
       if (!free) {
         continue;
       }
-      trial.Solution[Index(x)][Index(y)] = d;
+      zellaro::At(trial.Solution, x, y) = d;
       if (std::all_of(closing[Index(cell)].begin(), closing[Index(cell)].end(), kept)) {
         fill(cell + 1);
       }
@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"QuotientIsExactOrder5", kOrder5Div, {{opDiv2, "1121"}}, 100000, 2 * 8064},
         HandCase{"DifferenceOrder5", kOrder5Sub, {{opSub2, "1121"}}, 100000, 4 * 8064},
         HandCase{"CellInTwoCages", kOrder3, {{opSingle, "11"}, {opAdd2, "1121"}}, 10, 2},
-        HandCase{"UnknownOperationReadsFirstCellLikeItsClue", kOrder3, {{9, "1121"}}, 100, 4},
+        HandCase{
+            "UnknownOperationReadsFirstCellLikeItsClue", kOrder3, {{static_cast<TOp>(9), "1121"}}, 100, 4},
         HandCase{"CageOffTheBoard", kOrder3, {{opSingle, "41"}}, 10, 0},
         HandCase{"CageShorterThanItsOperation", kOrder3, {{opAdd3, "1121"}}, 10, 0},
         HandCase{"LimitZero", kOrder3, {}, 0, 0}),
@@ -337,12 +338,10 @@ TEST_P(SolverAgreesWithReference, OnRandomGames) {
   const RandomCase& c = GetParam();
   const TLayoutLines lines = CatalogueOf(c.N, c.Bodies);
   EngineRandom random(20261220U + static_cast<std::uint64_t>(c.N));
-  bool generating = false;
-  const TNewGameServices services{[&] { return c.N; }, {}};
   std::map<int, int> seenCounts;
   for (int i = 0; i < c.Games; ++i) {
     TGameState game;
-    NewGame(game, lines, generating, random, services);
+    NewGame(game, lines, random, c.N);
     ASSERT_GT(game.CageCount, 0);
     const int expected = c.Reference(game);
     ASSERT_GE(expected, 1) << "the game's own solution must count";

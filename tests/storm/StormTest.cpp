@@ -105,7 +105,7 @@ int DigitAt(const std::string& line, std::size_t i) {
 std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
   // A size the catalogue lacks gets the empty board.
   std::set<TLayoutKey> layouts{KeyOf(TGameState{})};
-  const auto header = zellaro::FindLine(lines, "#" + std::to_string(n));
+  const auto header = zellaro::FindLine(lines, zellaro::SizeHeader(n));
   if (!header || *header + 1 >= lines.size()) {
     return layouts;
   }
@@ -116,7 +116,7 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
   const auto nn = Index(n);
   for (int k = 1; k <= m; ++k) {
     TGameState game;
-    const auto p = zellaro::FindLine(lines, "[" + std::to_string(n) + "-" + std::to_string(k));
+    const auto p = zellaro::FindLine(lines, zellaro::LayoutHeader(n, k));
     if (p) {
       for (std::size_t i = 1; i <= nn; ++i) {
         for (const char c : lines.at(*p + i)) {
@@ -129,9 +129,8 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
       for (std::size_t q = *p + 2 * nn + 1; q < lines.size() && !lines[q].starts_with('['); ++q) {
         const std::string& line = lines[q];
         zellaro::TCage& cage = game.Cages[Index(++game.CageCount)];
-        cage = {DigitAt(line, 0), DigitAt(line, 1), 0,
-                DigitAt(line, 2), DigitAt(line, 3), DigitAt(line, 4),
-                DigitAt(line, 5), DigitAt(line, 6), DigitAt(line, 7)};
+        cage = {DigitAt(line, 0), DigitAt(line, 1), zellaro::opSingle, DigitAt(line, 2), DigitAt(line, 3),
+                DigitAt(line, 4), DigitAt(line, 5), DigitAt(line, 6),  DigitAt(line, 7)};
       }
     }
     layouts.insert(KeyOf(game));
@@ -144,8 +143,8 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
 bool OpsFit(const TGameState& game) {
   for (int c = 1; c <= game.CageCount; ++c) {
     const zellaro::TCage& cage = game.Cages[Index(c)];
-    const int s1 = game.Solution[Index(cage.X1)][Index(cage.Y1)];
-    const int s2 = game.Solution[Index(cage.X2)][Index(cage.Y2)];
+    const int s1 = zellaro::At(game.Solution, cage.X1, cage.Y1);
+    const int s2 = zellaro::At(game.Solution, cage.X2, cage.Y2);
     bool fits = false;
     switch (cage.CellCount()) {
       case 1: fits = cage.Op == zellaro::opSingle; break;
@@ -307,7 +306,7 @@ class TStorm {
       case TKeyEffect::kNewGame:
         for (int x = 1; x <= window_->Game().BoardSize; ++x) {
           for (int y = 1; y <= window_->Game().BoardSize; ++y) {
-            if (window_->Game().Entries[Index(x)][Index(y)] != 0) {
+            if (zellaro::At(window_->Game().Entries, x, y) != 0) {
               return Fail("entries left on the board after " + what);
             }
           }
@@ -457,7 +456,7 @@ class TStorm {
     const Qt::MouseButton button = buttons[Index(Draw(static_cast<int>(buttons.size())))];
     const Qt::KeyboardModifiers modifiers = Chance(80) ? Qt::NoModifier : RandomModifiers();
     const bool doubled = Chance(25);
-    const int before = target ? game.Entries[Index(target->X)][Index(target->Y)] : 0;
+    const int before = target ? zellaro::At(game.Entries, target->X, target->Y) : 0;
 
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
       QMouseEvent event(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, held, modifiers);
@@ -475,7 +474,7 @@ class TStorm {
     if (target) {
       const int presses = doubled ? 2 : 1;
       const int expected = (before + presses) % (n + 1);
-      const int after = window_->Game().Entries[Index(target->X)][Index(target->Y)];
+      const int after = zellaro::At(window_->Game().Entries, target->X, target->Y);
       what += " (cell " + std::to_string(target->X) + "," + std::to_string(target->Y) + ")";
       if (after != expected) {
         Fail("cell went from " + std::to_string(before) + " to " + std::to_string(after) + " instead of " +
@@ -558,12 +557,12 @@ class TStorm {
     const int n = game.BoardSize;
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y <= n; ++y) {
-        game.Entries[Index(x)][Index(y)] = game.Solution[Index(x)][Index(y)];
+        zellaro::At(game.Entries, x, y) = zellaro::At(game.Solution, x, y);
       }
     }
     const int open = 1 + Draw(2);
     for (int i = 0; i < open; ++i) {
-      game.Entries[Index(Draw(n) + 1)][Index(Draw(n) + 1)] = Draw(n + 1);
+      zellaro::At(game.Entries, Draw(n) + 1, Draw(n) + 1) = Draw(n + 1);
     }
     return "board set one or two cells short";
   }
@@ -595,7 +594,7 @@ class TStorm {
     }
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y <= n; ++y) {
-        const int entry = game.Entries[Index(x)][Index(y)];
+        const int entry = zellaro::At(game.Entries, x, y);
         if (entry < 0 || entry > n) {
           return Fail("entry " + std::to_string(entry) + " outside 0.." + std::to_string(n) + " after " +
                       what);

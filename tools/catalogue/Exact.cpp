@@ -180,7 +180,7 @@ TExact::TExact(int order) : order_(order), area_(order * order) {
       TSquare dealt{};
       for (int y = 0; y < order_; ++y) {
         for (int x = 0; x < order_; ++x) {
-          dealt[Idx(y * order_ + x)] = static_cast<std::uint8_t>(base[Idx(columns[Idx(x)] + 1)][Idx(rows[Idx(y)] + 1)]);
+          dealt[Idx(y * order_ + x)] = static_cast<std::uint8_t>(At(base, columns[Idx(x)] + 1, rows[Idx(y)] + 1));
         }
       }
       dealt_.push_back(index.at(dealt));

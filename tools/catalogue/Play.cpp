@@ -28,9 +28,7 @@ TForcedDealer::TForcedDealer(const TLayoutLines& lines, int n, int k, std::uint6
 void TForcedDealer::Deal(TGameState& game) {
   game = TGameState{};
   random_.StartGame();
-  bool generating = false;
-  const TNewGameServices services{[this] { return n_; }, nullptr};
-  NewGame(game, lines_, generating, random_, services);
+  NewGame(game, lines_, random_, n_);
 }
 
 TGrid BaseSquare(int n) {

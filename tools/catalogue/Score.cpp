@@ -48,7 +48,7 @@ double IntercalateDensity(int n) {
     std::array<double, kGridLimit> result{};
     for (int order = 2; order < kGridLimit && order <= kMaxBoardSize; ++order) {
       const TGrid s = BaseSquare(order);
-      const auto at = [&](int x, int y) { return s[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
+      const auto at = [&](int x, int y) { return At(s, x, y); };
       int found = 0;
       for (int x1 = 1; x1 <= order; ++x1) {
         for (int x2 = x1 + 1; x2 <= order; ++x2) {
