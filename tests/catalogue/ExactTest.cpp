@@ -32,19 +32,18 @@ TEST_P(ExactShareTest, AgreesWithRealGames) {
   EXPECT_NEAR(share, sampled, tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallBoards, ExactShareTest,
-    ::testing::Values(
-        // Eight dominoes, stacked: the aligned pairs leave few games unique.
-        TExactCase{"StackedDominoes", {"AABB", "CCDD", "EEFF", "GGHH"}},
-        TExactCase{"Brickwork", {"AABC", "DEBC", "DEFF", "GGHH"}},
-        // The 4 x 4 worked example: never unique.
-        TExactCase{"WorkedExample4", {"AABB", "CCBB", "CDDF", "EEFF"}},
-        TExactCase{"Pinwheel", {"ABBC", "ADEC", "FDEG", "FHHG"}},
-        TExactCase{"WithSingle", {"ABBC", "DDEC", "FGEC", "FGHH"}},
-        TExactCase{"ThreeByThree", {"AAB", "CDB", "CDD"}},
-        TExactCase{"ThreeByThreeSquare", {"AAB", "AAB", "CCD"}}),
-    zellaro::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(SmallBoards, ExactShareTest,
+                         ::testing::Values(
+                             // Eight dominoes, stacked: the aligned pairs leave few games unique.
+                             TExactCase{"StackedDominoes", {"AABB", "CCDD", "EEFF", "GGHH"}},
+                             TExactCase{"Brickwork", {"AABC", "DEBC", "DEFF", "GGHH"}},
+                             // The 4 x 4 worked example: never unique.
+                             TExactCase{"WorkedExample4", {"AABB", "CCBB", "CDDF", "EEFF"}},
+                             TExactCase{"Pinwheel", {"ABBC", "ADEC", "FDEG", "FHHG"}},
+                             TExactCase{"WithSingle", {"ABBC", "DDEC", "FGEC", "FGHH"}},
+                             TExactCase{"ThreeByThree", {"AAB", "CDB", "CDD"}},
+                             TExactCase{"ThreeByThreeSquare", {"AAB", "AAB", "CCD"}}),
+                         zellaro::testing::CaseName{});
 
 TEST(ExactShareTest, RejectsLayoutsThatDoNotTileItsBoard) {
   const TExact exact(4);

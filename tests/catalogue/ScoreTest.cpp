@@ -53,21 +53,21 @@ TEST_P(AlignedPairsTest, MatchesBruteForceCount) {
   EXPECT_DOUBLE_EQ(AlignedPairs(layout), BruteForceSurvivors(layout));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HandMade, AlignedPairsTest,
-    ::testing::Values(
-        // Stacked dominoes: six row pairs per column pair.
-        TScoreCase{"StackedDominoes", {"AABB", "CCDD", "EEFF", "GGHH"}},
-        // Dominoes alternating in direction never line up.
-        TScoreCase{"Brickwork", {"AABC", "DEBC", "DEFF", "GGHH"}},
-        // A 2 x 2 cage, a straight three-cell cage above a domino, an L and a single.
-        TScoreCase{"SquareAndTromino", {"AAAB", "CCDB", "EEDD", "EEFG"}},
-        // Three straight three-cell cages stacked: three column pairs of each two rows.
-        TScoreCase{"StackedTrominoes", {"AAA", "BBB", "CCC"}},
-        // Cages that each hold two cells of both a row and a column pair.
-        TScoreCase{"TeesAndEls", {"AAABB", "CADBE", "CDDDE", "CFFGE", "HHFGG"}},
-        TScoreCase{"Mixed6", {"AABCCD", "EFBGHD", "EFIGHJ", "KKILLJ", "MNOPPQ", "MNOORQ"}}),
-    zellaro::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(HandMade, AlignedPairsTest,
+                         ::testing::Values(
+                             // Stacked dominoes: six row pairs per column pair.
+                             TScoreCase{"StackedDominoes", {"AABB", "CCDD", "EEFF", "GGHH"}},
+                             // Dominoes alternating in direction never line up.
+                             TScoreCase{"Brickwork", {"AABC", "DEBC", "DEFF", "GGHH"}},
+                             // A 2 x 2 cage, a straight three-cell cage above a domino, an L and a single.
+                             TScoreCase{"SquareAndTromino", {"AAAB", "CCDB", "EEDD", "EEFG"}},
+                             // Three straight three-cell cages stacked: three column pairs of each two rows.
+                             TScoreCase{"StackedTrominoes", {"AAA", "BBB", "CCC"}},
+                             // Cages that each hold two cells of both a row and a column pair.
+                             TScoreCase{"TeesAndEls", {"AAABB", "CADBE", "CDDDE", "CFFGE", "HHFGG"}},
+                             TScoreCase{"Mixed6",
+                                        {"AABCCD", "EFBGHD", "EFIGHJ", "KKILLJ", "MNOPPQ", "MNOORQ"}}),
+                         zellaro::testing::CaseName{});
 
 TEST(AlignedPairsTest, HandCountOfStackedDominoes) {
   // Two columns pairs, C(4, 2) row pairs each, both cages of every pair blind with 5/8.

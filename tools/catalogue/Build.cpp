@@ -19,7 +19,8 @@ std::size_t Idx(int i) {
 constexpr std::array<int, 2> kExactSizes{3, 4};
 
 // Random tilings with the planned mixes; the worked examples in their places.
-std::vector<std::vector<TLayout>> RandomLayouts(std::uint64_t seed, const std::vector<std::vector<TMix>>& plan) {
+std::vector<std::vector<TLayout>> RandomLayouts(std::uint64_t seed,
+                                                const std::vector<std::vector<TMix>>& plan) {
   EngineRandom random(seed);
   std::vector<std::vector<TLayout>> bySize;
   for (std::size_t i = 0; i < kShapes.size(); ++i) {
@@ -73,6 +74,30 @@ TCatalogueBuilder::TCatalogueBuilder(int threads) {
   }
 }
 
+std::vector<TOptimum> TCatalogueBuilder::Optima(int n) const {
+  std::map<int, TOptimum> best;
+  for (const TSmallBoard& board : small_) {
+    if (board.Exact.Order() != n) {
+      continue;
+    }
+    // Best first, so the first tiling of each count is its optimum.
+    for (const TExact::TTiling& tiling : board.Tilings) {
+      TOptimum& optimum = best[tiling.Count];
+      if (optimum.Tilings++ == 0) {
+        optimum.Cages = tiling.Count;
+        optimum.Mix = board.Exact.MixOf(tiling);
+        optimum.Share = tiling.Share;
+      }
+    }
+  }
+  std::vector<TOptimum> optima;
+  optima.reserve(best.size());
+  for (const auto& [cages, optimum] : best) {
+    optima.push_back(optimum);
+  }
+  return optima;
+}
+
 std::vector<const TExact*> TCatalogueBuilder::Exact() const {
   std::vector<const TExact*> exact;
   for (const TSmallBoard& board : small_) {
@@ -81,7 +106,8 @@ std::vector<const TExact*> TCatalogueBuilder::Exact() const {
   return exact;
 }
 
-std::vector<std::vector<TLayout>> TCatalogueBuilder::Build(const TPlan& plan, const TAnnealOptions& anneal) const {
+std::vector<std::vector<TLayout>> TCatalogueBuilder::Build(const TPlan& plan,
+                                                           const TAnnealOptions& anneal) const {
   const std::vector<std::vector<TMix>> mixes = PlanMixes(plan);
   if (mixes.size() != kShapes.size()) {
     std::cerr << "no cage-size plan fits\n";
@@ -110,7 +136,8 @@ std::vector<std::vector<TLayout>> TCatalogueBuilder::Build(const TPlan& plan, co
   return bySize;
 }
 
-TLayoutLines CatalogueLines(const std::vector<std::vector<TLayout>>& bySize, std::vector<std::string>& faults) {
+TLayoutLines CatalogueLines(const std::vector<std::vector<TLayout>>& bySize,
+                            std::vector<std::string>& faults) {
   std::vector<std::vector<TLayout>> stored;
   for (const std::vector<TLayout>& layouts : bySize) {
     std::vector<TLayout> ordered;

@@ -5,6 +5,7 @@
 
 #include "model/Catalogue.h"
 #include "tools/catalogue/Exact.h"
+#include "tools/catalogue/Quality.h"
 #include "tools/catalogue/Search.h"
 #include "tools/catalogue/Shape.h"
 
@@ -19,7 +20,11 @@ class TCatalogueBuilder {
   // Layouts of every size, indexed [size - 3][number - 1]: the worked examples in their places,
   // 3 x 3 and 4 x 4 layouts at the exact optimum for their planned mixes, larger ones annealed
   // from random tilings. Exits the program when some size has no split.
-  [[nodiscard]] std::vector<std::vector<TLayout>> Build(const TPlan& plan, const TAnnealOptions& anneal) const;
+  [[nodiscard]] std::vector<std::vector<TLayout>> Build(const TPlan& plan,
+                                                        const TAnnealOptions& anneal) const;
+
+  // The best tiling of each cage count of a small board.
+  [[nodiscard]] std::vector<TOptimum> Optima(int n) const;
 
   // The exact scorers of the small boards.
   [[nodiscard]] std::vector<const TExact*> Exact() const;

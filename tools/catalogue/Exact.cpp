@@ -67,10 +67,10 @@ bool Connected(unsigned mask, int order) {
         continue;
       }
       const int x = i % order, y = i / order;
-      if (x > 0) grown |= 1u << (i - 1);
-      if (x < order - 1) grown |= 1u << (i + 1);
-      if (y > 0) grown |= 1u << (i - order);
-      if (y < order - 1) grown |= 1u << (i + order);
+      grown |= x > 0 ? 1u << (i - 1) : 0u;
+      grown |= x < order - 1 ? 1u << (i + 1) : 0u;
+      grown |= y > 0 ? 1u << (i - order) : 0u;
+      grown |= y < order - 1 ? 1u << (i + order) : 0u;
     }
     grown &= mask;
     if (grown == reached) {
@@ -102,7 +102,8 @@ std::uint64_t And(std::uint64_t a, std::uint64_t b) {
 }
 
 template <std::size_t N>
-std::array<std::uint64_t, N> And(const std::array<std::uint64_t, N>& a, const std::array<std::uint64_t, N>& b) {
+std::array<std::uint64_t, N> And(const std::array<std::uint64_t, N>& a,
+                                 const std::array<std::uint64_t, N>& b) {
   std::array<std::uint64_t, N> r{};
   for (std::size_t i = 0; i < N; ++i) {
     r[i] = a[i] & b[i];
@@ -153,7 +154,8 @@ TExact::TExact(int order) : order_(order), area_(order * order) {
       return;
     }
     const int x = cell % order_, y = cell / order_;
-    for (std::uint8_t v = 1; v <= order_; ++v) {
+    for (int digit = 1; digit <= order_; ++digit) {
+      const auto v = static_cast<std::uint8_t>(digit);
       bool clash = false;
       for (int k = 0; k < order_ && !clash; ++k) {
         clash = (k < x && work[Idx(y * order_ + k)] == v) || (k < y && work[Idx(k * order_ + x)] == v);
@@ -180,7 +182,8 @@ TExact::TExact(int order) : order_(order), area_(order * order) {
       TSquare dealt{};
       for (int y = 0; y < order_; ++y) {
         for (int x = 0; x < order_; ++x) {
-          dealt[Idx(y * order_ + x)] = static_cast<std::uint8_t>(At(base, columns[Idx(x)] + 1, rows[Idx(y)] + 1));
+          dealt[Idx(y * order_ + x)] =
+              static_cast<std::uint8_t>(At(base, columns[Idx(x)] + 1, rows[Idx(y)] + 1));
         }
       }
       dealt_.push_back(index.at(dealt));
@@ -271,7 +274,8 @@ double TExact::UniqueChance(const std::uint16_t* cages, int count, std::size_t d
     return UniqueFrom(ops, alive);
   }
   // Only cages whose draws tell some survivor apart matter.
-  const std::uint64_t all = survivors.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << survivors.size()) - 1;
+  const std::uint64_t all =
+      survivors.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << survivors.size()) - 1;
   std::vector<TOps<std::uint64_t>> ops;
   for (int i = 0; i < count; ++i) {
     const TEntry& entry = Entry(dealt, cages[i]);
@@ -312,7 +316,7 @@ double TExact::Share(const TLayout& layout) const {
     for (const TCell& c : cage) {
       mask |= 1u << ((c.Y - 1) * order_ + (c.X - 1));
     }
-    const std::int16_t found = mask < byMask_.size() ? byMask_[mask] : -1;
+    const int found = mask < byMask_.size() ? byMask_[mask] : -1;
     if (layout.Size != order_ || found < 0 || (covered & mask) != 0 || count == area_) {
       return 0.0;
     }

@@ -1,5 +1,7 @@
 #include "tools/catalogue/Plan.h"
 
+#include <array>
+
 namespace zellaro::catalogue {
 
 namespace {
@@ -8,30 +10,65 @@ std::size_t Slot(int n) {
   return static_cast<std::size_t>(n - kShapes.front().Size);
 }
 
-// Moves `count` cages, `singles` singles and `fours` four-cell cages from size `from` to size `to`.
-// The two- and three-cell counts follow from each size's cells, and a move that keeps the
-// overall numbers of cages, singles and four-cell cages keeps them too.
-TPlan Moved(TPlan plan, int from, int to, int cages, int singles, int fours) {
-  plan[Slot(from)].Cages -= cages;
-  plan[Slot(to)].Cages += cages;
-  plan[Slot(from)].Singles -= singles;
-  plan[Slot(to)].Singles += singles;
-  plan[Slot(from)].Fours -= fours;
-  plan[Slot(to)].Fours += fours;
+// `Count` cages, singles or four-cell cages taken from size From and given to size To.
+struct TMove {
+  enum class TWhat { Cages, Singles, Fours } What;
+  int Count, From, To;
+};
+
+int& Part(TSizeTarget& target, TMove::TWhat what) {
+  switch (what) {
+    case TMove::TWhat::Cages: return target.Cages;
+    case TMove::TWhat::Singles: return target.Singles;
+    case TMove::TWhat::Fours: return target.Fours;
+  }
+  return target.Cages;
+}
+
+// The two- and three-cell counts follow from each size's cells, so moves that keep the overall
+// numbers of cages, singles and four-cell cages keep the overall mix.
+TPlan Moved(TPlan plan, const std::vector<TMove>& moves) {
+  for (const TMove& move : moves) {
+    Part(plan[Slot(move.From)], move.What) -= move.Count;
+    Part(plan[Slot(move.To)], move.What) += move.Count;
+  }
   return plan;
+}
+
+// Singles taken from the sizes 5..8 (`from[0]` from 5 and so on), the first six given to 3 x 3,
+// the rest to 4 x 4: at most two per free layout there, the most they hold at no cost.
+TSplit SinglesToSmall(const std::array<int, 4>& from) {
+  constexpr int kToThree = 6;
+  std::vector<TMove> moves;
+  std::string name = "singles";
+  int given = 0;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const int n = 5 + static_cast<int>(i);
+    name += (i == 0 ? " " : ", ") + std::to_string(from[i]) + " of " + std::to_string(n);
+    for (int k = 0; k < from[i]; ++k, ++given) {
+      moves.push_back({TMove::TWhat::Singles, 1, n, given < kToThree ? 3 : 4});
+    }
+  }
+  return {name + " -> 3, 4", Moved(kStartPlan, moves)};
 }
 
 }  // namespace
 
 std::vector<TSplit> SplitCandidates() {
+  using enum TMove::TWhat;
+  // Singles cost the larger boards most (each takes the place of two-cell cages that break
+  // aligned pairs), while 3 x 3 and 4 x 4 layouts hold two each at no cost; four-cell cages and
+  // further cages help every size that gets them.
   std::vector<TSplit> splits{
       {"even (start plan)", kStartPlan},
-      {"6 singles 8 -> 3", Moved(kStartPlan, 8, 3, 0, 6, 0)},
-      {"6 singles 7 -> 3", Moved(kStartPlan, 7, 3, 0, 6, 0)},
-      {"6 four-cell cages 3 -> 8", Moved(kStartPlan, 3, 8, 0, 0, 6)},
-      {"6 four-cell cages 3 -> 7", Moved(kStartPlan, 3, 7, 0, 0, 6)},
-      {"10 cages, 8 singles 7 -> 4", Moved(kStartPlan, 7, 4, 10, 8, 0)},
-      {"10 cages, 8 singles 6 -> 4", Moved(kStartPlan, 6, 4, 10, 8, 0)},
+      {"6 singles 7 -> 3", Moved(kStartPlan, {{Singles, 6, 7, 3}})},
+      {"6 singles 8 -> 3", Moved(kStartPlan, {{Singles, 6, 8, 3}})},
+      {"8 singles 7 -> 4", Moved(kStartPlan, {{Singles, 8, 7, 4}})},
+      SinglesToSmall({4, 3, 4, 3}),
+      SinglesToSmall({4, 3, 3, 4}),
+      SinglesToSmall({3, 3, 3, 5}),
+      {"6 four-cell cages 3 -> 7", Moved(kStartPlan, {{Fours, 6, 3, 7}})},
+      {"10 cages, 8 singles 7 -> 4", Moved(kStartPlan, {{Cages, 10, 7, 4}, {Singles, 8, 7, 4}})},
   };
   std::erase_if(splits, [](const TSplit& split) { return PlanMixes(split.Plan).empty(); });
   return splits;

@@ -1,11 +1,11 @@
 #include "tools/catalogue/Quality.h"
 
 #include <algorithm>
-#include <cmath>
-#include <tuple>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <thread>
+#include <tuple>
 
 #include "model/Solver.h"
 #include "tools/catalogue/Play.h"
@@ -38,11 +38,12 @@ two-cell cages), plus the 2 x 2 cages. Times the intercalate chance of the size,
 the table above: the expected number of intercalates that no clue tells apart. Real games only
 confirm the result.
 
-On 8 x 8 boards 25 to 28 cages cover 64 cells, so most cages are two cells wide, and with seven
-pairs of neighbouring rows and columns many cage pairs stay aligned in every tiling; with the
-high intercalate chance of the base square for n = 8 that leaves only a few games in a hundred
-with one solution. A 4 x 4 layout with eight cages likewise keeps at least two aligned pairs; the
-tool enumerates every 4 x 4 tiling with 6 to 9 cages and ships the best ones for each planned mix.
+On 8 x 8 boards 25 to 28 cages cover 64 cells, so most cages hold two cells. A two-cell cage
+lines up with every other one on the same two neighbouring columns (or rows), whatever lies
+between them, and there are only seven such places in each direction, so every tiling keeps many
+aligned pairs; with the high intercalate chance of the base square for n = 8 that leaves only a few
+games in a hundred with one solution. The 3 x 3 and 4 x 4 boards are small enough to enumerate
+every tiling and score it exactly, so their layouts are the exact optimum for their mixes.
 )";
 
 std::string Percent(double share) {
@@ -132,15 +133,15 @@ double TargetMean(int n) {
   }
 }
 
-std::vector<TLayoutQuality> MeasureCatalogue(const TLayoutLines& lines, int games, std::uint64_t seed, int threads,
-                                             const std::vector<const TExact*>& exact) {
+std::vector<TLayoutQuality> MeasureCatalogue(const TLayoutLines& lines, int games, std::uint64_t seed,
+                                             int threads, const std::vector<const TExact*>& exact) {
   std::vector<TLayoutQuality> results;
   std::vector<TLayout> layouts;
   for (const TSizeShape& shape : kShapes) {
     for (int k = 1; k <= shape.Layouts; ++k) {
       const TLayout layout = ReadLayout(lines, shape.Size, k).value_or(TLayout{shape.Size, k, {}, false});
-      results.push_back({shape.Size, k, k == FixedNumber(shape.Size), static_cast<int>(layout.Cages.size()), 0.0,
-                         IntercalateScore(layout), std::nullopt});
+      results.push_back({shape.Size, k, k == FixedNumber(shape.Size), static_cast<int>(layout.Cages.size()),
+                         0.0, IntercalateScore(layout), std::nullopt});
       layouts.push_back(layout);
     }
   }
@@ -207,21 +208,24 @@ TSizeQuality SummariseSize(const std::vector<TLayoutQuality>& results, int n, in
 }
 
 std::string QualityReport(const std::vector<TLayoutQuality>& results, int games, std::uint64_t seed,
-                          const std::string& command, const std::vector<TSplitResult>& splits, int splitGames) {
+                          const std::string& command, const std::vector<TOptimum>& optima4,
+                          const std::vector<TSplitResult>& splits, int splitGames) {
   std::string text = "# Catalogue quality: games with exactly one solution\n\n";
-  text += "A game of size n uses one of that size's layouts, each with the same chance, so the figure a player "
-          "meets is the mean unique share over the size's layouts. Each layout is played in " +
-          std::to_string(games) +
-          " real new games (solution shuffle and cage operations drawn as in the program, layout draw forced), "
-          "seed " +
-          std::to_string(seed) +
-          ". A game counts when its clues admit exactly one solution. Intervals are 95 % intervals from the "
-          "games played. \"Free\" layouts are all but the two worked examples [3-7] and [4-11], which stay "
-          "as they are. For 4 x 4 the exact share over every solution the shuffle deals and every draw of the "
-          "operations stands beside the sampled one.\n\n";
+  text +=
+      "A game of size n uses one of that size's layouts, each with the same chance, so the figure a player "
+      "meets is the mean unique share over the size's layouts. Each layout is played in " +
+      std::to_string(games) +
+      " real new games (solution shuffle and cage operations drawn as in the program, layout draw forced), "
+      "seed " +
+      std::to_string(seed) +
+      ". A game counts when its clues admit exactly one solution. Intervals are 95 % intervals from the "
+      "games played. \"Free\" layouts are all but the two worked examples [3-7] and [4-11], which stay "
+      "as they are. For 4 x 4 the exact share over every solution the shuffle deals and every draw of the "
+      "operations stands beside the sampled one.\n\n";
   text += "Produced by:\n\n    " + command + "\n\n";
-  text += "| n | layouts | mean, all | mean, free | target (free) | exact mean, all / free | median | worst free "
-          "layout |\n|---|---|---|---|---|---|---|---|\n";
+  text +=
+      "| n | layouts | mean, all | mean, free | target (free) | exact mean, all / free | median | worst free "
+      "layout |\n|---|---|---|---|---|---|---|---|\n";
   for (const TSizeShape& shape : kShapes) {
     const TSizeQuality q = SummariseSize(results, shape.Size, games);
     text += "| " + std::to_string(shape.Size) + " | " + std::to_string(q.Layouts) + " | " +
@@ -230,32 +234,51 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
             (q.ExactAll ? Percent(*q.ExactAll) + " / " + Percent(*q.ExactFree) : std::string("-")) + " | " +
             Percent(q.Median) + " | ";
     text += q.Worst ? "[" + std::to_string(q.Worst->Size) + "-" + std::to_string(q.Worst->Number) + "] " +
-                          Percent(q.Worst->Share) + " (" + Percent(q.WorstLow) + " to " + Percent(q.WorstHigh) +
-                          ")"
+                          Percent(q.Worst->Share) + " (" + Percent(q.WorstLow) + " to " +
+                          Percent(q.WorstHigh) + ")"
                     : std::string("-");
     text += " |\n";
   }
-  text += "\n## Every layout\n\nThe score is the expected number of intercalates of a game that no clue tells "
-          "apart (see below); the unique share follows about exp(-score).\n\n"
-          "| layout | cages | score | unique | 95 % interval | exact |\n|---|---|---|---|---|---|\n";
+  text +=
+      "\n## Every layout\n\nThe score is the expected number of intercalates of a game that no clue tells "
+      "apart (see below); the unique share follows about exp(-score).\n\n"
+      "| layout | cages | score | unique | 95 % interval | exact |\n|---|---|---|---|---|---|\n";
   for (const TLayoutQuality& r : results) {
     const auto [low, high] = Wilson(r.Share, games);
     char score[32];
     std::snprintf(score, sizeof score, "%.3f", r.Score);
-    text += "| [" + std::to_string(r.Size) + "-" + std::to_string(r.Number) + "] | " + std::to_string(r.Cages) +
-            " | " + score + " | " + Percent(r.Share) + " | " + Percent(low) + " to " + Percent(high) + " | " +
-            (r.Exact ? Percent(*r.Exact) : std::string("-")) + " |\n";
+    text += "| [" + std::to_string(r.Size) + "-" + std::to_string(r.Number) + "] | " +
+            std::to_string(r.Cages) + " | " + score + " | " + Percent(r.Share) + " | " + Percent(low) +
+            " to " + Percent(high) + " | " + (r.Exact ? Percent(*r.Exact) : std::string("-")) + " |\n";
   }
   text += kLimits;
+  if (!optima4.empty()) {
+    text +=
+        "\n## The 4 x 4 optimum\n\nEvery tiling of the 4 x 4 board into 6 to 9 cages, scored exactly; for "
+        "each mix its plan gives a 4 x 4 layout, the catalogue takes the best tilings of that mix.\n\n"
+        "| cages | tilings | best exact share | its singles, two-, three-, four-cell cages |\n"
+        "|---|---|---|---|\n";
+    for (const TOptimum& optimum : optima4) {
+      text += "| " + std::to_string(optimum.Cages) + " | " + std::to_string(optimum.Tilings) + " | " +
+              Percent(optimum.Share) + " | " + std::to_string(optimum.Mix[1]) + ", " +
+              std::to_string(optimum.Mix[2]) + ", " + std::to_string(optimum.Mix[3]) + ", " +
+              std::to_string(optimum.Mix[4]) + " |\n";
+    }
+  }
   if (!splits.empty()) {
-    text += "\n## The split between sizes\n\nThe catalogue's total mix is fixed, so what one size gets another "
-            "gives up. Each split below was built by the same generator (same seed and options) and its free "
-            "layouts played in " +
-            std::to_string(splitGames) +
-            " games each; the table gives the mean over the free layouts (3 x 3 and 4 x 4: sampled, then exact). A split "
-            "replaces the even one only when it is better for every size from 5 to 8 by more than the 95 % "
-            "interval of the difference and costs 4 x 4 at most a point.\n\n";
-    text += "| split | n = 3 (exact) | n = 4 (exact) | n = 5 | n = 6 | n = 7 | n = 8 | chosen |\n|---|---|---|---|---|---|---|---|\n";
+    text +=
+        "\n## The split between sizes\n\nThe catalogue's total mix is fixed, so what one size gets another "
+        "gives up. Each split below was built by the same generator (same seed and options) and its free "
+        "layouts played in " +
+        std::to_string(splitGames) +
+        " games each; the table gives the mean over the free layouts (3 x 3 and 4 x 4: sampled, then exact). "
+        "A split replaces the even one only when it is better for every size from 5 to 8 by more than the "
+        "95 % interval of the difference and costs 4 x 4 at most a point (exact); of those, the one whose "
+        "smallest gain is largest against its interval is chosen. Within a size, layouts with a cage "
+        "fewer get fewer singles and more four-cell cages, which evens out their shares.\n\n";
+    text +=
+        "| split | n = 3 (exact) | n = 4 (exact) | n = 5 | n = 6 | n = 7 | n = 8 | chosen "
+        "|\n|---|---|---|---|---|---|---|---|\n";
     for (const TSplitResult& split : splits) {
       text += "| " + split.Name;
       for (const TSizeQuality& q : split.Sizes) {

@@ -32,9 +32,9 @@ struct TLayoutQuality {
   int Number = 0;
   bool Fixed = false;
   int Cages = 0;
-  double Share = 0;                // sampled
-  double Score = 0;                // IntercalateScore
-  std::optional<double> Exact;     // small boards only
+  double Share = 0;             // sampled
+  double Score = 0;             // IntercalateScore
+  std::optional<double> Exact;  // small boards only
 };
 
 // Unique shares of every layout of the catalogue, `games` games each, and exact ones for the
@@ -64,10 +64,20 @@ struct TSplitResult {
   bool Chosen = false;
 };
 
+// The best tiling of one cage count of a small board: its mix and exact share, and how many
+// tilings have that count.
+struct TOptimum {
+  int Cages = 0;
+  TMix Mix{};
+  double Share = 0;
+  int Tilings = 0;
+};
+
 // Markdown report: per size the mean unique share over all layouts and over the free ones, the
 // median and the worst layout, then every layout, then the splits compared (if any).
 [[nodiscard]] std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
                                         std::uint64_t seed, const std::string& command,
+                                        const std::vector<TOptimum>& optima4,
                                         const std::vector<TSplitResult>& splits, int splitGames);
 
 }  // namespace zellaro::catalogue

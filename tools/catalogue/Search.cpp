@@ -180,7 +180,8 @@ void AnnealLayouts(std::vector<std::vector<TLayout>>& bySize, const TAnnealOptio
   }
   ParallelFor(static_cast<int>(chains.size()), options.Threads, [&](int j) {
     TChain& chain = chains[Idx(j)];
-    const auto key = static_cast<std::uint64_t>(100 * chain.Start->Size + chain.Start->Number);
+    const std::uint64_t key =
+        100 * static_cast<std::uint64_t>(chain.Start->Size) + static_cast<std::uint64_t>(chain.Start->Number);
     EngineRandom random(Mix64(Mix64(options.Seed, key), static_cast<std::uint64_t>(chain.Chain)));
     TLayout current = *chain.Start;
     double score = AlignedPairs(current);

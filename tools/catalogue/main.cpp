@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -94,7 +95,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 // The lines of a whole catalogue built for `plan`; stops the program when they break any rule.
 TLayoutLines BuildChecked(const TCatalogueBuilder& builder, const TPlan& plan, const TAnnealOptions& anneal) {
   std::vector<std::string> faults;
-  const TLayoutLines lines = CatalogueLines(builder.Build(plan, anneal), faults);
+  TLayoutLines lines = CatalogueLines(builder.Build(plan, anneal), faults);
   if (!faults.empty()) {
     for (const std::string& fault : faults) {
       std::cerr << fault << "\n";
@@ -131,19 +132,21 @@ int Generate(const TOptions& options) {
   std::cerr << "built in " << Seconds(start) << " s\n";
   // Real games only confirm what the score chose.
   const int games = options.Games > 0 ? options.Games : 1000;
-  const std::vector<TLayoutQuality> results = MeasureCatalogue(lines, games, options.Seed ^ 0x5EEDu, options.Threads,
-                                                               builder.Exact());
+  const std::vector<TLayoutQuality> results =
+      MeasureCatalogue(lines, games, options.Seed ^ 0x5EEDu, options.Threads, builder.Exact());
   for (const TSizeShape& shape : kShapes) {
     const TSizeQuality q = SummariseSize(results, shape.Size, games);
-    std::fprintf(stderr, "n=%d  mean free %.1f %% (target %.1f %%)  worst %.1f %%\n", shape.Size, 100 * q.MeanFree,
-                 100 * TargetMean(shape.Size), 100 * (q.Worst ? q.Worst->Share : 0.0));
+    std::fprintf(stderr, "n=%d  mean free %.1f %% (target %.1f %%)  worst %.1f %%\n", shape.Size,
+                 100 * q.MeanFree, 100 * TargetMean(shape.Size), 100 * (q.Worst ? q.Worst->Share : 0.0));
   }
   std::cout << "wrote " << lines.size() << " lines to " << options.Out << " in " << Seconds(start) << " s\n";
   return EXIT_SUCCESS;
 }
 
-// Builds every candidate split and measures its free layouts; the first candidate is the even
-// split, and another is chosen only when it beats it clearly on every size from 5 to 8.
+// Builds every candidate split and measures its free layouts. The first candidate is the even
+// split; another one qualifies when it beats it on every size from 5 to 8 by more than the 95 %
+// interval of the difference and costs 4 x 4 at most a point (exact), and of those the one whose
+// smallest gain is largest against its interval is chosen.
 std::vector<TSplitResult> CompareSplits(const TCatalogueBuilder& builder, const TOptions& options) {
   std::vector<TSplitResult> results;
   for (const TSplit& split : SplitCandidates()) {
@@ -160,15 +163,24 @@ std::vector<TSplitResult> CompareSplits(const TCatalogueBuilder& builder, const 
     results.push_back(result);
   }
   const std::vector<TSizeQuality>& even = results.front().Sizes;
+  constexpr std::size_t kFirstJudged = 2;  // n = 5
+  constexpr double kSmallBoardCost = 0.01;
   std::size_t chosen = 0;
-  for (std::size_t i = 1; i < results.size() && chosen == 0; ++i) {
+  double chosenMargin = 1;
+  for (std::size_t i = 1; i < results.size(); ++i) {
     const std::vector<TSizeQuality>& sizes = results[i].Sizes;
-    bool better = sizes[1].ExactFree.value_or(0) >= even[1].ExactFree.value_or(0) - 0.01;
-    for (std::size_t s = 2; s < sizes.size(); ++s) {
-      const double half = std::hypot(sizes[s].MeanFreeHalf, even[s].MeanFreeHalf);
-      better = better && sizes[s].MeanFree - even[s].MeanFree > half;
+    if (sizes[1].ExactFree.value_or(0) < even[1].ExactFree.value_or(0) - kSmallBoardCost) {
+      continue;
     }
-    chosen = better ? i : 0;
+    double margin = std::numeric_limits<double>::max();
+    for (std::size_t s = kFirstJudged; s < sizes.size(); ++s) {
+      const double half = std::hypot(sizes[s].MeanFreeHalf, even[s].MeanFreeHalf);
+      margin = std::min(margin, (sizes[s].MeanFree - even[s].MeanFree) / half);
+    }
+    if (margin > chosenMargin) {
+      chosen = i;
+      chosenMargin = margin;
+    }
   }
   results[chosen].Chosen = true;
   return results;
@@ -198,8 +210,8 @@ int Report(const TOptions& options) {
   if (options.SplitGames > 0) {
     splits = CompareSplits(builder, options);
   }
-  const std::string report =
-      QualityReport(results, games, options.Seed, options.CommandLine, splits, options.SplitGames);
+  const std::string report = QualityReport(results, games, options.Seed, options.CommandLine,
+                                           builder.Optima(4), splits, options.SplitGames);
   std::cout << report;
   return WriteText(options.Out, report) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
