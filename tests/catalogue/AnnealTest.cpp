@@ -12,15 +12,25 @@
 namespace zellaro::catalogue {
 namespace {
 
-// The shipped catalogue read back into layouts, indexed [size - 3][number - 1].
-std::vector<std::vector<TLayout>> ShippedLayouts() {
+// The shipped catalogue read back into layouts, indexed [size - 3][number - 1], with every
+// layout of 5 x 5 and up replaced by a random tiling of its mix, which leaves the annealer work.
+std::vector<std::vector<TLayout>> StartLayouts() {
   const TLayoutLines lines = LoadCatalogue();
+  EngineRandom random(7);
   std::vector<std::vector<TLayout>> bySize;
   for (const TSizeShape& shape : kShapes) {
     std::vector<TLayout> layouts;
     for (int k = 1; k <= shape.Layouts; ++k) {
       TLayout layout = ReadLayout(lines, shape.Size, k).value();
       layout.Fixed = k == FixedNumber(shape.Size);
+      if (shape.Size >= TAnnealOptions{}.FromSize) {
+        std::optional<TLayout> tiled;
+        while (!tiled) {
+          tiled = RandomTiling(shape.Size, MixOf(layout), random);
+        }
+        tiled->Number = k;
+        layout = *tiled;
+      }
       layouts.push_back(layout);
     }
     bySize.push_back(layouts);
@@ -38,7 +48,7 @@ TAnnealOptions ShortRun(int threads) {
 }
 
 TEST(AnnealTest, KeepsEveryRuleMixAndWorkedExample) {
-  const std::vector<std::vector<TLayout>> before = ShippedLayouts();
+  const std::vector<std::vector<TLayout>> before = StartLayouts();
   std::vector<std::vector<TLayout>> after = before;
   AnnealLayouts(after, ShortRun(2));
 
@@ -67,7 +77,7 @@ TEST(AnnealTest, KeepsEveryRuleMixAndWorkedExample) {
 }
 
 TEST(AnnealTest, SameResultWhateverTheThreadCount) {
-  std::vector<std::vector<TLayout>> one = ShippedLayouts();
+  std::vector<std::vector<TLayout>> one = StartLayouts();
   std::vector<std::vector<TLayout>> four = one;
   AnnealLayouts(one, ShortRun(1));
   AnnealLayouts(four, ShortRun(4));
