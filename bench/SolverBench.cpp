@@ -19,13 +19,13 @@ constexpr int kBuiltLayoutsPerSize = 4;
 
 // True when the catalogue has size n with every one of its m layouts.
 bool HasFullSize(const TLayoutLines& lines, int n) {
-  const auto header = FindLine(lines, "#" + std::to_string(n));
+  const auto header = FindLine(lines, SizeHeader(n));
   if (!header || *header + 1 >= lines.size()) {
     return false;
   }
   const int m = std::atoi(lines[*header + 1].c_str());
   for (int k = 1; k <= m; ++k) {
-    if (!FindLine(lines, "[" + std::to_string(n) + "-" + std::to_string(k))) {
+    if (!FindLine(lines, LayoutHeader(n, k))) {
       return false;
     }
   }
@@ -101,7 +101,7 @@ std::vector<std::string> BuiltLayout(int n, int k) {
 }
 
 TLayoutLines BuiltCatalogue(int n) {
-  TLayoutLines lines = {"#" + std::to_string(n), std::to_string(kBuiltLayoutsPerSize)};
+  TLayoutLines lines = {SizeHeader(n), std::to_string(kBuiltLayoutsPerSize)};
   for (int k = 1; k <= kBuiltLayoutsPerSize; ++k) {
     const auto layout = BuiltLayout(n, k);
     lines.insert(lines.end(), layout.begin(), layout.end());
@@ -153,7 +153,7 @@ void DescribeGames(benchmark::State& state, const GameSet& set) {
   state.counters["games"] = games;
   state.counters["unique"] = unique / games;
   for (std::size_t size = 1; size <= kMaxCageCells; ++size) {
-    state.counters["cages" + std::to_string(size)] = cagesBySize[size] / games;
+    state.counters[Concat({"cages", std::to_string(size)})] = cagesBySize[size] / games;
   }
   state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kAllowedCharacters = "0123456789#[-";
 
 std::string CellText(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  return Concat({"(", std::to_string(x), ",", std::to_string(y), ")"});
 }
 
 enum class NumberFault { kNone, kNotNumber, kLeadingZero };
@@ -50,8 +50,8 @@ class CatalogueChecker {
       }
     }
     if (pos_ < lines_.size()) {
-      Fault("#8",
-            "extra lines after the closing \"[\" of the last block (line " + std::to_string(pos_ + 1) + ")");
+      Fault("#8", Concat({"extra lines after the closing \"[\" of the last block (line ",
+                          std::to_string(pos_ + 1), ")"}));
     }
     return messages_;
   }
@@ -66,11 +66,12 @@ class CatalogueChecker {
     const std::string& line = lines_[pos_];
     ++pos_;
     if (line.empty()) {
-      Fault(where, "line " + std::to_string(pos_) + " is empty");
+      Fault(where, Concat({"line ", std::to_string(pos_), " is empty"}));
     }
     for (const char c : line) {
       if (kAllowedCharacters.find(c) == std::string_view::npos) {
-        Fault(where, "line " + std::to_string(pos_) + " holds a character other than digits and \"#[-\"");
+        Fault(where,
+              Concat({"line ", std::to_string(pos_), " holds a character other than digits and \"#[-\""}));
         break;
       }
     }
@@ -82,8 +83,8 @@ class CatalogueChecker {
     const std::string block = SizeHeader(n);
     const std::string* header = Peek();
     if (header == nullptr || *header != block) {
-      Fault(block, "expected size header \"" + block + "\" at line " + std::to_string(pos_ + 1) +
-                       " (blocks 3..8 in ascending order)");
+      Fault(block, Concat({"expected size header \"", block, "\" at line ", std::to_string(pos_ + 1),
+                           " (blocks 3..8 in ascending order)"}));
       return false;
     }
     Take(block);
@@ -125,8 +126,8 @@ class CatalogueChecker {
         break;
       }
       if (!line->starts_with('[')) {
-        Fault(block, "line " + std::to_string(pos_ + 1) + " \"" + *line +
-                         "\" is neither a layout header nor the closing \"[\"");
+        Fault(block, Concat({"line ", std::to_string(pos_ + 1), " \"", *line,
+                             "\" is neither a layout header nor the closing \"[\""}));
         return false;
       }
       if (!CheckLayout(n, static_cast<int>(m), block, seen)) {
@@ -136,20 +137,21 @@ class CatalogueChecker {
     }
     for (std::size_t k = 1; k < seen.size(); ++k) {
       if (seen[k] == 0) {
-        Fault(block, "layout [" + std::to_string(n) + "-" + std::to_string(k) + "] missing");
+        Fault(block, Concat({"layout [", std::to_string(n), "-", std::to_string(k), "] missing"}));
       }
     }
     if (layouts != m) {
-      Fault(block, "layout count " + std::to_string(m) + " but " + std::to_string(layouts) + " layouts");
+      Fault(block,
+            Concat({"layout count ", std::to_string(m), " but ", std::to_string(layouts), " layouts"}));
     }
     return true;
   }
 
   bool CheckLayout(int n, int m, const std::string& block, std::vector<int>& seen) {
     const std::string& header = Take(block);
-    const std::string prefix = "[" + std::to_string(n) + "-";
+    const std::string prefix = Concat({"[", std::to_string(n), "-"});
     if (!header.starts_with(prefix)) {
-      Fault(block, "layout header \"" + header + "\" is not of the form \"" + prefix + "k\"");
+      Fault(block, Concat({"layout header \"", header, "\" is not of the form \"", prefix, "k\""}));
       return false;
     }
     long k = 0;
@@ -157,13 +159,13 @@ class CatalogueChecker {
     const std::string where = header + "]";
     switch (ParseNumber(numberText, m, k)) {
       case NumberFault::kNotNumber:
-        Fault(block, "layout header \"" + header + "\" is not of the form \"" + prefix + "k\"");
+        Fault(block, Concat({"layout header \"", header, "\" is not of the form \"", prefix, "k\""}));
         return false;
       case NumberFault::kLeadingZero: Fault(where, "layout number has a leading zero"); break;
       case NumberFault::kNone: break;
     }
     if (k < 1 || k > m) {
-      Fault(where, "layout number out of range 1.." + std::to_string(m));
+      Fault(where, Concat({"layout number out of range 1..", std::to_string(m)}));
     } else if (++seen[static_cast<std::size_t>(k)] == 2) {
       Fault(where, "layout header appears more than once");
     }
@@ -173,7 +175,7 @@ class CatalogueChecker {
     for (int i = 0; i < lineCount; ++i) {
       const std::string* line = Peek();
       if (line == nullptr || line->starts_with('[') || line->starts_with('#')) {
-        Fault(where, "has " + std::to_string(i) + " wall lines, needs " + std::to_string(lineCount));
+        Fault(where, Concat({"has ", std::to_string(i), " wall lines, needs ", std::to_string(lineCount)}));
         SkipCageLines(where);
         return true;
       }
@@ -230,7 +232,7 @@ class CatalogueChecker {
 
   // Checks one cage line's shape; on success fills cells and returns true.
   bool CheckCageLine(int n, const std::string& where, const std::string& line, std::vector<TCell>& cells) {
-    const std::string name = "cage line \"" + line + "\"";
+    const std::string name = Concat({"cage line \"", line, "\""});
     if (line.empty() || line.size() % 2 != 0 || line.size() > 2 * static_cast<std::size_t>(kMaxCageCells)) {
       Fault(where, name + " must hold 2, 4, 6 or 8 digits (1 to 4 cells)");
       return false;
@@ -292,17 +294,17 @@ class CatalogueChecker {
     TGrid bottomWalls{};  // [x][y], as the column lines give them
     bool wallsReadable = true;
     for (int i = 1; i <= n; ++i) {
-      wallsReadable &= CheckWallLine(n, where, "row wall line " + std::to_string(i),
+      wallsReadable &= CheckWallLine(n, where, Concat({"row wall line ", std::to_string(i)}),
                                      wallLines[static_cast<std::size_t>(i - 1)], rightWalls, i);
     }
     for (int i = 1; i <= n; ++i) {
-      wallsReadable &= CheckWallLine(n, where, "column wall line " + std::to_string(i),
+      wallsReadable &= CheckWallLine(n, where, Concat({"column wall line ", std::to_string(i)}),
                                      wallLines[static_cast<std::size_t>(n + i - 1)], bottomWalls, i);
     }
 
     if (cageLines.size() > static_cast<std::size_t>(kMaxCages)) {
-      Fault(where, "has " + std::to_string(cageLines.size()) + " cages, at most " +
-                       std::to_string(kMaxCages) + " fit the cage table");
+      Fault(where, Concat({"has ", std::to_string(cageLines.size()), " cages, at most ",
+                           std::to_string(kMaxCages), " fit the cage table"}));
     }
     TGrid owner{};
     bool coverageExact = true;
@@ -317,7 +319,7 @@ class CatalogueChecker {
       for (const TCell& cell : cells) {
         int& slot = At(owner, cell);
         if (slot != 0) {
-          Fault(where, "cell " + CellText(cell.X, cell.Y) + " lies in more than one cage");
+          Fault(where, Concat({"cell ", CellText(cell.X, cell.Y), " lies in more than one cage"}));
           coverageExact = false;
         } else {
           slot = cageNumber;
@@ -327,7 +329,7 @@ class CatalogueChecker {
     for (int y = 1; y <= n; ++y) {
       for (int x = 1; x <= n; ++x) {
         if (At(owner, x, y) == 0) {
-          Fault(where, "cell " + CellText(x, y) + " lies in no cage");
+          Fault(where, Concat({"cell ", CellText(x, y), " lies in no cage"}));
           coverageExact = false;
         }
       }

@@ -61,7 +61,7 @@ TEST(AnnealTest, KeepsEveryRuleMixAndWorkedExample) {
     for (std::size_t k = 0; k < before[i].size(); ++k) {
       const TLayout& old = before[i][k];
       const TLayout& now = after[i][k];
-      const std::string name = "[" + std::to_string(old.Size) + "-" + std::to_string(old.Number);
+      const std::string name = Concat({"[", std::to_string(old.Size), "-", std::to_string(old.Number)});
       EXPECT_EQ(MixOf(now), MixOf(old)) << name;
       EXPECT_LE(AlignedPairs(now), AlignedPairs(old)) << name;
       if (old.Fixed || old.Size < ShortRun(1).FromSize) {

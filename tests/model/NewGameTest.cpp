@@ -154,7 +154,7 @@ TEST(LoadLayout, ChoosesEveryLayoutOfTheSizeEvenly) {
   // Seven layouts of size 3, stored out of order like the shipped ones.
   TLayoutLines lines = {"#3", "7"};
   for (const int k : {7, 6, 1, 2, 3, 4, 5}) {
-    lines.push_back("[3-" + std::to_string(k));
+    lines.push_back(Concat({"[3-", std::to_string(k)}));
     for (const char* line : {"0", "0", "0", "0", "0", "0", "11", "21", "31", "12", "22", "32", "13", "23"}) {
       lines.emplace_back(line);
     }
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NewGame, EveryShippedSizeGetsCagesCoveringTheBoard) {
   const TLayoutLines lines = LoadCatalogue();
   for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
-    if (!FindLine(lines, "#" + std::to_string(n))) {
+    if (!FindLine(lines, SizeHeader(n))) {
       GTEST_SKIP() << "catalogue has no size " << n;
     }
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {

@@ -94,8 +94,7 @@ int ReferenceCount(const TGameState& game) {
       if (CageClueValue(trial, cage) != clues[Index(i - 1)]) {
         return;
       }
-      const auto at = [&](TCell c) { return zellaro::At(trial.Solution, c.X, c.Y); };
-      if (cage.Op == opDiv2 && at(cage.Cell(1)) % at(cage.Cell(2)) != 0) {
+      if (cage.Op == opDiv2 && At(trial.Solution, cage.Cell(1)) % At(trial.Solution, cage.Cell(2)) != 0) {
         return;
       }
     }
@@ -120,11 +119,10 @@ int BacktrackingReferenceCount(const TGameState& game) {
     }
     closing[Index(last)].push_back(i);
   }
-  const auto at = [&](TCell c) { return zellaro::At(trial.Solution, c.X, c.Y); };
   const auto kept = [&](int i) {
     const TCage& cage = trial.Cages[Index(i)];
     return CageClueValue(trial, cage) == clues[Index(i)] &&
-           (cage.Op != opDiv2 || at(cage.Cell(1)) % at(cage.Cell(2)) == 0);
+           (cage.Op != opDiv2 || At(trial.Solution, cage.Cell(1)) % At(trial.Solution, cage.Cell(2)) == 0);
   };
   int count = 0;
   std::function<void(int)> fill = [&](int cell) {
@@ -295,9 +293,9 @@ std::vector<std::string> LayoutBody(const std::vector<std::string>& picture) {
 
 // A catalogue holding only size n, its layouts numbered 1..m in the order given.
 TLayoutLines CatalogueOf(int n, const std::vector<std::vector<std::string>>& bodies) {
-  TLayoutLines lines = {"#" + std::to_string(n), std::to_string(bodies.size())};
+  TLayoutLines lines = {SizeHeader(n), std::to_string(bodies.size())};
   for (std::size_t k = 0; k < bodies.size(); ++k) {
-    lines.push_back("[" + std::to_string(n) + "-" + std::to_string(k + 1));
+    lines.push_back(LayoutHeader(n, static_cast<int>(k) + 1));
     lines.insert(lines.end(), bodies[k].begin(), bodies[k].end());
   }
   lines.push_back("[");
@@ -356,16 +354,16 @@ TEST_P(SolverAgreesWithReference, OnRandomGames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SolverAgreesWithReference,
-                         testing::Values(RandomCase{3, kLayouts3, 300, true, ReferenceCount},
-                                         RandomCase{4, kLayouts4, 300, true, ReferenceCount},
-                                         RandomCase{5, kLayouts5, 6, false, ReferenceCount},
-                                         RandomCase{5, kLayouts5, 300, true, BacktrackingReferenceCount},
-                                         RandomCase{6, kLayouts6, 300, true, BacktrackingReferenceCount}),
-                         [](const testing::TestParamInfo<RandomCase>& param) {
-                           return "Order" + std::to_string(param.param.N) + "Games" +
-                                  std::to_string(param.param.Games);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SolverAgreesWithReference,
+    testing::Values(RandomCase{3, kLayouts3, 300, true, ReferenceCount},
+                    RandomCase{4, kLayouts4, 300, true, ReferenceCount},
+                    RandomCase{5, kLayouts5, 6, false, ReferenceCount},
+                    RandomCase{5, kLayouts5, 300, true, BacktrackingReferenceCount},
+                    RandomCase{6, kLayouts6, 300, true, BacktrackingReferenceCount}),
+    [](const testing::TestParamInfo<RandomCase>& param) {
+      return Concat({"Order", std::to_string(param.param.N), "Games", std::to_string(param.param.Games)});
+    });
 
 }  // namespace
 }  // namespace zellaro

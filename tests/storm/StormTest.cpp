@@ -286,10 +286,10 @@ class TStorm {
   // Dismissing the congratulation leaves the game as it was; the closing keys and OK close it.
   void CheckBoxEvent(const TGameState& before, const std::string& what) {
     if (!SameGame(before, window_->Game())) {
-      return Fail("the game changed while the congratulation was open: " + what);
+      return Fail(zellaro::Concat({"the game changed while the congratulation was open: ", what}));
     }
     if (closing_ && OpenMessageBoxes() > 0) {
-      return Fail("the congratulation is still open after " + what);
+      return Fail(zellaro::Concat({"the congratulation is still open after ", what}));
     }
   }
 
@@ -300,21 +300,21 @@ class TStorm {
       case TKeyEffect::kNone: break;
       case TKeyEffect::kClose:
         if (window_->isVisible()) {
-          Fail("the window is still open after " + what);
+          Fail(zellaro::Concat({"the window is still open after ", what}));
         }
         break;
       case TKeyEffect::kNewGame:
         for (int x = 1; x <= window_->Game().BoardSize; ++x) {
           for (int y = 1; y <= window_->Game().BoardSize; ++y) {
             if (zellaro::At(window_->Game().Entries, x, y) != 0) {
-              return Fail("entries left on the board after " + what);
+              return Fail(zellaro::Concat({"entries left on the board after ", what}));
             }
           }
         }
         break;
       case TKeyEffect::kNothing:
         if (!window_->isVisible() || !SameGame(before, window_->Game())) {
-          Fail("the game or the window changed after " + what);
+          Fail(zellaro::Concat({"the game or the window changed after ", what}));
         }
         break;
     }
@@ -475,10 +475,10 @@ class TStorm {
       const int presses = doubled ? 2 : 1;
       const int expected = (before + presses) % (n + 1);
       const int after = zellaro::At(window_->Game().Entries, target->X, target->Y);
-      what += " (cell " + std::to_string(target->X) + "," + std::to_string(target->Y) + ")";
+      what += zellaro::Concat({" (cell ", std::to_string(target->X), ",", std::to_string(target->Y), ")"});
       if (after != expected) {
-        Fail("cell went from " + std::to_string(before) + " to " + std::to_string(after) + " instead of " +
-             std::to_string(expected));
+        Fail(zellaro::Concat({"cell went from ", std::to_string(before), " to ", std::to_string(after),
+                              " instead of ", std::to_string(expected)}));
       }
     }
     return what;
@@ -510,7 +510,7 @@ class TStorm {
       case 6: {
         const std::string typed = RandomText(1 + Draw(3));
         QTest::keyClicks(spin, QString::fromStdString(typed));
-        return "selector typed '" + typed + "'";
+        return zellaro::Concat({"selector typed '", typed, "'"});
       }
       case 7:
         QGuiApplication::clipboard()->setText(QString::fromStdString(RandomText(1 + Draw(4))));
@@ -529,7 +529,7 @@ class TStorm {
       case 0: {
         const std::string typed = RandomText(1 + Draw(4));
         QTest::keyClicks(memo, QString::fromStdString(typed));
-        return "rules text typed '" + typed + "'";
+        return zellaro::Concat({"rules text typed '", typed, "'"});
       }
       case 1:
         QGuiApplication::clipboard()->setText(
@@ -578,7 +578,7 @@ class TStorm {
     const int n = game.BoardSize;
     const int selector = window_->SpinEdit1->BoardValue();
     if (n < zellaro::kMinBoardSize || n > zellaro::kMaxBoardSize) {
-      return Fail("board size " + std::to_string(n) + " outside 3..8 after " + what);
+      return Fail(zellaro::Concat({"board size ", std::to_string(n), " outside 3..8 after ", what}));
     }
     // Emptying the selector's text is no change of size: the board keeps its size until the next
     // new game, which reads the empty text as 3. Whenever the selector shows a number, the board
@@ -586,30 +586,31 @@ class TStorm {
     bool shown = false;
     window_->SpinEdit1->cleanText().toInt(&shown);
     if (shown && n != selector) {
-      return Fail("board size " + std::to_string(n) + " but the selector reads " + std::to_string(selector) +
-                  " (text '" + window_->SpinEdit1->text().toStdString() + "') after " + what);
+      return Fail(zellaro::Concat({"board size ", std::to_string(n), " but the selector reads ",
+                                   std::to_string(selector), " (text '",
+                                   window_->SpinEdit1->text().toStdString(), "') after ", what}));
     }
     if (!zellaro::testing::IsLatinSquare(game.Solution, n)) {
-      return Fail("solution is not a Latin square after " + what);
+      return Fail(zellaro::Concat({"solution is not a Latin square after ", what}));
     }
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y <= n; ++y) {
         const int entry = zellaro::At(game.Entries, x, y);
         if (entry < 0 || entry > n) {
-          return Fail("entry " + std::to_string(entry) + " outside 0.." + std::to_string(n) + " after " +
-                      what);
+          return Fail(zellaro::Concat(
+              {"entry ", std::to_string(entry), " outside 0..", std::to_string(n), " after ", what}));
         }
       }
     }
     if (game.CageCount < 0 || game.CageCount > zellaro::kMaxCages) {
-      return Fail("cage count " + std::to_string(game.CageCount) + " after " + what);
+      return Fail(zellaro::Concat({"cage count ", std::to_string(game.CageCount), " after ", what}));
     }
     if (layouts_[Index(n)].count(KeyOf(game)) == 0) {
-      return Fail("walls and cages match no catalogue layout of size " + std::to_string(n) + " after " +
-                  what);
+      return Fail(zellaro::Concat(
+          {"walls and cages match no catalogue layout of size ", std::to_string(n), " after ", what}));
     }
     if (!OpsFit(game)) {
-      return Fail("a cage operation does not fit its cage after " + what);
+      return Fail(zellaro::Concat({"a cage operation does not fit its cage after ", what}));
     }
     if (const int boxes = OpenMessageBoxes(); boxes > 1) {
       return Fail(std::to_string(boxes) + " message boxes open after " + what);

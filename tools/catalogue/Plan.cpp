@@ -44,12 +44,12 @@ TSplit SinglesToSmall(const std::array<int, 4>& from) {
   int given = 0;
   for (std::size_t i = 0; i < from.size(); ++i) {
     const int n = 5 + static_cast<int>(i);
-    name += (i == 0 ? " " : ", ") + std::to_string(from[i]) + " of " + std::to_string(n);
+    name += Concat({i == 0 ? " " : ", ", std::to_string(from[i]), " of ", std::to_string(n)});
     for (int k = 0; k < from[i]; ++k, ++given) {
       moves.push_back({TMove::TWhat::Singles, 1, n, given < kToThree ? 3 : 4});
     }
   }
-  return {name + " -> 3, 4", Moved(kStartPlan, moves)};
+  return {Concat({name, " -> 3, 4"}), Moved(kStartPlan, moves)};
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ std::string Interval(double mean, double half) {
 }
 
 TLayoutLines SingleLayoutCatalogue(const TLayout& layout) {
-  TLayoutLines lines{"#" + std::to_string(layout.Size), std::to_string(layout.Number)};
+  TLayoutLines lines{Concat({"#", std::to_string(layout.Size)}), std::to_string(layout.Number)};
   const TLayoutLines body = FormatLayout(layout);
   lines.insert(lines.end(), body.begin(), body.end());
   lines.push_back("[");
@@ -212,32 +212,34 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
                           const std::vector<TSplitResult>& splits, int splitGames) {
   std::string text = "# Catalogue quality: games with exactly one solution\n\n";
   text +=
-      "A game of size n uses one of that size's layouts, each with the same chance, so the figure a player "
-      "meets is the mean unique share over the size's layouts. Each layout is played in " +
-      std::to_string(games) +
-      " real new games (solution shuffle and cage operations drawn as in the program, layout draw forced), "
-      "seed " +
-      std::to_string(seed) +
-      ". A game counts when its clues admit exactly one solution. Intervals are 95 % intervals from the "
-      "games played. \"Free\" layouts are all but the two worked examples [3-7] and [4-11], which stay "
-      "as they are. For 4 x 4 the exact share over every solution the shuffle deals and every draw of the "
-      "operations stands beside the sampled one.\n\n";
-  text += "Produced by:\n\n    " + command + "\n\n";
+      Concat({"A game of size n uses one of that size's layouts, each with the same chance, so the figure a "
+              "player meets is the mean unique share over the size's layouts. Each layout is played in ",
+              std::to_string(games),
+              " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
+              "forced), seed ",
+              std::to_string(seed),
+              ". A game counts when its clues admit exactly one solution. Intervals are 95 % intervals from "
+              "the games played. \"Free\" layouts are all but the two worked examples [3-7] and [4-11], "
+              "which stay as they are. For 3 x 3 and 4 x 4 the exact share over every solution the shuffle "
+              "deals and every draw of the operations stands beside the sampled one.\n\n"});
+  text += Concat({"Produced by:\n\n    ", command, "\n\n"});
   text +=
       "| n | layouts | mean, all | mean, free | target (free) | exact mean, all / free | median | worst free "
       "layout |\n|---|---|---|---|---|---|---|---|\n";
   for (const TSizeShape& shape : kShapes) {
     const TSizeQuality q = SummariseSize(results, shape.Size, games);
-    text += "| " + std::to_string(shape.Size) + " | " + std::to_string(q.Layouts) + " | " +
-            Interval(q.MeanAll, q.MeanAllHalf) + " | " + Interval(q.MeanFree, q.MeanFreeHalf) + " | " +
-            (shape.Size == 3 ? std::string("-") : Percent(TargetMean(shape.Size))) + " | " +
-            (q.ExactAll ? Percent(*q.ExactAll) + " / " + Percent(*q.ExactFree) : std::string("-")) + " | " +
-            Percent(q.Median) + " | ";
-    text += q.Worst ? "[" + std::to_string(q.Worst->Size) + "-" + std::to_string(q.Worst->Number) + "] " +
-                          Percent(q.Worst->Share) + " (" + Percent(q.WorstLow) + " to " +
-                          Percent(q.WorstHigh) + ")"
-                    : std::string("-");
-    text += " |\n";
+    const std::string target = shape.Size == 3 ? std::string("-") : Percent(TargetMean(shape.Size));
+    const std::string exact = q.ExactAll
+                                  ? Concat({Percent(*q.ExactAll), " / ", Percent(q.ExactFree.value_or(0))})
+                                  : std::string("-");
+    const std::string worst =
+        q.Worst
+            ? Concat({"[", std::to_string(q.Worst->Size), "-", std::to_string(q.Worst->Number), "] ",
+                      Percent(q.Worst->Share), " (", Percent(q.WorstLow), " to ", Percent(q.WorstHigh), ")"})
+            : std::string("-");
+    text += Concat({"| ", std::to_string(shape.Size), " | ", std::to_string(q.Layouts), " | ",
+                    Interval(q.MeanAll, q.MeanAllHalf), " | ", Interval(q.MeanFree, q.MeanFreeHalf), " | ",
+                    target, " | ", exact, " | ", Percent(q.Median), " | ", worst, " |\n"});
   }
   text +=
       "\n## Every layout\n\nThe score is the expected number of intercalates of a game that no clue tells "
@@ -247,9 +249,9 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
     const auto [low, high] = Wilson(r.Share, games);
     char score[32];
     std::snprintf(score, sizeof score, "%.3f", r.Score);
-    text += "| [" + std::to_string(r.Size) + "-" + std::to_string(r.Number) + "] | " +
-            std::to_string(r.Cages) + " | " + score + " | " + Percent(r.Share) + " | " + Percent(low) +
-            " to " + Percent(high) + " | " + (r.Exact ? Percent(*r.Exact) : std::string("-")) + " |\n";
+    text += Concat({"| [", std::to_string(r.Size), "-", std::to_string(r.Number), "] | ",
+                    std::to_string(r.Cages), " | ", score, " | ", Percent(r.Share), " | ", Percent(low),
+                    " to ", Percent(high), " | ", r.Exact ? Percent(*r.Exact) : std::string("-"), " |\n"});
   }
   text += kLimits;
   if (!optima4.empty()) {
@@ -259,32 +261,33 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
         "| cages | tilings | best exact share | its singles, two-, three-, four-cell cages |\n"
         "|---|---|---|---|\n";
     for (const TOptimum& optimum : optima4) {
-      text += "| " + std::to_string(optimum.Cages) + " | " + std::to_string(optimum.Tilings) + " | " +
-              Percent(optimum.Share) + " | " + std::to_string(optimum.Mix[1]) + ", " +
-              std::to_string(optimum.Mix[2]) + ", " + std::to_string(optimum.Mix[3]) + ", " +
-              std::to_string(optimum.Mix[4]) + " |\n";
+      text += Concat({"| ", std::to_string(optimum.Cages), " | ", std::to_string(optimum.Tilings), " | ",
+                      Percent(optimum.Share), " | ", std::to_string(optimum.Mix[1]), ", ",
+                      std::to_string(optimum.Mix[2]), ", ", std::to_string(optimum.Mix[3]), ", ",
+                      std::to_string(optimum.Mix[4]), " |\n"});
     }
   }
   if (!splits.empty()) {
-    text +=
-        "\n## The split between sizes\n\nThe catalogue's total mix is fixed, so what one size gets another "
-        "gives up. Each split below was built by the same generator (same seed and options) and its free "
-        "layouts played in " +
-        std::to_string(splitGames) +
-        " games each; the table gives the mean over the free layouts (3 x 3 and 4 x 4: sampled, then exact). "
-        "A split replaces the even one only when it is better for every size from 5 to 8 by more than the "
-        "95 % interval of the difference and costs 4 x 4 at most a point (exact); of those, the one whose "
-        "smallest gain is largest against its interval is chosen. Within a size, layouts with a cage "
-        "fewer get fewer singles and more four-cell cages, which evens out their shares.\n\n";
+    text += Concat(
+        {"\n## The split between sizes\n\nThe catalogue's total mix is fixed, so what one size gets another "
+         "gives up. Each split below was built by the same generator (same seed and options) and its free "
+         "layouts played in ",
+         std::to_string(splitGames),
+         " games each; the table gives the mean over the free layouts (3 x 3 and 4 x 4: sampled, then "
+         "exact). "
+         "A split replaces the even one only when it is better for every size from 5 to 8 by more than the "
+         "95 % interval of the difference and costs 4 x 4 at most a point (exact); of those, the one whose "
+         "smallest gain is largest against its interval is chosen. Within a size, layouts with a cage "
+         "fewer get fewer singles and more four-cell cages, which evens out their shares.\n\n"});
     text +=
         "| split | n = 3 (exact) | n = 4 (exact) | n = 5 | n = 6 | n = 7 | n = 8 | chosen "
         "|\n|---|---|---|---|---|---|---|---|\n";
     for (const TSplitResult& split : splits) {
-      text += "| " + split.Name;
+      text += Concat({"| ", split.Name});
       for (const TSizeQuality& q : split.Sizes) {
-        text += " | " + Interval(q.MeanFree, q.MeanFreeHalf);
+        text += Concat({" | ", Interval(q.MeanFree, q.MeanFreeHalf)});
         if (q.ExactFree) {
-          text += " (" + Percent(*q.ExactFree) + ")";
+          text += Concat({" (", Percent(*q.ExactFree), ")"});
         }
       }
       text += split.Chosen ? " | yes |\n" : " | |\n";

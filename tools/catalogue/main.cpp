@@ -50,7 +50,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
   options.CommandLine = "./build/tools/catalogue/zellaro_catalogue";
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    options.CommandLine += word.find(' ') != std::string::npos ? " \"" + word + "\"" : " " + word;
+    options.CommandLine +=
+        word.find(' ') != std::string::npos ? Concat({" \"", word, "\""}) : Concat({" ", word});
   }
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
@@ -124,7 +125,8 @@ int Generate(const TOptions& options) {
   const TLayoutLines lines = BuildChecked(builder, *plan, options.Anneal);
   std::string text;
   for (const std::string& line : lines) {
-    text += line + "\n";
+    text += line;
+    text += '\n';
   }
   if (!WriteText(options.Out, text)) {
     return EXIT_FAILURE;
