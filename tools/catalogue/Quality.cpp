@@ -46,6 +46,30 @@ games in a hundred with one solution. The 3 x 3 and 4 x 4 boards are small enoug
 every tiling and score it exactly, so their layouts are the exact optimum for their mixes.
 )";
 
+constexpr std::string_view kIntroGames =
+    "A game of size n uses one of that size's layouts, each with the same chance, so the figure a player "
+    "meets is the mean unique share over the size's layouts. Each layout is played in ";
+constexpr std::string_view kIntroSeed =
+    " real new games (solution shuffle and cage operations drawn as in the program, layout draw forced), "
+    "seed ";
+constexpr std::string_view kIntroRest =
+    ". A game counts when its clues admit exactly one solution. Intervals are 95 % intervals from the games "
+    "played. \"Free\" layouts are all but the two worked examples [3-7] and [4-11], which stay as they are. "
+    "For 3 x 3 and 4 x 4 the exact share over every solution the shuffle deals and every draw of the "
+    "operations stands beside the sampled one.\n\n";
+
+constexpr std::string_view kSplitsGames =
+    "\n## The split between sizes\n\nThe catalogue's total mix is fixed, so what one size gets another gives "
+    "up. Each split below was built by the same generator (same seed and options) and its free layouts "
+    "played "
+    "in ";
+constexpr std::string_view kSplitsRest =
+    " games each; the table gives the mean over the free layouts (3 x 3 and 4 x 4: sampled, then exact). A "
+    "split replaces the even one only when it is better for every size from 5 to 8 by more than the 95 % "
+    "interval of the difference and costs 4 x 4 at most a point (exact); of those, the one whose smallest "
+    "gain is largest against its interval is chosen. Within a size, layouts with a cage fewer get fewer "
+    "singles and more four-cell cages, which evens out their shares.\n\n";
+
 std::string Percent(double share) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f %%", 100.0 * share);
@@ -211,17 +235,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
                           const std::string& command, const std::vector<TOptimum>& optima4,
                           const std::vector<TSplitResult>& splits, int splitGames) {
   std::string text = "# Catalogue quality: games with exactly one solution\n\n";
-  text +=
-      Concat({"A game of size n uses one of that size's layouts, each with the same chance, so the figure a "
-              "player meets is the mean unique share over the size's layouts. Each layout is played in ",
-              std::to_string(games),
-              " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
-              "forced), seed ",
-              std::to_string(seed),
-              ". A game counts when its clues admit exactly one solution. Intervals are 95 % intervals from "
-              "the games played. \"Free\" layouts are all but the two worked examples [3-7] and [4-11], "
-              "which stay as they are. For 3 x 3 and 4 x 4 the exact share over every solution the shuffle "
-              "deals and every draw of the operations stands beside the sampled one.\n\n"});
+  text += Concat({kIntroGames, std::to_string(games), kIntroSeed, std::to_string(seed), kIntroRest});
   text += Concat({"Produced by:\n\n    ", command, "\n\n"});
   text +=
       "| n | layouts | mean, all | mean, free | target (free) | exact mean, all / free | median | worst free "
@@ -268,17 +282,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
     }
   }
   if (!splits.empty()) {
-    text += Concat(
-        {"\n## The split between sizes\n\nThe catalogue's total mix is fixed, so what one size gets another "
-         "gives up. Each split below was built by the same generator (same seed and options) and its free "
-         "layouts played in ",
-         std::to_string(splitGames),
-         " games each; the table gives the mean over the free layouts (3 x 3 and 4 x 4: sampled, then "
-         "exact). "
-         "A split replaces the even one only when it is better for every size from 5 to 8 by more than the "
-         "95 % interval of the difference and costs 4 x 4 at most a point (exact); of those, the one whose "
-         "smallest gain is largest against its interval is chosen. Within a size, layouts with a cage "
-         "fewer get fewer singles and more four-cell cages, which evens out their shares.\n\n"});
+    text += Concat({kSplitsGames, std::to_string(splitGames), kSplitsRest});
     text +=
         "| split | n = 3 (exact) | n = 4 (exact) | n = 5 | n = 6 | n = 7 | n = 8 | chosen "
         "|\n|---|---|---|---|---|---|---|---|\n";
