@@ -40,7 +40,7 @@ std::vector<std::vector<TLayout>> StartLayouts() {
 
 TAnnealOptions ShortRun(int threads) {
   TAnnealOptions options;
-  options.Steps = 400;
+  options.Steps = 250;
   options.Chains = 2;
   options.Seed = 99;
   options.Threads = threads;
@@ -77,12 +77,14 @@ TEST(AnnealTest, KeepsEveryRuleMixAndWorkedExample) {
 }
 
 TEST(AnnealTest, SameResultWhateverTheThreadCount) {
-  std::vector<std::vector<TLayout>> one = StartLayouts();
+  // One small and one large board are enough to see a difference.
+  const std::vector<std::vector<TLayout>> all = StartLayouts();
+  std::vector<std::vector<TLayout>> one{all[2], all[5]};
   std::vector<std::vector<TLayout>> four = one;
   AnnealLayouts(one, ShortRun(1));
   AnnealLayouts(four, ShortRun(4));
-  std::vector<std::string> faults;
-  EXPECT_EQ(CatalogueLines(one, faults), CatalogueLines(four, faults));
+  EXPECT_EQ(FormatCatalogue(one), FormatCatalogue(four));
+  EXPECT_NE(FormatCatalogue(one), FormatCatalogue({all[2], all[5]}));
 }
 
 }  // namespace

@@ -18,13 +18,20 @@ struct TExactCase {
   std::vector<std::string> rows;
 };
 
+// Building the tables takes a moment, so every case of a board size shares one.
+const TExact& ExactFor(int order) {
+  static const TExact three(3);
+  static const TExact four(4);
+  return order == 3 ? three : four;
+}
+
 class ExactShareTest : public ::testing::TestWithParam<TExactCase> {};
 
 // The exact figure must agree with real games dealt by the program's own new-game code, within
 // four standard errors of the sampled share.
 TEST_P(ExactShareTest, AgreesWithRealGames) {
   const TLayout layout = testing::LayoutFromRows(GetParam().rows);
-  const TExact exact(layout.Size);
+  const TExact& exact = ExactFor(layout.Size);
   constexpr int kGames = 6000;
   const double share = exact.Share(layout);
   const double sampled = UniqueShare(layout, kGames, 4711);
@@ -46,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(SmallBoards, ExactShareTest,
                          zellaro::testing::CaseName{});
 
 TEST(ExactShareTest, RejectsLayoutsThatDoNotTileItsBoard) {
-  const TExact exact(4);
+  const TExact& exact = ExactFor(4);
   EXPECT_EQ(exact.Share(testing::LayoutFromRows({"AAB", "CDB", "CDD"})), 0.0);
   TLayout gap = testing::LayoutFromRows({"AABB", "CCDD", "EEFF", "GGHH"});
   gap.Cages.pop_back();

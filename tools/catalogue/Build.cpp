@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 
 #include "model/Validator.h"
+#include "tools/catalogue/Score.h"
 
 namespace zellaro::catalogue {
 
@@ -96,6 +98,46 @@ std::vector<TOptimum> TCatalogueBuilder::Optima(int n) const {
     optima.push_back(optimum);
   }
   return optima;
+}
+
+namespace {
+
+double Pearson(const std::vector<double>& x, const std::vector<double>& y) {
+  const auto count = static_cast<double>(x.size());
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sx += x[i];
+    sy += y[i];
+    sxx += x[i] * x[i];
+    syy += y[i] * y[i];
+    sxy += x[i] * y[i];
+  }
+  const double spread = std::sqrt((sxx - sx * sx / count) * (syy - sy * sy / count));
+  return spread > 0 ? (sxy - sx * sy / count) / spread : 0.0;
+}
+
+}  // namespace
+
+std::pair<double, double> TCatalogueBuilder::ScoreCorrelation(int n, int cages, int threads) const {
+  for (const TSmallBoard& board : small_) {
+    if (board.Exact.Order() != n) {
+      continue;
+    }
+    std::vector<const TExact::TTiling*> chosen;
+    for (const TExact::TTiling& tiling : board.Tilings) {
+      if (cages == 0 || tiling.Count == cages) {
+        chosen.push_back(&tiling);
+      }
+    }
+    std::vector<double> scores(chosen.size()), predicted(chosen.size()), shares(chosen.size());
+    ParallelFor(static_cast<int>(chosen.size()), threads, [&](int i) {
+      scores[Idx(i)] = IntercalateScore(board.Exact.ToLayout(*chosen[Idx(i)], 1));
+      predicted[Idx(i)] = std::exp(-scores[Idx(i)]);
+      shares[Idx(i)] = chosen[Idx(i)]->Share;
+    });
+    return {Pearson(scores, shares), Pearson(predicted, shares)};
+  }
+  return {0.0, 0.0};
 }
 
 std::vector<const TExact*> TCatalogueBuilder::Exact() const {

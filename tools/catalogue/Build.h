@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/Catalogue.h"
@@ -25,6 +26,10 @@ class TCatalogueBuilder {
 
   // The best tiling of each cage count of a small board.
   [[nodiscard]] std::vector<TOptimum> Optima(int n) const;
+
+  // Pearson correlations of IntercalateScore and of exp(-score) with the exact share over the
+  // tilings of a small board with `cages` cages (0: all of them).
+  [[nodiscard]] std::pair<double, double> ScoreCorrelation(int n, int cages, int threads) const;
 
   // The exact scorers of the small boards.
   [[nodiscard]] std::vector<const TExact*> Exact() const;

@@ -70,6 +70,12 @@ constexpr std::string_view kSplitsRest =
     "gain is largest against its interval is chosen. Within a size, layouts with a cage fewer get fewer "
     "singles and more four-cell cages, which evens out their shares.\n\n";
 
+std::string Fixed(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
 std::string Percent(double share) {
   char text[16];
   std::snprintf(text, sizeof text, "%.1f %%", 100.0 * share);
@@ -261,8 +267,7 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
       "| layout | cages | score | unique | 95 % interval | exact |\n|---|---|---|---|---|---|\n";
   for (const TLayoutQuality& r : results) {
     const auto [low, high] = Wilson(r.Share, games);
-    char score[32];
-    std::snprintf(score, sizeof score, "%.3f", r.Score);
+    const std::string score = Fixed(r.Score);
     text += Concat({"| [", std::to_string(r.Size), "-", std::to_string(r.Number), "] | ",
                     std::to_string(r.Cages), " | ", score, " | ", Percent(r.Share), " | ", Percent(low),
                     " to ", Percent(high), " | ", r.Exact ? Percent(*r.Exact) : std::string("-"), " |\n"});
@@ -272,13 +277,15 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
     text +=
         "\n## The 4 x 4 optimum\n\nEvery tiling of the 4 x 4 board into 6 to 9 cages, scored exactly; for "
         "each mix its plan gives a 4 x 4 layout, the catalogue takes the best tilings of that mix.\n\n"
-        "| cages | tilings | best exact share | its singles, two-, three-, four-cell cages |\n"
-        "|---|---|---|---|\n";
+        "| cages | tilings | best exact share | its singles, two-, three-, four-cell cages | correlation "
+        "with "
+        "the exact share: score, exp(-score) |\n|---|---|---|---|---|\n";
     for (const TOptimum& optimum : optima4) {
       text += Concat({"| ", std::to_string(optimum.Cages), " | ", std::to_string(optimum.Tilings), " | ",
                       Percent(optimum.Share), " | ", std::to_string(optimum.Mix[1]), ", ",
                       std::to_string(optimum.Mix[2]), ", ", std::to_string(optimum.Mix[3]), ", ",
-                      std::to_string(optimum.Mix[4]), " |\n"});
+                      std::to_string(optimum.Mix[4]), " | ", Fixed(optimum.Correlation), ", ",
+                      Fixed(optimum.PredictedCorrelation), " |\n"});
     }
   }
   if (!splits.empty()) {

@@ -64,13 +64,15 @@ struct TSplitResult {
   bool Chosen = false;
 };
 
-// The best tiling of one cage count of a small board: its mix and exact share, and how many
-// tilings have that count.
+// The best tiling of one cage count of a small board: its mix and exact share, how many tilings
+// have that count, and how closely IntercalateScore follows their exact shares.
 struct TOptimum {
   int Cages = 0;
   TMix Mix{};
   double Share = 0;
   int Tilings = 0;
+  double Correlation = 0;           // of the score with the exact share
+  double PredictedCorrelation = 0;  // of exp(-score) with the exact share
 };
 
 // Markdown report: per size the mean unique share over all layouts and over the free ones, the

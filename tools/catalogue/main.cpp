@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "model/Validator.h"
@@ -212,8 +213,13 @@ int Report(const TOptions& options) {
   if (options.SplitGames > 0) {
     splits = CompareSplits(builder, options);
   }
-  const std::string report = QualityReport(results, games, options.Seed, options.CommandLine,
-                                           builder.Optima(4), splits, options.SplitGames);
+  std::vector<TOptimum> optima = builder.Optima(4);
+  for (TOptimum& optimum : optima) {
+    std::tie(optimum.Correlation, optimum.PredictedCorrelation) =
+        builder.ScoreCorrelation(4, optimum.Cages, options.Threads);
+  }
+  const std::string report =
+      QualityReport(results, games, options.Seed, options.CommandLine, optima, splits, options.SplitGames);
   std::cout << report;
   return WriteText(options.Out, report) ? EXIT_SUCCESS : EXIT_FAILURE;
 }
