@@ -60,5 +60,11 @@ begin "fuzz"
 bash "$root/tests/fuzz/run.sh" "$root/build-fuzz" "${FUZZ_SECONDS:-60}" "$strict"
 done_stage
 
+# The Debian package, built with Debian's flags and checked as a distribution would.
+begin "package"
+ZELLARO_WERROR=ON bash "$root/scripts/package.sh" "$root/build-deb"
+bash "$root/scripts/check-package.sh" "$root/build-deb"
+done_stage
+
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"
