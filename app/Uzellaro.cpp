@@ -15,9 +15,9 @@
 #include <algorithm>
 
 #include "app/surface/QtPaintArea.h"
-#include "model/Actions.h"
-#include "model/Completion.h"
-#include "model/NewGame.h"
+#include "session/SizeSelector.h"
+#include "session/Texts.h"
+#include "session/WindowLayout.h"
 
 // Q_INIT_RESOURCE must be used outside any namespace. The window library is static, so the icon
 // resource is registered explicitly instead of by a static initialiser the linker may drop.
@@ -29,10 +29,18 @@ namespace zellaro::app {
 
 namespace {
 
-constexpr int kClientWidth = 791;
-constexpr int kClientHeight = 583;
-constexpr int kPanelWidth = 193;
-const QColor kPanelGrey(240, 240, 240);
+namespace layout = session::layout;
+namespace texts = session::texts;
+
+const QColor kPanelGrey(layout::PanelGrey.R, layout::PanelGrey.G, layout::PanelGrey.B);
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect Rect(const layout::TRect& r) {
+  return {r.Left, r.Top, r.Width, r.Height};
+}
 
 bool IsEnterKey(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -46,10 +54,10 @@ class TRepeatStyle final : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_SpinBox_ClickAutoRepeatThreshold) {
-      return 400;
+      return layout::SpinRepeatDelayMs;
     }
     if (hint == SH_SpinBox_ClickAutoRepeatRate) {
-      return 100;
+      return layout::SpinRepeatIntervalMs;
     }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
@@ -109,26 +117,11 @@ class TShortcutKeyFilter final : public QObject {
 };
 
 QStringList RulesLines() {
-  return {QStringLiteral("In das Spielfeld sind "),
-          QStringLiteral("Zahlen von 1 bis n je Zeile "),
-          QStringLiteral("und Spalte genau einmal "),
-          QStringLiteral("einzutragen."),
-          QString(),
-          QStringLiteral("In jedem Block stehen "),
-          QStringLiteral("Rechenergebnisse, die "),
-          QStringLiteral("sich aus den Zahlen und "),
-          QStringLiteral("der angegebenen "),
-          QStringLiteral("Rechenart (Addition, "),
-          QStringLiteral("Subtraktion, Multiplikation "),
-          QStringLiteral("oder Division) ergeben "),
-          QStringLiteral("müssen."),
-          QString(),
-          QStringLiteral("Zahlen werden "),
-          QStringLiteral("eingetragen, in dem so "),
-          QStringLiteral("lange auf das weiße Feld "),
-          QStringLiteral("geklickt wird, bis die "),
-          QStringLiteral("gewünschte Ziffer "),
-          QStringLiteral("erscheint.")};
+  QStringList lines;
+  for (const std::string_view line : texts::RulesLines) {
+    lines.append(Text(line));
+  }
+  return lines;
 }
 
 // ---- Size selector ----
@@ -136,7 +129,7 @@ QStringList RulesLines() {
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(kMinBoardSize, kMaxBoardSize);
   setSingleStep(1);
-  setValue(6);
+  setValue(session::SizeSelectorStart);
   setStyle(RepeatStyle());
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
@@ -146,43 +139,39 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   lineEdit()->installEventFilter(this);
 }
 
-int TSpinEdit::BoardValue() const {
-  bool isNumber = false;
-  const int shown = cleanText().toInt(&isNumber);
-  if (!isNumber || shown < minimum() || shown > maximum()) {
-    return minimum();
-  }
-  return shown;
+std::string TSpinEdit::ShownText() const {
+  return cleanText().toStdString();
 }
 
-bool TSpinEdit::ShowsNumber() const {
-  bool isNumber = false;
-  static_cast<void>(cleanText().toInt(&isNumber));
-  return isNumber;
+int TSpinEdit::BoardValue() const {
+  return session::SizeFromText(ShownText());
 }
 
 // Qt would step from the last number shown, or not at all, while the field is empty; the game
 // reads an emptied field as the minimum, so a step starts from there, and the number it puts
 // back is a change the window must hear about even when it equals the last one.
 void TSpinEdit::stepBy(int steps) {
-  if (ShowsNumber()) {
-    QSpinBox::stepBy(steps);
+  const std::optional<int> target = session::StepSize(ShownText(), steps * singleStep());
+  if (!target) {
     return;
   }
-  const int target = std::clamp(minimum() + steps * singleStep(), minimum(), maximum());
-  const bool sameAsBefore = target == value();
-  setValue(target);
-  lineEdit()->setText(textFromValue(target));
+  const bool sameAsBefore = *target == value();
+  setValue(*target);
+  lineEdit()->setText(textFromValue(*target));
   if (sameAsBefore) {
-    emit valueChanged(target);
+    emit valueChanged(*target);
   }
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
-  if (!ShowsNumber()) {
-    return StepUpEnabled | StepDownEnabled;
+  StepEnabled enabled = StepNone;
+  if (session::StepSize(ShownText(), 1)) {
+    enabled |= StepUpEnabled;
   }
-  return QSpinBox::stepEnabled();
+  if (session::StepSize(ShownText(), -1)) {
+    enabled |= StepDownEnabled;
+  }
+  return enabled;
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
@@ -291,10 +280,10 @@ Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       seed_(seed) {
   InitZellaroResources();
-  setWindowTitle(QStringLiteral("Zellaro"));
+  setWindowTitle(Text(texts::Title));
   setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
-  QFont font(QStringLiteral("Verdana"));
-  font.setPixelSize(12);
+  QFont font(Text(layout::FontFace));
+  font.setPixelSize(layout::FontPixelHeight);
   setFont(font);
 
   CreateMenu();
@@ -315,14 +304,14 @@ Tfzellaro::~Tfzellaro() {
 
 void Tfzellaro::CreateMenu() {
   MM1 = menuBar();
-  MP3 = MM1->addMenu(QStringLiteral("Datei"));
+  MP3 = MM1->addMenu(Text(texts::FileMenu));
   MP3->menuAction()->setVisible(false);
   MM1->setVisible(false);
 
-  MP1 = MP3->addAction(QStringLiteral("Ende"));
+  MP1 = MP3->addAction(Text(texts::EndItem));
   MP1->setShortcut(QKeySequence(Qt::Key_Escape));
   // A hidden QAction loses its shortcut, so "Return" is hidden only by the hidden menu it sits in.
-  MP2 = MP3->addAction(QStringLiteral("Return"));
+  MP2 = MP3->addAction(Text(texts::ReturnItem));
   MP2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   // Shortcuts of a hidden menu bar fire only for actions the window itself holds.
   addAction(MP1);
@@ -333,33 +322,34 @@ void Tfzellaro::CreateMenu() {
 }
 
 void Tfzellaro::CreateControls() {
-  Panel3 = MakePanel(this, Qt::white, QRect(0, 0, kClientWidth, kClientHeight));
-  Panel3->setFixedSize(kClientWidth, kClientHeight);
+  const QRect client(0, 0, layout::ClientWidth, layout::ClientHeight);
+  Panel3 = MakePanel(this, Qt::white, client);
+  Panel3->setFixedSize(client.size());
   setCentralWidget(Panel3);
-  Panel2 = MakePanel(Panel3, Qt::white, QRect(0, 0, kClientWidth, kClientHeight));
-  Panel1 = MakePanel(Panel2, kPanelGrey, QRect(0, 0, kPanelWidth, kClientHeight));
+  Panel2 = MakePanel(Panel3, Qt::white, client);
+  Panel1 = MakePanel(Panel2, kPanelGrey, Rect(layout::Panel1));
 
-  Label1 = new QLabel(QStringLiteral("Spielfeld"), Panel1);
-  Label1->setGeometry(32, 36, 53, 14);
+  Label1 = new QLabel(Text(texts::SizeLabel), Panel1);
+  Label1->setGeometry(Rect(layout::Label1));
 
   SpinEdit1 = new TSpinEdit(Panel1);
-  SpinEdit1->setGeometry(104, 32, 49, 23);
+  SpinEdit1->setGeometry(Rect(layout::SpinEdit1));
 
-  Button2 = new QPushButton(QStringLiteral("Neues Spiel"), Panel1);
-  Button2->setGeometry(40, 68, 113, 25);
+  Button2 = new QPushButton(Text(texts::NewGameButton), Panel1);
+  Button2->setGeometry(Rect(layout::Button2));
 
   Memo1 = new TMemo(Panel1);
-  Memo1->setGeometry(8, 128, 177, 305);
+  Memo1->setGeometry(Rect(layout::Memo1));
 
-  Button1 = new QPushButton(QStringLiteral("Hilfe geben"), Panel1);
-  Button1->setGeometry(40, 436, 113, 25);
+  Button1 = new QPushButton(Text(texts::HintButton), Panel1);
+  Button1->setGeometry(Rect(layout::Button1));
 
-  Checkbox1 = new QCheckBox(QStringLiteral("korrekte Einträge"), Panel1);
-  Checkbox1->setGeometry(32, 472, 137, 17);
+  Checkbox1 = new QCheckBox(Text(texts::HighlightBox), Panel1);
+  Checkbox1->setGeometry(Rect(layout::Checkbox1));
   Checkbox1->setChecked(false);
 
   PBox = new TPaintBox(Panel2);
-  PBox->setGeometry(kPanelWidth, 0, kClientWidth - kPanelWidth, kClientHeight);
+  PBox->setGeometry(Rect(layout::PBox));
 
   setTabOrder(Checkbox1, Button2);
   setTabOrder(Button2, Button1);
@@ -373,30 +363,23 @@ void Tfzellaro::ConnectEvents() {
   connect(MP2, &QAction::triggered, this, [this] { Button2Click(); });
   connect(MP1, &QAction::triggered, this, [this] { CloseClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Checkbox1, &QCheckBox::toggled, this, [this] { PaintForPlayer(); });
+  connect(Checkbox1, &QCheckBox::toggled, this, [this] { Checkbox1Click(); });
   PBox->OnPaint = [this] { PBoxPaint(); };
   PBox->OnMouseDown = [this](QPoint position) { PBoxMouseDown(position); };
 }
 
 void Tfzellaro::FormCreate() {
-  random_ = std::make_unique<EngineRandom>(seed_.value_or(ClockSeed()));
-  LayoutLines = std::make_unique<TLayoutLines>(LoadCatalogue());
-  Generating = false;
+  session_ = std::make_unique<session::TSession>(seed_);
 }
 
 void Tfzellaro::FormActivate() {
-  if (activated_) {
-    return;
-  }
-  activated_ = true;
-  Button2Click();
+  Follow(session_->Activate(SpinEdit1->BoardValue()));
 }
 
 void Tfzellaro::FormDestroy() {
   if (keyFilter_) {
     qApp->removeEventFilter(keyFilter_.get());
   }
-  LayoutLines.reset();
 }
 
 void Tfzellaro::changeEvent(QEvent* event) {
@@ -407,8 +390,7 @@ void Tfzellaro::changeEvent(QEvent* event) {
 }
 
 void Tfzellaro::Button2Click() {
-  const TNewGameServices services{[this] { return SpinEdit1->BoardValue(); }, [this] { PaintForPlayer(); }};
-  NewGame(game_, *LayoutLines, Generating, *random_, services);
+  Follow(session_->NewGame(SpinEdit1->BoardValue()));
 }
 
 void Tfzellaro::CloseClick() {
@@ -416,61 +398,44 @@ void Tfzellaro::CloseClick() {
 }
 
 void Tfzellaro::Button1Click() {
-  GiveHint(game_, *random_);
-  PaintForPlayer();
+  Follow(session_->Hint());
+}
+
+void Tfzellaro::Checkbox1Click() {
+  Follow(session_->SetHighlight(Checkbox1->isChecked()));
 }
 
 void Tfzellaro::PBoxMouseDown(QPoint position) {
-  if (game_.BoardSize >= kMinBoardSize) {
-    const auto cell =
-        view::HitTest(geometry_, game_.BoardSize, position.x(), position.y(), PBox->width(), PBox->height());
-    if (cell) {
-      CycleCell(game_, cell->X, cell->Y);
-    }
-  }
-  PaintForPlayer();
-}
-
-void Tfzellaro::PaintForPlayer() {
-  playerPaint_ = true;
-  PBox->repaint();
+  Follow(session_->Click(position.x(), position.y(), PBox->width(), PBox->height()));
 }
 
 void Tfzellaro::PBoxPaint() {
   QPainter painter(PBox);
-  // Until the first game there is no board, only the white area.
-  if (game_.BoardSize < kMinBoardSize) {
-    painter.fillRect(PBox->rect(), Qt::white);
+  QtPaintArea area(painter, PBox->width(), PBox->height(), PBox->devicePixelRatioF());
+  session_->Render(area);
+}
+
+void Tfzellaro::Follow(session::TAfter after) {
+  if (after == session::TAfter::Nothing) {
     return;
   }
-  {
-    QtPaintArea area(painter, PBox->width(), PBox->height(), PBox->devicePixelRatioF());
-    view::RenderBoard(geometry_, game_, area, Checkbox1->isChecked());
-  }
-  ++drawCount_;
-  const bool byPlayer = playerPaint_;
-  playerPaint_ = false;
-  // The box opens after the paint has finished, and only for a drawing the player caused: a
-  // repaint the system asks for (such as the one after the box closes) never brings it back.
-  if (byPlayer && !congratulationPending_ && !congratulationOpen_ && IsSolved(game_)) {
-    congratulationPending_ = true;
+  PBox->repaint();
+  // The box opens once the finished board is on screen, outside the paint handler.
+  if (after == session::TAfter::RedrawAndCongratulate) {
     QTimer::singleShot(0, this, [this] { ShowCongratulation(); });
   }
 }
 
 void Tfzellaro::ShowCongratulation() {
-  congratulationPending_ = false;
-  congratulationOpen_ = true;
   QMessageBox box(this);
-  box.setWindowTitle(QStringLiteral("Zellaro"));
+  box.setWindowTitle(Text(texts::Title));
   box.setIcon(QMessageBox::NoIcon);
-  box.setText(
-      QString::fromUtf8(CongratulationText.data(), static_cast<qsizetype>(CongratulationText.size())));
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setText(Text(texts::Congratulation));
+  QPushButton* ok = box.addButton(Text(texts::OkButton), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
-  congratulationOpen_ = false;
+  session_->CongratulationClosed();
   // The desktop normally hands the focus back; without a window manager nobody would, and
   // Enter and Esc would stop working.
   activateWindow();

@@ -13,11 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "model/Catalogue.h"
 #include "model/GameState.h"
-#include "model/Random.h"
-#include "view/BoardView.h"
+#include "session/Session.h"
 
 namespace zellaro::app {
 
@@ -39,7 +38,7 @@ class TSpinEdit final : public QSpinBox {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  [[nodiscard]] bool ShowsNumber() const;
+  [[nodiscard]] std::string ShownText() const;
 };
 
 // The rules text: editable, but a line break can neither be typed nor pasted.
@@ -78,13 +77,13 @@ class Tfzellaro final : public QMainWindow {
   ~Tfzellaro() override;
 
   // The current game, for reading.
-  [[nodiscard]] const TGameState& Game() const { return game_; }
+  [[nodiscard]] const TGameState& Game() const { return session_->Game(); }
   // The current game; tests use it to set up boards.
-  [[nodiscard]] TGameState& MutableGame() { return game_; }
+  [[nodiscard]] TGameState& MutableGame() { return session_->MutableGame(); }
   // True while a congratulation is waiting to open or is open.
-  [[nodiscard]] bool CongratulationActive() const { return congratulationPending_ || congratulationOpen_; }
+  [[nodiscard]] bool CongratulationActive() const { return session_->CongratulationActive(); }
   // Number of board drawings so far (each run of the paint handler with a board).
-  [[nodiscard]] int DrawCount() const { return drawCount_; }
+  [[nodiscard]] int DrawCount() const { return session_->DrawCount(); }
 
   // Event handlers, named after control and event.
   void FormCreate();
@@ -93,6 +92,7 @@ class Tfzellaro final : public QMainWindow {
   void Button2Click();
   void CloseClick();
   void Button1Click();
+  void Checkbox1Click();
   void PBoxPaint();
   void PBoxMouseDown(QPoint position);
 
@@ -118,23 +118,12 @@ class Tfzellaro final : public QMainWindow {
   void CreateControls();
   void CreateMenu();
   void ConnectEvents();
-  // Repaints the board because the player did something; such a drawing may congratulate.
-  void PaintForPlayer();
+  // Does what the session answered: repaint now, and congratulate once that drawing is done.
+  void Follow(session::TAfter after);
   void ShowCongratulation();
 
-  TGameState game_;
-  view::TBoardGeometry geometry_;
-  std::unique_ptr<EngineRandom> random_;
-  std::unique_ptr<TLayoutLines> LayoutLines;
-  bool Generating = false;
-
   std::optional<std::uint64_t> seed_;
-  bool activated_ = false;
-  // The next drawing follows a player's action; system repaints never congratulate.
-  bool playerPaint_ = false;
-  bool congratulationPending_ = false;
-  bool congratulationOpen_ = false;
-  int drawCount_ = 0;
+  std::unique_ptr<session::TSession> session_;
   std::unique_ptr<TShortcutKeyFilter> keyFilter_;
 };
 

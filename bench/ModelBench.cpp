@@ -19,22 +19,17 @@ using zellaro::TGameState;
 
 constexpr std::uint64_t kSeed = 20240611;
 
-std::size_t Index(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 TGameState BuiltGame(const zellaro::TLayoutLines& lines, int n) {
   TGameState game;
   zellaro::EngineRandom random(kSeed);
-  bool generating = false;
-  zellaro::NewGame(game, lines, generating, random, {[n] { return n; }, nullptr});
+  zellaro::NewGame(game, lines, random, n);
   return game;
 }
 
 void FillWithSolution(TGameState& game) {
   for (int x = 1; x <= game.BoardSize; ++x) {
     for (int y = 1; y <= game.BoardSize; ++y) {
-      game.Entries[Index(x)][Index(y)] = game.Solution[Index(x)][Index(y)];
+      zellaro::At(game.Entries, x, y) = zellaro::At(game.Solution, x, y);
     }
   }
 }
@@ -44,12 +39,9 @@ void BM_NewGame(benchmark::State& state) {
   const zellaro::TLayoutLines lines = zellaro::LoadCatalogue();
   TGameState game;
   zellaro::EngineRandom random(kSeed);
-  bool generating = false;
-  int paints = 0;
-  const zellaro::TNewGameServices services{[n] { return n; }, [&paints] { ++paints; }};
   std::int64_t withCages = 0;
   for (auto _ : state) {
-    zellaro::NewGame(game, lines, generating, random, services);
+    zellaro::NewGame(game, lines, random, n);
     benchmark::DoNotOptimize(game);
     withCages += game.CageCount > 0 ? 1 : 0;
   }
@@ -57,9 +49,8 @@ void BM_NewGame(benchmark::State& state) {
   // reads no cages, which is cheaper: say how many games were complete.
   const std::int64_t percent = state.iterations() > 0 ? 100 * withCages / state.iterations() : 0;
   if (percent < 100) {
-    state.SetLabel("layout found in " + std::to_string(percent) + "% of games");
+    state.SetLabel(zellaro::Concat({"layout found in ", std::to_string(percent), "% of games"}));
   }
-  benchmark::DoNotOptimize(paints);
 }
 BENCHMARK(BM_NewGame)->DenseRange(zellaro::kMinBoardSize, zellaro::kMaxBoardSize);
 
@@ -84,7 +75,7 @@ void BM_GiveHintTwoOpen(benchmark::State& state) {
   TGameState game = BuiltGame(zellaro::LoadCatalogue(), n);
   FillWithSolution(game);
   auto& first = game.Entries[1][1];
-  auto& last = game.Entries[Index(n)][Index(n)];
+  auto& last = zellaro::At(game.Entries, n, n);
   zellaro::EngineRandom random(kSeed);
   for (auto _ : state) {
     first = 0;

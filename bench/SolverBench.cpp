@@ -19,13 +19,13 @@ constexpr int kBuiltLayoutsPerSize = 4;
 
 // True when the catalogue has size n with every one of its m layouts.
 bool HasFullSize(const TLayoutLines& lines, int n) {
-  const auto header = FindLine(lines, "#" + std::to_string(n));
+  const auto header = FindLine(lines, SizeHeader(n));
   if (!header || *header + 1 >= lines.size()) {
     return false;
   }
   const int m = std::atoi(lines[*header + 1].c_str());
   for (int k = 1; k <= m; ++k) {
-    if (!FindLine(lines, "[" + std::to_string(n) + "-" + std::to_string(k))) {
+    if (!FindLine(lines, LayoutHeader(n, k))) {
       return false;
     }
   }
@@ -47,13 +47,12 @@ const std::vector<std::vector<Offset>> kShapes = {
 // A deterministic partition of the n x n board into cages, written as catalogue lines of
 // layout k: each free cell, in reading order, starts the next shape of the cycle that fits.
 std::vector<std::string> BuiltLayout(int n, int k) {
-  const auto size = static_cast<std::size_t>(n);
-  std::vector<std::vector<int>> cage(size, std::vector<int>(size, 0));  // [y][x], 0 = free
+  TGrid cage{};  // [y][x], 0 = free
   std::vector<std::string> cageLines;
   std::size_t next = static_cast<std::size_t>(k);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
-      if (cage[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != 0) {
+      if (At(cage, y, x) != 0) {
         continue;
       }
       const int id = static_cast<int>(cageLines.size()) + 1;
@@ -64,8 +63,7 @@ std::vector<std::string> BuiltLayout(int n, int k) {
         for (const Offset o : shape) {
           const int cx = x + o.Dx;
           const int cy = y + o.Dy;
-          fits = fits && cx < n && cy < n &&
-                 cage[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)] == 0;
+          fits = fits && cx < n && cy < n && At(cage, cy, cx) == 0;
         }
         if (fits) {
           chosen = shape;
@@ -77,24 +75,24 @@ std::vector<std::string> BuiltLayout(int n, int k) {
       for (const Offset o : chosen) {
         const int cx = x + o.Dx;
         const int cy = y + o.Dy;
-        cage[static_cast<std::size_t>(cy)][static_cast<std::size_t>(cx)] = id;
+        At(cage, cy, cx) = id;
         line += std::to_string(cx + 1) + std::to_string(cy + 1);
       }
       cageLines.push_back(line);
     }
   }
-  std::vector<std::string> lines = {"[" + std::to_string(n) + "-" + std::to_string(k)};
-  for (std::size_t y = 0; y < size; ++y) {
+  std::vector<std::string> lines = {LayoutHeader(n, k)};
+  for (int y = 0; y < n; ++y) {
     std::string walls;
-    for (std::size_t x = 0; x + 1 < size; ++x) {
-      walls += cage[y][x] != cage[y][x + 1] ? std::to_string(x + 1) : "";
+    for (int x = 0; x + 1 < n; ++x) {
+      walls += At(cage, y, x) != At(cage, y, x + 1) ? std::to_string(x + 1) : "";
     }
     lines.push_back(walls.empty() ? "0" : walls);
   }
-  for (std::size_t x = 0; x < size; ++x) {
+  for (int x = 0; x < n; ++x) {
     std::string walls;
-    for (std::size_t y = 0; y + 1 < size; ++y) {
-      walls += cage[y][x] != cage[y + 1][x] ? std::to_string(y + 1) : "";
+    for (int y = 0; y + 1 < n; ++y) {
+      walls += At(cage, y, x) != At(cage, y + 1, x) ? std::to_string(y + 1) : "";
     }
     lines.push_back(walls.empty() ? "0" : walls);
   }
@@ -103,7 +101,7 @@ std::vector<std::string> BuiltLayout(int n, int k) {
 }
 
 TLayoutLines BuiltCatalogue(int n) {
-  TLayoutLines lines = {"#" + std::to_string(n), std::to_string(kBuiltLayoutsPerSize)};
+  TLayoutLines lines = {SizeHeader(n), std::to_string(kBuiltLayoutsPerSize)};
   for (int k = 1; k <= kBuiltLayoutsPerSize; ++k) {
     const auto layout = BuiltLayout(n, k);
     lines.insert(lines.end(), layout.begin(), layout.end());
@@ -124,11 +122,9 @@ GameSet MakeGames(int n, int count) {
   set.FromCatalogue = HasFullSize(catalogue, n);
   const TLayoutLines lines = set.FromCatalogue ? catalogue : BuiltCatalogue(n);
   EngineRandom random(1000U + static_cast<std::uint64_t>(n));
-  bool generating = false;
-  const TNewGameServices services{[n] { return n; }, {}};
   set.Games.resize(static_cast<std::size_t>(count));
   for (TGameState& game : set.Games) {
-    NewGame(game, lines, generating, random, services);
+    NewGame(game, lines, random, n);
   }
   return set;
 }
@@ -157,7 +153,7 @@ void DescribeGames(benchmark::State& state, const GameSet& set) {
   state.counters["games"] = games;
   state.counters["unique"] = unique / games;
   for (std::size_t size = 1; size <= kMaxCageCells; ++size) {
-    state.counters["cages" + std::to_string(size)] = cagesBySize[size] / games;
+    state.counters[Concat({"cages", std::to_string(size)})] = cagesBySize[size] / games;
   }
   state.SetLabel(set.FromCatalogue ? "catalogue layouts" : "built layouts");
 }

@@ -5,12 +5,12 @@ namespace zellaro {
 namespace {
 
 bool OnBoard(const TGameState& game, int x, int y) {
-  return x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize && game.BoardSize < kGridLimit;
+  return IsBoardSize(game.BoardSize) && x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize;
 }
 
 // Empty or wrong: the cells a hint may fill.
-bool NeedsHint(const TGameState& game, std::size_t x, std::size_t y) {
-  return game.Solution[x][y] > 0 && game.Entries[x][y] != game.Solution[x][y];
+bool NeedsHint(const TGameState& game, int x, int y) {
+  return At(game.Solution, x, y) > 0 && At(game.Entries, x, y) != At(game.Solution, x, y);
 }
 
 }  // namespace
@@ -19,24 +19,21 @@ void CycleCell(TGameState& game, int x, int y) {
   if (!OnBoard(game, x, y)) {
     return;
   }
-  const auto cx = static_cast<std::size_t>(x);
-  const auto cy = static_cast<std::size_t>(y);
-  if (game.Solution[cx][cy] <= 0) {
+  if (At(game.Solution, x, y) <= 0) {
     return;
   }
-  auto& entry = game.Entries[cx][cy];
+  std::int32_t& entry = At(game.Entries, x, y);
   entry = entry + 1 > game.BoardSize ? 0 : entry + 1;
 }
 
 void GiveHint(TGameState& game, RandomSource& random) {
   const int n = game.BoardSize;
-  if (n < 1 || n >= kGridLimit) {
+  if (!IsBoardSize(n)) {
     return;
   }
-  const auto size = static_cast<std::size_t>(n);
   int open = 0;
-  for (std::size_t x = 1; x <= size; ++x) {
-    for (std::size_t y = 1; y <= size; ++y) {
+  for (int x = 1; x <= n; ++x) {
+    for (int y = 1; y <= n; ++y) {
       open += NeedsHint(game, x, y) ? 1 : 0;
     }
   }
@@ -46,10 +43,10 @@ void GiveHint(TGameState& game, RandomSource& random) {
   }
   // Whole random positions, rejecting settled ones: every open cell is equally likely.
   for (;;) {
-    const auto x = static_cast<std::size_t>(random.Random(n)) + 1;
-    const auto y = static_cast<std::size_t>(random.Random(n)) + 1;
+    const int x = random.Random(n) + 1;
+    const int y = random.Random(n) + 1;
     if (NeedsHint(game, x, y)) {
-      game.Entries[x][y] = game.Solution[x][y];
+      At(game.Entries, x, y) = At(game.Solution, x, y);
       return;
     }
   }

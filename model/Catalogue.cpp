@@ -1,6 +1,7 @@
 #include "model/Catalogue.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zellaro {
 
@@ -19,6 +20,27 @@ TLayoutLines SplitLines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
+}
+
+std::string Concat(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) {
+    size += piece.size();
+  }
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view piece : pieces) {
+    text.append(piece);
+  }
+  return text;
+}
+
+std::string SizeHeader(int n) {
+  return Concat({"#", std::to_string(n)});
+}
+
+std::string LayoutHeader(int n, int k) {
+  return Concat({"[", std::to_string(n), "-", std::to_string(k)});
 }
 
 TLayoutLines LoadCatalogue() {

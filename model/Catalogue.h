@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,19 @@ using TLayoutLines = std::vector<std::string>;
 
 // The built-in catalogue as LayoutLines.
 [[nodiscard]] TLayoutLines LoadCatalogue();
+
+// Value of a catalogue digit, or -1 for any character that is not a decimal digit.
+[[nodiscard]] constexpr int CatalogueDigit(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+// The header line of the block of size n ("#4") and of its layout k ("[4-11").
+[[nodiscard]] std::string SizeHeader(int n);
+[[nodiscard]] std::string LayoutHeader(int n, int k);
+
+// Joins pieces into one string. Built by appending: GCC 12 at -O3 reports a false -Wrestrict
+// inside chains of std::string operator+.
+[[nodiscard]] std::string Concat(std::initializer_list<std::string_view> pieces);
 
 // Index of the first line equal to text as a whole line, or none.
 [[nodiscard]] std::optional<std::size_t> FindLine(const TLayoutLines& lines, std::string_view text);

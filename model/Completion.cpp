@@ -25,18 +25,18 @@ class LineCheck {
   std::array<bool, kMaxBoardSize + 1> seen_{};
 };
 
-bool CheckColumn(const TGameState& game, std::size_t x) {
+bool CheckColumn(const TGameState& game, int x) {
   LineCheck check;
-  for (std::size_t y = 1; y <= static_cast<std::size_t>(game.BoardSize); ++y) {
-    check.Mark(game.Entries[x][y]);
+  for (int y = 1; y <= game.BoardSize; ++y) {
+    check.Mark(At(game.Entries, x, y));
   }
   return check.AllMarked(game.BoardSize);
 }
 
-bool CheckRow(const TGameState& game, std::size_t y) {
+bool CheckRow(const TGameState& game, int y) {
   LineCheck check;
-  for (std::size_t x = 1; x <= static_cast<std::size_t>(game.BoardSize); ++x) {
-    check.Mark(game.Entries[x][y]);
+  for (int x = 1; x <= game.BoardSize; ++x) {
+    check.Mark(At(game.Entries, x, y));
   }
   return check.AllMarked(game.BoardSize);
 }
@@ -45,21 +45,20 @@ bool CheckRow(const TGameState& game, std::size_t y) {
 
 bool IsSolved(const TGameState& game) {
   const int n = game.BoardSize;
-  if (n < 1 || n > kMaxBoardSize) {
+  if (!IsBoardSize(n)) {
     return false;
   }
-  const auto size = static_cast<std::size_t>(n);
   bool solved = true;
-  for (std::size_t x = 1; x <= size; ++x) {
-    for (std::size_t y = 1; y <= size; ++y) {
-      solved = solved && game.Entries[x][y] > 0;
+  for (int x = 1; x <= n; ++x) {
+    for (int y = 1; y <= n; ++y) {
+      solved = solved && At(game.Entries, x, y) > 0;
     }
   }
   // n cells filling n slots: all marked means each digit exactly once.
-  for (std::size_t x = 1; solved && x <= size; ++x) {
+  for (int x = 1; solved && x <= n; ++x) {
     solved = CheckColumn(game, x);
   }
-  for (std::size_t y = 1; solved && y <= size; ++y) {
+  for (int y = 1; solved && y <= n; ++y) {
     solved = CheckRow(game, y);
   }
   return solved;

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "model/GameState.h"
 
 namespace zellaro {
-
-inline constexpr std::string_view CongratulationText = "Gratulation! Aufgabe wurde erfolgreich gelöst!";
 
 // True when every cell is filled and every row and column holds 1..n once. Looks only at the
 // entries: any filled Latin square counts, whether or not it keeps the clues.

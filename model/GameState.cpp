@@ -1,5 +1,7 @@
 #include "model/GameState.h"
 
+#include <array>
+
 namespace zellaro {
 
 TCell TCage::Cell(int k) const {
@@ -20,42 +22,21 @@ int TCage::CellCount() const {
   return count;
 }
 
-namespace {
-
-std::int32_t SolutionAt(const TGameState& game, TCell cell) {
-  return game.Solution.at(static_cast<std::size_t>(cell.X)).at(static_cast<std::size_t>(cell.Y));
-}
-
-}  // namespace
-
 std::int32_t CageClueValue(const TGameState& game, const TCage& cage) {
-  const auto s = [&](int k) { return SolutionAt(game, cage.Cell(k)); };
-  switch (cage.Op) {
-    case opAdd2: return s(1) + s(2);
-    case opSub2: return s(1) - s(2);  // signed on purpose: the cell order decides the sign
-    case opMul2: return s(1) * s(2);
-    case opDiv2: return s(2) != 0 ? s(1) / s(2) : 0;
-    case opAdd3: return s(1) + s(2) + s(3);
-    case opMul3: return s(1) * s(2) * s(3);
-    case opAdd4: return s(1) + s(2) + s(3) + s(4);
-    case opMul4: return s(1) * s(2) * s(3) * s(4);
-    default: return s(1);
+  const TOpInfo& info = OpInfo(cage.Op);
+  std::array<std::int32_t, kMaxCageCells> digits{};
+  for (int k = 1; k <= info.CageSize; ++k) {
+    const TCell cell = cage.Cell(k);
+    // A cell outside the grid (only from a damaged layout) reads as 0 rather than out of bounds.
+    const bool inGrid = cell.X >= 0 && cell.X < kGridLimit && cell.Y >= 0 && cell.Y < kGridLimit;
+    digits[static_cast<std::size_t>(k - 1)] = inGrid ? At(game.Solution, cell) : 0;
   }
+  return ApplyClueRule(info.Rule, std::span(digits).first(static_cast<std::size_t>(info.CageSize)));
 }
 
 std::string CageClueText(const TGameState& game, const TCage& cage) {
   std::string text = std::to_string(CageClueValue(game, cage));
-  switch (cage.Op) {
-    case opAdd2:
-    case opAdd3:
-    case opAdd4: text += '+'; break;
-    case opSub2: text += '-'; break;
-    case opMul2:
-    case opMul3:
-    case opMul4: text += '*'; break;
-    case opDiv2: text += ':'; break;
-    default: break;
-  }
+  text.append(OpInfo(cage.Op).Sign);
   return text;
 }
 

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace zellaro {
 
 // A 12 x 12 grid; indices 1..BoardSize hold cells, index 0 is never a cell.
 using TGrid = std::array<std::array<std::int32_t, 12>, 12>;
+
+// Element (a, b) of a grid, a being the first index; both 0..11.
+[[nodiscard]] constexpr std::int32_t& At(TGrid& grid, int a, int b) {
+  return grid[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
+[[nodiscard]] constexpr std::int32_t At(const TGrid& grid, int a, int b) {
+  return grid[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+}
 
 inline constexpr int kGridLimit = 12;
 inline constexpr int kMinBoardSize = 3;
@@ -15,17 +26,80 @@ inline constexpr int kMaxBoardSize = 8;
 inline constexpr int kMaxCages = 40;
 inline constexpr int kMaxCageCells = 4;
 
-// Operation codes stored in TCage::Op. Kept as plain integers because the cage record is nine
-// 32-bit integers and an unknown code must stay representable.
-inline constexpr std::int32_t opSingle = 0;
-inline constexpr std::int32_t opAdd2 = 1;
-inline constexpr std::int32_t opSub2 = 2;
-inline constexpr std::int32_t opMul2 = 3;
-inline constexpr std::int32_t opDiv2 = 4;
-inline constexpr std::int32_t opAdd3 = 5;
-inline constexpr std::int32_t opMul3 = 6;
-inline constexpr std::int32_t opAdd4 = 7;
-inline constexpr std::int32_t opMul4 = 8;
+// Operation codes stored in TCage::Op. The enum keeps every 32-bit value representable, so a code
+// from a damaged layout stays a value nothing recognises rather than undefined behaviour.
+enum class TOp : std::int32_t {
+  opSingle = 0,
+  opAdd2 = 1,
+  opSub2 = 2,
+  opMul2 = 3,
+  opDiv2 = 4,
+  opAdd3 = 5,
+  opMul3 = 6,
+  opAdd4 = 7,
+  opMul4 = 8,
+};
+using enum TOp;
+
+// How a clue is made of the cage's solution digits, in the cage's cell order.
+enum class TClueRule : std::uint8_t { Digit, Sum, Difference, Product, Quotient };
+
+struct TOpInfo {
+  TOp Op = opSingle;
+  int CageSize = 1;       // cells the clue reads
+  std::string_view Sign;  // appended to the clue value
+  TClueRule Rule = TClueRule::Digit;
+};
+
+// Every operation in code order; the clue text, the operation choice and the solver all read it.
+inline constexpr std::array<TOpInfo, 9> kOps{{
+    {opSingle, 1, "", TClueRule::Digit},
+    {opAdd2, 2, "+", TClueRule::Sum},
+    {opSub2, 2, "-", TClueRule::Difference},
+    {opMul2, 2, "*", TClueRule::Product},
+    {opDiv2, 2, ":", TClueRule::Quotient},
+    {opAdd3, 3, "+", TClueRule::Sum},
+    {opMul3, 3, "*", TClueRule::Product},
+    {opAdd4, 4, "+", TClueRule::Sum},
+    {opMul4, 4, "*", TClueRule::Product},
+}};
+
+// The table row of op; an unknown code reads like opSingle.
+[[nodiscard]] constexpr const TOpInfo& OpInfo(TOp op) {
+  const auto code = static_cast<std::int32_t>(op);
+  return code >= 0 && code < static_cast<std::int32_t>(kOps.size()) ? kOps[static_cast<std::size_t>(code)]
+                                                                    : kOps[0];
+}
+
+// The clue value a rule makes of digits d[0..]: a difference keeps its sign, a quotient truncates
+// (and is 0 for a zero divisor, which no board holds).
+[[nodiscard]] constexpr std::int32_t ApplyClueRule(TClueRule rule, std::span<const std::int32_t> d) {
+  switch (rule) {
+    case TClueRule::Sum: {
+      std::int32_t sum = 0;
+      for (const std::int32_t v : d) {
+        sum += v;
+      }
+      return sum;
+    }
+    case TClueRule::Product: {
+      std::int32_t product = 1;
+      for (const std::int32_t v : d) {
+        product *= v;
+      }
+      return product;
+    }
+    case TClueRule::Difference: return d[0] - d[1];
+    case TClueRule::Quotient: return d[1] != 0 ? d[0] / d[1] : 0;
+    case TClueRule::Digit: break;
+  }
+  return d[0];
+}
+
+// Sizes a game can have.
+[[nodiscard]] constexpr bool IsBoardSize(int n) {
+  return n >= kMinBoardSize && n <= kMaxBoardSize;
+}
 
 struct TCell {
   std::int32_t X = 0;
@@ -33,10 +107,18 @@ struct TCell {
   friend bool operator==(const TCell&, const TCell&) = default;
 };
 
+// A [x][y] grid's element for a cell.
+[[nodiscard]] constexpr std::int32_t& At(TGrid& grid, TCell cell) {
+  return At(grid, cell.X, cell.Y);
+}
+[[nodiscard]] constexpr std::int32_t At(const TGrid& grid, TCell cell) {
+  return At(grid, cell.X, cell.Y);
+}
+
 // One cage: its first cell carries the clue; unused cells are (0, 0).
 struct TCage {
   std::int32_t X1 = 0, Y1 = 0;
-  std::int32_t Op = opSingle;
+  TOp Op = opSingle;
   std::int32_t X2 = 0, Y2 = 0;
   std::int32_t X3 = 0, Y3 = 0;
   std::int32_t X4 = 0, Y4 = 0;

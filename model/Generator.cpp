@@ -1,18 +1,16 @@
 #include "model/Generator.h"
 
-#include <vector>
+#include <array>
 
 namespace zellaro {
 
 namespace {
 
-// Depth-first construction of the base square in a work grid G[x][y] of (n+2) x (n+2).
+// Depth-first construction of the base square in a work grid G[x][y]; indices 0..n+1 fit a TGrid
+// for every board size.
 class BaseSquareBuilder {
  public:
-  BaseSquareBuilder(TGameState& game, int n)
-      : game_(game),
-        n_(n),
-        G(static_cast<std::size_t>(n + 2), std::vector<int>(static_cast<std::size_t>(n + 2), 0)) {}
+  BaseSquareBuilder(TGameState& game, int n) : game_(game), n_(n) {}
 
   void Build() {
     Searching = true;
@@ -24,7 +22,7 @@ class BaseSquareBuilder {
   }
 
  private:
-  int& at(int i, int j) { return G[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]; }
+  std::int32_t& at(int i, int j) { return At(G, i, j); }
 
   // Fills column i from row j down, then the next columns. The candidate loop deliberately runs
   // on after the square is found; the calls it makes return at once.
@@ -58,14 +56,14 @@ class BaseSquareBuilder {
   void CopyToSolution() {
     for (int a = 1; a <= n_; ++a) {
       for (int b = 1; b <= n_; ++b) {
-        game_.Solution[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = at(a, b);
+        At(game_.Solution, a, b) = at(a, b);
       }
     }
   }
 
   TGameState& game_;
   int n_;
-  std::vector<std::vector<int>> G;
+  TGrid G{};
   bool Searching = true;
 };
 
@@ -73,7 +71,7 @@ class BaseSquareBuilder {
 
 void GenerateSolution(TGameState& game) {
   const int n = game.BoardSize;
-  if (n < 1 || n >= kGridLimit) {
+  if (!IsBoardSize(n)) {
     return;
   }
   BaseSquareBuilder(game, n).Build();
@@ -81,7 +79,7 @@ void GenerateSolution(TGameState& game) {
 
 void ShuffleSolution(TGameState& game, RandomSource& random) {
   const int n = game.BoardSize;
-  if (n < 1 || n >= kGridLimit) {
+  if (!IsBoardSize(n)) {
     return;
   }
   auto& s = game.Solution;

@@ -1,6 +1,7 @@
 #include "model/NewGame.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "model/Generator.h"
@@ -9,18 +10,13 @@ namespace zellaro {
 
 namespace {
 
-// Digit value of a catalogue character, or -1 for anything that is not a decimal digit.
-int DigitOf(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
 // Marks one wall per digit. Digits stay below kGridLimit, so even a digit past n-1 from a
 // damaged catalogue lands inside the grid, where nothing reads it.
 void ReadWallLine(TGrid& walls, int first, const std::string& line) {
   for (const char c : line) {
-    const int digit = DigitOf(c);
+    const int digit = CatalogueDigit(c);
     if (digit >= 0) {
-      walls[static_cast<std::size_t>(first)][static_cast<std::size_t>(digit)] = 1;
+      At(walls, first, digit) = 1;
     }
   }
 }
@@ -32,13 +28,13 @@ bool IsCageLine(const std::string& line, int n) {
     return false;
   }
   return std::all_of(line.begin(), line.end(), [n](char c) {
-    const int digit = DigitOf(c);
+    const int digit = CatalogueDigit(c);
     return digit >= 1 && digit <= n;
   });
 }
 
 void ReadCage(TCage& cage, const std::string& line) {
-  const auto at = [&](std::size_t i) { return i < line.size() ? DigitOf(line[i]) : 0; };
+  const auto at = [&](std::size_t i) { return i < line.size() ? CatalogueDigit(line[i]) : 0; };
   cage.X1 = at(0);
   cage.Y1 = at(1);
   cage.X2 = at(2);
@@ -49,34 +45,32 @@ void ReadCage(TCage& cage, const std::string& line) {
   cage.Y4 = at(7);
 }
 
-std::int32_t SolutionAt(const TGameState& game, std::int32_t x, std::int32_t y) {
-  return game.Solution[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
-
 }  // namespace
 
-std::int32_t ChooseOp(const TGameState& game, const TCage& cage, std::size_t lineLength,
-                      RandomSource& random) {
-  switch (lineLength) {
-    case 2: return opSingle;
-    case 4: {
-      const std::int32_t s1 = SolutionAt(game, cage.X1, cage.Y1);
-      const std::int32_t s2 = SolutionAt(game, cage.X2, cage.Y2);
-      if (s2 != 0 && s1 % s2 == 0) {
-        return random.Random(4) + 1;
-      }
-      return random.Random(3) + 1;
-    }
-    case 6: return random.Random(2) + 5;
-    case 8: return random.Random(2) + 7;
-    default: return opSingle;
+TOp ChooseOp(const TGameState& game, const TCage& cage, std::size_t lineLength, RandomSource& random) {
+  if (lineLength % 2 != 0 || lineLength < 2 || lineLength > 2 * static_cast<std::size_t>(kMaxCageCells)) {
+    return opSingle;
   }
+  const auto cageSize = static_cast<int>(lineLength / 2);
+  // A quotient only where the first digit is a multiple of the second, so that it is whole.
+  const std::int32_t s1 = At(game.Solution, cage.Cell(1));
+  const std::int32_t s2 = cageSize == 2 ? At(game.Solution, cage.Cell(2)) : 0;
+  const bool divides = s2 != 0 && s1 % s2 == 0;
+  std::array<TOp, kOps.size()> choices{};
+  std::int32_t count = 0;
+  for (const TOpInfo& info : kOps) {
+    if (info.CageSize == cageSize && (info.Rule != TClueRule::Quotient || divides)) {
+      choices[static_cast<std::size_t>(count++)] = info.Op;
+    }
+  }
+  // A single cell has one operation and takes no draw.
+  return count > 1 ? choices[static_cast<std::size_t>(random.Random(count))] : choices[0];
 }
 
 int LoadLayout(TGameState& game, const TLayoutLines& layoutLines, RandomSource& random) {
   const int n = game.BoardSize;
   const std::size_t lineCount = layoutLines.size();
-  const auto header = FindLine(layoutLines, "#" + std::to_string(n));
+  const auto header = FindLine(layoutLines, SizeHeader(n));
   if (!header || *header + 1 >= lineCount) {
     return 0;
   }
@@ -87,7 +81,7 @@ int LoadLayout(TGameState& game, const TLayoutLines& layoutLines, RandomSource& 
     return 0;
   }
   const int k = random.Random(m) + 1;
-  const auto found = FindLine(layoutLines, "[" + std::to_string(n) + "-" + std::to_string(k));
+  const auto found = FindLine(layoutLines, LayoutHeader(n, k));
   if (!found) {
     return 0;
   }
@@ -112,22 +106,12 @@ int LoadLayout(TGameState& game, const TLayoutLines& layoutLines, RandomSource& 
   return k;
 }
 
-void NewGame(TGameState& game, const TLayoutLines& layoutLines, bool& generating, RandomSource& random,
-             const TNewGameServices& services) {
-  if (generating) {
-    return;
-  }
-  generating = true;
-  game.BoardSize = std::clamp(services.SizeSelectorValue ? services.SizeSelectorValue() : kMinBoardSize,
-                              kMinBoardSize, kMaxBoardSize);
+void NewGame(TGameState& game, const TLayoutLines& layoutLines, RandomSource& random, int boardSize) {
+  game.BoardSize = std::clamp(boardSize, kMinBoardSize, kMaxBoardSize);
   GenerateSolution(game);
   ShuffleSolution(game, random);
   ResetBoard(game);
   LoadLayout(game, layoutLines, random);
-  generating = false;
-  if (services.Paint) {
-    services.Paint();
-  }
 }
 
 }  // namespace zellaro

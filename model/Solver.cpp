@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,43 +14,22 @@ namespace {
 
 using Mask = std::uint32_t;  // bit d set = digit d
 
-constexpr int kMaxOrder = kGridLimit - 1;
+constexpr int kMaxOrder = kMaxBoardSize;
 constexpr std::size_t kMaxCells = static_cast<std::size_t>(kMaxOrder) * static_cast<std::size_t>(kMaxOrder);
 
 constexpr Mask Bit(int digit) {
   return Mask{1} << digit;
 }
 
-// How many leading cells the clue of `op` reads; unknown codes read the first cell like a single.
-int OperandCount(std::int32_t op) {
-  switch (op) {
-    case opAdd2:
-    case opSub2:
-    case opMul2:
-    case opDiv2: return 2;
-    case opAdd3:
-    case opMul3: return 3;
-    case opAdd4:
-    case opMul4: return 4;
-    default: return 1;
-  }
-}
-
 using Digits = std::array<int, kMaxCageCells>;
 
-// Digits are 1..n here, so the divisor is never 0.
-bool KeepsClue(std::int32_t op, const Digits& d, std::int32_t clue) {
-  switch (op) {
-    case opAdd2: return d[0] + d[1] == clue;
-    case opSub2: return d[0] - d[1] == clue;
-    case opMul2: return d[0] * d[1] == clue;
-    case opDiv2: return d[0] % d[1] == 0 && d[0] / d[1] == clue;
-    case opAdd3: return d[0] + d[1] + d[2] == clue;
-    case opMul3: return d[0] * d[1] * d[2] == clue;
-    case opAdd4: return d[0] + d[1] + d[2] + d[3] == clue;
-    case opMul4: return d[0] * d[1] * d[2] * d[3] == clue;
-    default: return d[0] == clue;
+// Digits are 1..n here, so the divisor is never 0; a quotient must also divide evenly.
+bool KeepsClue(TOp op, const Digits& d, std::int32_t clue) {
+  const TOpInfo& info = OpInfo(op);
+  if (info.Rule == TClueRule::Quotient && d[0] % d[1] != 0) {
+    return false;
   }
+  return ApplyClueRule(info.Rule, std::span(d).first(static_cast<std::size_t>(info.CageSize))) == clue;
 }
 
 // A cage as the search sees it: board cell indices and every digit tuple that keeps its clue
@@ -76,7 +56,7 @@ class Search {
       const TCage& cage = game.Cages[static_cast<std::size_t>(i)];
       SearchCage searchCage;
       searchCage.size = cage.CellCount();
-      if (searchCage.size < OperandCount(cage.Op)) {
+      if (searchCage.size < OpInfo(cage.Op).CageSize) {
         return false;
       }
       for (int k = 0; k < searchCage.size; ++k) {
@@ -102,7 +82,7 @@ class Search {
  private:
   // Every tuple of digits 1..n over the cage's cells, kept when it fits the clue and the cells
   // sharing a row or column differ (a cell listed twice must hold one digit).
-  void ListTuples(SearchCage& cage, std::int32_t op, std::int32_t clue) const {
+  void ListTuples(SearchCage& cage, TOp op, std::int32_t clue) const {
     const auto size = static_cast<std::size_t>(cage.size);
     Digits d{};
     d.fill(1);
@@ -296,7 +276,7 @@ class Search {
 
 int CountSolutions(const TGameState& game, int limit) {
   const int n = game.BoardSize;
-  if (limit < 1 || n < 1 || n > kMaxOrder) {
+  if (limit < 1 || !IsBoardSize(n)) {
     return 0;
   }
   Search search(n, limit);

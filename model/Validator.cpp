@@ -14,12 +14,8 @@ namespace {
 
 constexpr std::string_view kAllowedCharacters = "0123456789#[-";
 
-int DigitOf(char c) {
-  return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
 std::string CellText(int x, int y) {
-  return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  return Concat({"(", std::to_string(x), ",", std::to_string(y), ")"});
 }
 
 enum class NumberFault { kNone, kNotNumber, kLeadingZero };
@@ -27,7 +23,7 @@ enum class NumberFault { kNone, kNotNumber, kLeadingZero };
 // A decimal number without sign or leading zero; values past `limit` are clamped to limit + 1 so
 // that a huge count never overflows.
 NumberFault ParseNumber(std::string_view text, long limit, long& value) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return DigitOf(c) >= 0; })) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return CatalogueDigit(c) >= 0; })) {
     return NumberFault::kNotNumber;
   }
   if (text.size() > 1 && text.front() == '0') {
@@ -43,9 +39,6 @@ NumberFault ParseNumber(std::string_view text, long limit, long& value) {
   return NumberFault::kNone;
 }
 
-// One board's worth of cell data, indexed [x][y] with 1..n in use.
-using TSmallGrid = std::array<std::array<int, kMaxBoardSize + 2>, kMaxBoardSize + 2>;
-
 class CatalogueChecker {
  public:
   explicit CatalogueChecker(const TLayoutLines& lines) : lines_(lines) {}
@@ -57,8 +50,8 @@ class CatalogueChecker {
       }
     }
     if (pos_ < lines_.size()) {
-      Fault("#8",
-            "extra lines after the closing \"[\" of the last block (line " + std::to_string(pos_ + 1) + ")");
+      Fault("#8", Concat({"extra lines after the closing \"[\" of the last block (line ",
+                          std::to_string(pos_ + 1), ")"}));
     }
     return messages_;
   }
@@ -73,11 +66,12 @@ class CatalogueChecker {
     const std::string& line = lines_[pos_];
     ++pos_;
     if (line.empty()) {
-      Fault(where, "line " + std::to_string(pos_) + " is empty");
+      Fault(where, Concat({"line ", std::to_string(pos_), " is empty"}));
     }
     for (const char c : line) {
       if (kAllowedCharacters.find(c) == std::string_view::npos) {
-        Fault(where, "line " + std::to_string(pos_) + " holds a character other than digits and \"#[-\"");
+        Fault(where,
+              Concat({"line ", std::to_string(pos_), " holds a character other than digits and \"#[-\""}));
         break;
       }
     }
@@ -86,11 +80,11 @@ class CatalogueChecker {
 
   // False when the structure is broken so badly that reading on would only repeat the fault.
   bool CheckBlock(int n) {
-    const std::string block = "#" + std::to_string(n);
+    const std::string block = SizeHeader(n);
     const std::string* header = Peek();
     if (header == nullptr || *header != block) {
-      Fault(block, "expected size header \"" + block + "\" at line " + std::to_string(pos_ + 1) +
-                       " (blocks 3..8 in ascending order)");
+      Fault(block, Concat({"expected size header \"", block, "\" at line ", std::to_string(pos_ + 1),
+                           " (blocks 3..8 in ascending order)"}));
       return false;
     }
     Take(block);
@@ -132,8 +126,8 @@ class CatalogueChecker {
         break;
       }
       if (!line->starts_with('[')) {
-        Fault(block, "line " + std::to_string(pos_ + 1) + " \"" + *line +
-                         "\" is neither a layout header nor the closing \"[\"");
+        Fault(block, Concat({"line ", std::to_string(pos_ + 1), " \"", *line,
+                             "\" is neither a layout header nor the closing \"[\""}));
         return false;
       }
       if (!CheckLayout(n, static_cast<int>(m), block, seen)) {
@@ -143,20 +137,21 @@ class CatalogueChecker {
     }
     for (std::size_t k = 1; k < seen.size(); ++k) {
       if (seen[k] == 0) {
-        Fault(block, "layout [" + std::to_string(n) + "-" + std::to_string(k) + "] missing");
+        Fault(block, Concat({"layout [", std::to_string(n), "-", std::to_string(k), "] missing"}));
       }
     }
     if (layouts != m) {
-      Fault(block, "layout count " + std::to_string(m) + " but " + std::to_string(layouts) + " layouts");
+      Fault(block,
+            Concat({"layout count ", std::to_string(m), " but ", std::to_string(layouts), " layouts"}));
     }
     return true;
   }
 
   bool CheckLayout(int n, int m, const std::string& block, std::vector<int>& seen) {
     const std::string& header = Take(block);
-    const std::string prefix = "[" + std::to_string(n) + "-";
+    const std::string prefix = Concat({"[", std::to_string(n), "-"});
     if (!header.starts_with(prefix)) {
-      Fault(block, "layout header \"" + header + "\" is not of the form \"" + prefix + "k\"");
+      Fault(block, Concat({"layout header \"", header, "\" is not of the form \"", prefix, "k\""}));
       return false;
     }
     long k = 0;
@@ -164,13 +159,13 @@ class CatalogueChecker {
     const std::string where = header + "]";
     switch (ParseNumber(numberText, m, k)) {
       case NumberFault::kNotNumber:
-        Fault(block, "layout header \"" + header + "\" is not of the form \"" + prefix + "k\"");
+        Fault(block, Concat({"layout header \"", header, "\" is not of the form \"", prefix, "k\""}));
         return false;
       case NumberFault::kLeadingZero: Fault(where, "layout number has a leading zero"); break;
       case NumberFault::kNone: break;
     }
     if (k < 1 || k > m) {
-      Fault(where, "layout number out of range 1.." + std::to_string(m));
+      Fault(where, Concat({"layout number out of range 1..", std::to_string(m)}));
     } else if (++seen[static_cast<std::size_t>(k)] == 2) {
       Fault(where, "layout header appears more than once");
     }
@@ -180,7 +175,7 @@ class CatalogueChecker {
     for (int i = 0; i < lineCount; ++i) {
       const std::string* line = Peek();
       if (line == nullptr || line->starts_with('[') || line->starts_with('#')) {
-        Fault(where, "has " + std::to_string(i) + " wall lines, needs " + std::to_string(lineCount));
+        Fault(where, Concat({"has ", std::to_string(i), " wall lines, needs ", std::to_string(lineCount)}));
         SkipCageLines(where);
         return true;
       }
@@ -212,24 +207,24 @@ class CatalogueChecker {
 
   // Reads one wall line into walls[i][d]; false when the line is malformed.
   bool CheckWallLine(int n, const std::string& where, const std::string& name, const std::string& line,
-                     TSmallGrid& walls, int i) {
+                     TGrid& walls, int i) {
     if (line == "0") {
       return true;
     }
     bool good = !line.empty();
     for (const char c : line) {
-      const int digit = DigitOf(c);
+      const int digit = CatalogueDigit(c);
       if (digit == 0) {
         Fault(where, name + " \"" + line + "\" mixes \"0\" with other digits");
         good = false;
       } else if (digit < 0 || digit >= n) {
         Fault(where, name + " \"" + line + "\" holds wall digit outside 1.." + std::to_string(n - 1));
         good = false;
-      } else if (walls[static_cast<std::size_t>(i)][static_cast<std::size_t>(digit)] != 0) {
+      } else if (At(walls, i, digit) != 0) {
         Fault(where, name + " \"" + line + "\" repeats wall digit " + std::string(1, c));
         good = false;
       } else {
-        walls[static_cast<std::size_t>(i)][static_cast<std::size_t>(digit)] = 1;
+        At(walls, i, digit) = 1;
       }
     }
     return good;
@@ -237,14 +232,14 @@ class CatalogueChecker {
 
   // Checks one cage line's shape; on success fills cells and returns true.
   bool CheckCageLine(int n, const std::string& where, const std::string& line, std::vector<TCell>& cells) {
-    const std::string name = "cage line \"" + line + "\"";
+    const std::string name = Concat({"cage line \"", line, "\""});
     if (line.empty() || line.size() % 2 != 0 || line.size() > 2 * static_cast<std::size_t>(kMaxCageCells)) {
       Fault(where, name + " must hold 2, 4, 6 or 8 digits (1 to 4 cells)");
       return false;
     }
     for (std::size_t i = 0; i < line.size(); i += 2) {
-      const int x = DigitOf(line[i]);
-      const int y = DigitOf(line[i + 1]);
+      const int x = CatalogueDigit(line[i]);
+      const int y = CatalogueDigit(line[i + 1]);
       if (x < 1 || x > n || y < 1 || y > n) {
         Fault(where, name + " has a cell off the board (digits must be 1.." + std::to_string(n) + ")");
         return false;
@@ -295,23 +290,23 @@ class CatalogueChecker {
 
   void CheckContent(int n, const std::string& where, const std::vector<std::string>& wallLines,
                     const std::vector<std::string>& cageLines) {
-    TSmallGrid rightWalls{};   // [y][x], as the row lines give them
-    TSmallGrid bottomWalls{};  // [x][y], as the column lines give them
+    TGrid rightWalls{};   // [y][x], as the row lines give them
+    TGrid bottomWalls{};  // [x][y], as the column lines give them
     bool wallsReadable = true;
     for (int i = 1; i <= n; ++i) {
-      wallsReadable &= CheckWallLine(n, where, "row wall line " + std::to_string(i),
+      wallsReadable &= CheckWallLine(n, where, Concat({"row wall line ", std::to_string(i)}),
                                      wallLines[static_cast<std::size_t>(i - 1)], rightWalls, i);
     }
     for (int i = 1; i <= n; ++i) {
-      wallsReadable &= CheckWallLine(n, where, "column wall line " + std::to_string(i),
+      wallsReadable &= CheckWallLine(n, where, Concat({"column wall line ", std::to_string(i)}),
                                      wallLines[static_cast<std::size_t>(n + i - 1)], bottomWalls, i);
     }
 
     if (cageLines.size() > static_cast<std::size_t>(kMaxCages)) {
-      Fault(where, "has " + std::to_string(cageLines.size()) + " cages, at most " +
-                       std::to_string(kMaxCages) + " fit the cage table");
+      Fault(where, Concat({"has ", std::to_string(cageLines.size()), " cages, at most ",
+                           std::to_string(kMaxCages), " fit the cage table"}));
     }
-    TSmallGrid owner{};
+    TGrid owner{};
     bool coverageExact = true;
     int cageNumber = 0;
     for (const std::string& line : cageLines) {
@@ -322,9 +317,9 @@ class CatalogueChecker {
         continue;
       }
       for (const TCell& cell : cells) {
-        int& slot = owner[static_cast<std::size_t>(cell.X)][static_cast<std::size_t>(cell.Y)];
+        int& slot = At(owner, cell);
         if (slot != 0) {
-          Fault(where, "cell " + CellText(cell.X, cell.Y) + " lies in more than one cage");
+          Fault(where, Concat({"cell ", CellText(cell.X, cell.Y), " lies in more than one cage"}));
           coverageExact = false;
         } else {
           slot = cageNumber;
@@ -333,8 +328,8 @@ class CatalogueChecker {
     }
     for (int y = 1; y <= n; ++y) {
       for (int x = 1; x <= n; ++x) {
-        if (owner[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == 0) {
-          Fault(where, "cell " + CellText(x, y) + " lies in no cage");
+        if (At(owner, x, y) == 0) {
+          Fault(where, Concat({"cell ", CellText(x, y), " lies in no cage"}));
           coverageExact = false;
         }
       }
@@ -342,13 +337,10 @@ class CatalogueChecker {
     if (!wallsReadable || !coverageExact) {
       return;
     }
-    const auto at = [](const TSmallGrid& grid, int a, int b) {
-      return grid[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-    };
     for (int y = 1; y <= n; ++y) {
       for (int x = 1; x < n; ++x) {
-        const bool apart = at(owner, x, y) != at(owner, x + 1, y);
-        const bool wall = at(rightWalls, y, x) != 0;
+        const bool apart = At(owner, x, y) != At(owner, x + 1, y);
+        const bool wall = At(rightWalls, y, x) != 0;
         if (apart != wall) {
           Fault(where, std::string(wall ? "wall" : "no wall") + " right of cell " + CellText(x, y) +
                            ": walls must outline the cages");
@@ -357,8 +349,8 @@ class CatalogueChecker {
     }
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y < n; ++y) {
-        const bool apart = at(owner, x, y) != at(owner, x, y + 1);
-        const bool wall = at(bottomWalls, x, y) != 0;
+        const bool apart = At(owner, x, y) != At(owner, x, y + 1);
+        const bool wall = At(bottomWalls, x, y) != 0;
         if (apart != wall) {
           Fault(where, std::string(wall ? "wall" : "no wall") + " below cell " + CellText(x, y) +
                            ": walls must outline the cages");

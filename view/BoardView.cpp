@@ -16,14 +16,6 @@ constexpr int kWallWidth = 3;
 constexpr int kFrameWidth = 3;
 constexpr std::string_view kFontFace = "Verdana";
 
-bool IsDrawableSize(int boardSize) {
-  return boardSize >= kMinBoardSize && boardSize <= kMaxBoardSize;
-}
-
-std::int32_t At(const TGrid& grid, int i, int j) {
-  return grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-}
-
 TOrigin OriginFor(int cellSize, int boardSize, int w, int h) {
   return {(w - boardSize * cellSize) / 2, (h - boardSize * cellSize) / 2 - 5};
 }
@@ -141,7 +133,7 @@ void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& a
     return;
   }
   // Without a board (no game yet, or no room for one) the area shows the blank image.
-  if (IsDrawableSize(game.BoardSize) && geometry.CellSize > 0) {
+  if (IsBoardSize(game.BoardSize) && geometry.CellSize > 0) {
     IDrawSurface& canvas = image->Canvas();
     canvas.SetFontFace(kFontFace);
     DrawCells(geometry, game, origin, canvas);
@@ -153,7 +145,7 @@ void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& a
 }
 
 std::optional<TCell> HitTest(const TBoardGeometry& geometry, int boardSize, int x, int y, int w, int h) {
-  if (!IsDrawableSize(boardSize) || geometry.CellSize <= 0) {
+  if (!IsBoardSize(boardSize) || geometry.CellSize <= 0) {
     return std::nullopt;
   }
   const TOrigin origin = OriginFor(geometry.CellSize, boardSize, w, h);

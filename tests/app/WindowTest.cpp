@@ -16,6 +16,7 @@
 #include "model/Completion.h"
 #include "view/BoardView.h"
 
+using zellaro::At;
 using zellaro::TGameState;
 using zellaro::app::Tfzellaro;
 
@@ -84,14 +85,6 @@ class TBoxWatcher {
   Qt::Key dismissKey_;
   QTimer timer_;
 };
-
-std::int32_t& At(zellaro::TGrid& grid, int x, int y) {
-  return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
-
-std::int32_t At(const zellaro::TGrid& grid, int x, int y) {
-  return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
 
 // Centre of cell (x, y) in PBox coordinates, from the same geometry the board is drawn with.
 QPoint CellCentre(const Tfzellaro& window, int x, int y) {

@@ -42,7 +42,7 @@ std::size_t Index(int i) {
 bool WallsInside(const TGrid& walls, int n) {
   for (int line = 0; line < zellaro::kGridLimit; ++line) {
     for (int digit = 0; digit < zellaro::kGridLimit; ++digit) {
-      const int value = walls[Index(line)][Index(digit)];
+      const int value = zellaro::At(walls, line, digit);
       if (value != 0 && (value != 1 || line < 1 || line > n || digit > 9)) {
         return false;
       }
@@ -55,8 +55,8 @@ bool OpFits(const TGameState& game, const zellaro::TCage& cage) {
   switch (cage.CellCount()) {
     case 1: return cage.Op == zellaro::opSingle;
     case 2: {
-      const int s1 = game.Solution[Index(cage.X1)][Index(cage.Y1)];
-      const int s2 = game.Solution[Index(cage.X2)][Index(cage.Y2)];
+      const int s1 = zellaro::At(game.Solution, cage.X1, cage.Y1);
+      const int s2 = zellaro::At(game.Solution, cage.X2, cage.Y2);
       return (cage.Op >= zellaro::opAdd2 && cage.Op <= zellaro::opMul2) ||
              (cage.Op == zellaro::opDiv2 && s2 != 0 && s1 % s2 == 0);
     }
@@ -107,7 +107,7 @@ bool CageMap(const TGameState& game, TGrid& owner) {
   for (int c = 1; c <= game.CageCount; ++c) {
     const zellaro::TCage& cage = game.Cages[Index(c)];
     for (int k = 1; k <= cage.CellCount(); ++k) {
-      int& slot = owner[Index(cage.Cell(k).X)][Index(cage.Cell(k).Y)];
+      int& slot = zellaro::At(owner, cage.Cell(k).X, cage.Cell(k).Y);
       if (slot != 0) {
         return false;
       }
@@ -149,7 +149,7 @@ void CheckPuzzle(const TGameState& game, int n) {
   Expect(CageMap(game, owner), "accepted catalogue has a cell in two cages", n);
   for (int x = 1; x <= n; ++x) {
     for (int y = 1; y <= n; ++y) {
-      Expect(owner[Index(x)][Index(y)] != 0, "accepted catalogue leaves a cell without a cage", n);
+      Expect(zellaro::At(owner, x, y) != 0, "accepted catalogue leaves a cell without a cage", n);
     }
   }
   for (int c = 1; c <= game.CageCount; ++c) {
@@ -163,21 +163,15 @@ void CheckPuzzle(const TGameState& game, int n) {
   }
   for (int x = 1; x <= n; ++x) {
     for (int y = 1; y <= n; ++y) {
-      const int here = owner[Index(x)][Index(y)];
-      const bool right = x < n && here != owner[Index(x + 1)][Index(y)];
-      const bool below = y < n && here != owner[Index(x)][Index(y + 1)];
-      Expect(game.RightWalls[Index(y)][Index(x)] == (right ? 1 : 0),
+      const int here = zellaro::At(owner, x, y);
+      const bool right = x < n && here != zellaro::At(owner, x + 1, y);
+      const bool below = y < n && here != zellaro::At(owner, x, y + 1);
+      Expect(zellaro::At(game.RightWalls, y, x) == (right ? 1 : 0),
              "accepted catalogue has a right wall that does not outline the cages", n);
-      Expect(game.BottomWalls[Index(x)][Index(y)] == (below ? 1 : 0),
+      Expect(zellaro::At(game.BottomWalls, x, y) == (below ? 1 : 0),
              "accepted catalogue has a bottom wall that does not outline the cages", n);
     }
   }
-}
-
-bool SameBoard(const TGameState& a, const TGameState& b) {
-  return a.BoardSize == b.BoardSize && a.Solution == b.Solution && a.Entries == b.Entries &&
-         a.RightWalls == b.RightWalls && a.BottomWalls == b.BottomWalls && a.Cages == b.Cages &&
-         a.CageCount == b.CageCount;
 }
 
 void CheckLines(std::string_view text, const zellaro::TLayoutLines& lines) {
@@ -209,21 +203,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TGameState game;
   for (int n = zellaro::kMinBoardSize; n <= zellaro::kMaxBoardSize; ++n) {
     zellaro::EngineRandom random(static_cast<std::uint64_t>(n) * 7919U);
-    bool generating = false;
-    int paints = 0;
-    const zellaro::TNewGameServices services{[n] { return n; }, [&paints] { ++paints; }};
-    zellaro::NewGame(game, lines, generating, random, services);
-    Expect(!generating, "guard still taken after a new game", n);
-    Expect(paints == 1, "new game did not paint exactly once", n);
+    zellaro::NewGame(game, lines, random, n);
     CheckGame(game, n);
     if (accepted) {
       CheckPuzzle(game, n);
     }
-
-    const TGameState before = game;
-    generating = true;
-    zellaro::NewGame(game, lines, generating, random, services);
-    Expect(generating && paints == 1 && SameBoard(before, game), "re-entered new game changed the board", n);
   }
   return 0;
 }

@@ -18,7 +18,7 @@ struct TStoredLayout {
 // Reads the block "#n" directly from the lines, independent of the validator.
 std::vector<TStoredLayout> ReadBlock(const TLayoutLines& lines, int n) {
   std::vector<TStoredLayout> layouts;
-  const auto start = FindLine(lines, "#" + std::to_string(n));
+  const auto start = FindLine(lines, SizeHeader(n));
   if (!start) {
     return layouts;
   }
@@ -51,7 +51,7 @@ class CatalogueSizeTest : public testing::TestWithParam<TSizeCase> {};
 TEST_P(CatalogueSizeTest, CountsRangesAndOrder) {
   const TSizeCase& c = GetParam();
   const TLayoutLines lines = LoadCatalogue();
-  const auto start = FindLine(lines, "#" + std::to_string(c.Size));
+  const auto start = FindLine(lines, SizeHeader(c.Size));
   ASSERT_TRUE(start.has_value());
   ASSERT_LT(*start + 1, lines.size());
   EXPECT_EQ(lines[*start + 1], std::to_string(c.Layouts));
@@ -65,7 +65,7 @@ TEST_P(CatalogueSizeTest, CountsRangesAndOrder) {
     }
   }
   for (std::size_t i = 0; i < layouts.size(); ++i) {
-    const std::string expected = "[" + std::to_string(c.Size) + "-" + std::to_string(order[i]);
+    const std::string expected = LayoutHeader(c.Size, order[i]);
     EXPECT_EQ(layouts[i].Header, expected) << "position " << i + 1;
     const std::size_t cages = layouts[i].CageLineLengths.size();
     EXPECT_GE(cages, c.MinCages) << layouts[i].Header;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CatalogueSizeTest,
                                          TSizeCase{5, 11, 10, 11, {}}, TSizeCase{6, 12, 13, 18, {}},
                                          TSizeCase{7, 10, 19, 24, {}}, TSizeCase{8, 5, 25, 28, {}}),
                          [](const testing::TestParamInfo<TSizeCase>& param) {
-                           return "Size" + std::to_string(param.param.Size);
+                           return Concat({"Size", std::to_string(param.param.Size)});
                          });
 
 TEST(CatalogueShapeTest, LineCountAndCageSizeMix) {

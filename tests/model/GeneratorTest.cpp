@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BaseSquareCase{8,
                                      {"12345678", "21436587", "34127856", "43218765", "56781234", "65872143",
                                       "78563412", "87654321"}}),
-    [](const auto& testInfo) { return "n" + std::to_string(testInfo.param.n); });
+    [](const auto& testInfo) {
+      return Concat({"n", std::to_string(testInfo.param.n)});
+    });
 
 class Shuffle : public ::testing::TestWithParam<int> {};
 

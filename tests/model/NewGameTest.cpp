@@ -11,15 +11,11 @@ namespace {
 
 using testing::Lines;
 
-// Runs NewGame for size n and counts the paints.
-struct Session {
+// One game state that new games are dealt into, as in the program.
+struct Dealer {
   TGameState game;
-  bool generating = false;
-  int paints = 0;
 
-  void Start(const TLayoutLines& lines, RandomSource& random, int n) {
-    NewGame(game, lines, generating, random, {[n] { return n; }, [this] { ++paints; }});
-  }
+  void Start(const TLayoutLines& lines, RandomSource& random, int n) { NewGame(game, lines, random, n); }
 };
 
 // Invariants that must hold after any new game, whatever the catalogue.
@@ -51,12 +47,11 @@ void ExpectConsistent(const TGameState& game, int n) {
 }
 
 TEST(NewGame, ReadsWallsAndCagesOfTheLayout) {
-  Session s;
+  Dealer s;
   EngineRandom random(7);
   s.Start(testing::ExampleThreeCatalogue(), random, 3);
 
   ExpectConsistent(s.game, 3);
-  EXPECT_EQ(s.paints, 1);
   ASSERT_EQ(s.game.CageCount, 4);
   const std::vector<TCage> cells = {{.X1 = 1, .Y1 = 1, .X2 = 1, .Y2 = 2},
                                     {.X1 = 1, .Y1 = 3, .X2 = 2, .Y2 = 3},
@@ -76,7 +71,7 @@ TEST(NewGame, ReadsWallsAndCagesOfTheLayout) {
 }
 
 TEST(NewGame, AWallLineOfZeroMarksNothingOnTheBoard) {
-  Session s;
+  Dealer s;
   EngineRandom random(3);
   s.Start(Lines({"#3", "1", "[3-1", "0", "0", "0", "0", "0", "0", "11", "21", "31", "12", "22", "32", "13",
                  "23", "33", "["}),
@@ -93,7 +88,7 @@ TEST(NewGame, AWallLineOfZeroMarksNothingOnTheBoard) {
 }
 
 TEST(NewGame, DrawsSwapsThenLayoutThenOneOperationPerCageOfSeveralCells) {
-  Session s;
+  Dealer s;
   testing::RecordingRandom random(11);
   s.Start(testing::ExampleThreeCatalogue(), random, 3);
 
@@ -103,10 +98,7 @@ TEST(NewGame, DrawsSwapsThenLayoutThenOneOperationPerCageOfSeveralCells) {
   EXPECT_EQ(random.ranges[800], 1);  // one layout of size 3
   for (std::size_t c = 1; c <= 3; ++c) {
     const TCage& cage = s.game.Cages[c];
-    const bool divisible =
-        s.game.Solution[static_cast<std::size_t>(cage.X1)][static_cast<std::size_t>(cage.Y1)] %
-            s.game.Solution[static_cast<std::size_t>(cage.X2)][static_cast<std::size_t>(cage.Y2)] ==
-        0;
+    const bool divisible = At(s.game.Solution, cage.Cell(1)) % At(s.game.Solution, cage.Cell(2)) == 0;
     EXPECT_EQ(random.ranges[800 + c], divisible ? 4 : 3) << "cage " << c;
   }
   EXPECT_EQ(random.ranges[804], 2);  // the three-cell cage
@@ -114,10 +106,10 @@ TEST(NewGame, DrawsSwapsThenLayoutThenOneOperationPerCageOfSeveralCells) {
 
 TEST(NewGame, OperationsFitTheSolutionAndTheCageSize) {
   const TLayoutLines lines = LoadCatalogue();
-  std::map<std::int32_t, int> seen;
+  std::map<TOp, int> seen;
   for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-      Session s;
+      Dealer s;
       EngineRandom random(seed * 31 + static_cast<std::uint64_t>(n));
       s.Start(lines, random, n);
       for (std::size_t c = 1; c <= static_cast<std::size_t>(s.game.CageCount); ++c) {
@@ -127,22 +119,20 @@ TEST(NewGame, OperationsFitTheSolutionAndTheCageSize) {
         switch (cage.CellCount()) {
           case 1: EXPECT_EQ(cage.Op, opSingle); break;
           case 2:
-            EXPECT_TRUE(cage.Op >= opAdd2 && cage.Op <= opDiv2) << cage.Op;
+            EXPECT_TRUE(cage.Op >= opAdd2 && cage.Op <= opDiv2) << static_cast<int>(cage.Op);
             if (cage.Op == opDiv2) {
-              EXPECT_EQ(sol[static_cast<std::size_t>(cage.X1)][static_cast<std::size_t>(cage.Y1)] %
-                            sol[static_cast<std::size_t>(cage.X2)][static_cast<std::size_t>(cage.Y2)],
-                        0);
+              EXPECT_EQ(At(sol, cage.Cell(1)) % At(sol, cage.Cell(2)), 0);
             }
             break;
-          case 3: EXPECT_TRUE(cage.Op == opAdd3 || cage.Op == opMul3) << cage.Op; break;
-          case 4: EXPECT_TRUE(cage.Op == opAdd4 || cage.Op == opMul4) << cage.Op; break;
+          case 3: EXPECT_TRUE(cage.Op == opAdd3 || cage.Op == opMul3) << static_cast<int>(cage.Op); break;
+          case 4: EXPECT_TRUE(cage.Op == opAdd4 || cage.Op == opMul4) << static_cast<int>(cage.Op); break;
           default: ADD_FAILURE() << "cage without cells";
         }
       }
     }
   }
-  for (const std::int32_t op : {opAdd2, opSub2, opMul2, opDiv2, opAdd3, opMul3}) {
-    EXPECT_GT(seen[op], 0) << "operation " << op << " never chosen";
+  for (const TOp op : {opAdd2, opSub2, opMul2, opDiv2, opAdd3, opMul3}) {
+    EXPECT_GT(seen[op], 0) << "operation " << static_cast<int>(op) << " never chosen";
   }
 }
 
@@ -164,7 +154,7 @@ TEST(LoadLayout, ChoosesEveryLayoutOfTheSizeEvenly) {
   // Seven layouts of size 3, stored out of order like the shipped ones.
   TLayoutLines lines = {"#3", "7"};
   for (const int k : {7, 6, 1, 2, 3, 4, 5}) {
-    lines.push_back("[3-" + std::to_string(k));
+    lines.push_back(Concat({"[3-", std::to_string(k)}));
     for (const char* line : {"0", "0", "0", "0", "0", "0", "11", "21", "31", "12", "22", "32", "13", "23"}) {
       lines.emplace_back(line);
     }
@@ -197,56 +187,12 @@ TEST(FindLine, MatchesWholeLinesOnly) {
 }
 
 TEST(NewGame, ClearsTheEntriesAlsoForTheSameSize) {
-  Session s;
+  Dealer s;
   EngineRandom random(5);
   s.Start(testing::ExampleThreeCatalogue(), random, 3);
   testing::FillFromRows(s.game.Entries, {"123", "231", "312"});
   s.Start(testing::ExampleThreeCatalogue(), random, 3);
   EXPECT_EQ(s.game.Entries, TGrid{});
-  EXPECT_EQ(s.paints, 2);
-}
-
-TEST(NewGame, IgnoresARequestWhileItRuns) {
-  TGameState game;
-  bool generating = false;
-  EngineRandom random(9);
-  const TLayoutLines lines = testing::ExampleThreeCatalogue();
-  int paints = 0;
-  int sizeReads = 0;
-  TNewGameServices services;
-  services.SizeSelectorValue = [&] {
-    ++sizeReads;
-    // A request arriving while the game is built changes nothing and paints nothing.
-    NewGame(game, lines, generating, random, services);
-    return 3;
-  };
-  services.Paint = [&] { ++paints; };
-  NewGame(game, lines, generating, random, services);
-
-  EXPECT_EQ(sizeReads, 1);
-  EXPECT_EQ(paints, 1);
-  EXPECT_FALSE(generating);
-  ExpectConsistent(game, 3);
-  EXPECT_EQ(game.CageCount, 4);
-}
-
-TEST(NewGame, TheGuardIsFreeAgainWhenThePaintRuns) {
-  // The paint handler runs after the guard is released, so a request from inside it starts a game.
-  TGameState game;
-  bool generating = false;
-  EngineRandom random(9);
-  const TLayoutLines lines = testing::ExampleThreeCatalogue();
-  int paints = 0;
-  TNewGameServices services;
-  services.SizeSelectorValue = [] { return 3; };
-  services.Paint = [&] {
-    if (++paints == 1) {
-      EXPECT_FALSE(generating);
-      NewGame(game, lines, generating, random, services);
-    }
-  };
-  NewGame(game, lines, generating, random, services);
-  EXPECT_EQ(paints, 2);
 }
 
 struct DamagedCase {
@@ -260,11 +206,10 @@ class DamagedCatalogue : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedCatalogue, StaysInsideTheListAndKeepsTheGameConsistent) {
   for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
-      Session s;
+      Dealer s;
       EngineRandom random(seed);
       s.Start(GetParam().lines, random, n);
       ExpectConsistent(s.game, n);
-      EXPECT_EQ(s.paints, 1);
     }
   }
 }
@@ -299,11 +244,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NewGame, EveryShippedSizeGetsCagesCoveringTheBoard) {
   const TLayoutLines lines = LoadCatalogue();
   for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
-    if (!FindLine(lines, "#" + std::to_string(n))) {
+    if (!FindLine(lines, SizeHeader(n))) {
       GTEST_SKIP() << "catalogue has no size " << n;
     }
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-      Session s;
+      Dealer s;
       EngineRandom random(seed);
       s.Start(lines, random, n);
       ExpectConsistent(s.game, n);

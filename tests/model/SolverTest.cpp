@@ -27,7 +27,7 @@ int Digit(char c) {
 
 // A cage for a hand-made game: operation and its cells as catalogue pairs ("1121").
 struct HandCage {
-  std::int32_t Op;
+  TOp Op;
   std::string Cells;
 };
 
@@ -70,7 +70,7 @@ void ForEachLatinSquare(TGameState& trial, const std::function<void()>& visit) {
       }
       rowUsed[Index(y)] |= bit;
       colUsed[Index(x)] |= bit;
-      trial.Solution[Index(x)][Index(y)] = d;
+      zellaro::At(trial.Solution, x, y) = d;
       fill(cell + 1);
       rowUsed[Index(y)] &= ~bit;
       colUsed[Index(x)] &= ~bit;
@@ -94,8 +94,7 @@ int ReferenceCount(const TGameState& game) {
       if (CageClueValue(trial, cage) != clues[Index(i - 1)]) {
         return;
       }
-      const auto at = [&](TCell c) { return trial.Solution[Index(c.X)][Index(c.Y)]; };
-      if (cage.Op == opDiv2 && at(cage.Cell(1)) % at(cage.Cell(2)) != 0) {
+      if (cage.Op == opDiv2 && At(trial.Solution, cage.Cell(1)) % At(trial.Solution, cage.Cell(2)) != 0) {
         return;
       }
     }
@@ -120,11 +119,10 @@ int BacktrackingReferenceCount(const TGameState& game) {
     }
     closing[Index(last)].push_back(i);
   }
-  const auto at = [&](TCell c) { return trial.Solution[Index(c.X)][Index(c.Y)]; };
   const auto kept = [&](int i) {
     const TCage& cage = trial.Cages[Index(i)];
     return CageClueValue(trial, cage) == clues[Index(i)] &&
-           (cage.Op != opDiv2 || at(cage.Cell(1)) % at(cage.Cell(2)) == 0);
+           (cage.Op != opDiv2 || At(trial.Solution, cage.Cell(1)) % At(trial.Solution, cage.Cell(2)) == 0);
   };
   int count = 0;
   std::function<void(int)> fill = [&](int cell) {
@@ -137,15 +135,15 @@ int BacktrackingReferenceCount(const TGameState& game) {
     for (int d = 1; d <= n; ++d) {
       bool free = true;
       for (int i = 1; i < x; ++i) {
-        free = free && trial.Solution[Index(i)][Index(y)] != d;
+        free = free && zellaro::At(trial.Solution, i, y) != d;
       }
       for (int j = 1; j < y; ++j) {
-        free = free && trial.Solution[Index(x)][Index(j)] != d;
+        free = free && zellaro::At(trial.Solution, x, j) != d;
       }
       if (!free) {
         continue;
       }
-      trial.Solution[Index(x)][Index(y)] = d;
+      zellaro::At(trial.Solution, x, y) = d;
       if (std::all_of(closing[Index(cell)].begin(), closing[Index(cell)].end(), kept)) {
         fill(cell + 1);
       }
@@ -238,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"QuotientIsExactOrder5", kOrder5Div, {{opDiv2, "1121"}}, 100000, 2 * 8064},
         HandCase{"DifferenceOrder5", kOrder5Sub, {{opSub2, "1121"}}, 100000, 4 * 8064},
         HandCase{"CellInTwoCages", kOrder3, {{opSingle, "11"}, {opAdd2, "1121"}}, 10, 2},
-        HandCase{"UnknownOperationReadsFirstCellLikeItsClue", kOrder3, {{9, "1121"}}, 100, 4},
+        HandCase{
+            "UnknownOperationReadsFirstCellLikeItsClue", kOrder3, {{static_cast<TOp>(9), "1121"}}, 100, 4},
         HandCase{"CageOffTheBoard", kOrder3, {{opSingle, "41"}}, 10, 0},
         HandCase{"CageShorterThanItsOperation", kOrder3, {{opAdd3, "1121"}}, 10, 0},
         HandCase{"LimitZero", kOrder3, {}, 0, 0}),
@@ -294,9 +293,9 @@ std::vector<std::string> LayoutBody(const std::vector<std::string>& picture) {
 
 // A catalogue holding only size n, its layouts numbered 1..m in the order given.
 TLayoutLines CatalogueOf(int n, const std::vector<std::vector<std::string>>& bodies) {
-  TLayoutLines lines = {"#" + std::to_string(n), std::to_string(bodies.size())};
+  TLayoutLines lines = {SizeHeader(n), std::to_string(bodies.size())};
   for (std::size_t k = 0; k < bodies.size(); ++k) {
-    lines.push_back("[" + std::to_string(n) + "-" + std::to_string(k + 1));
+    lines.push_back(LayoutHeader(n, static_cast<int>(k) + 1));
     lines.insert(lines.end(), bodies[k].begin(), bodies[k].end());
   }
   lines.push_back("[");
@@ -337,12 +336,10 @@ TEST_P(SolverAgreesWithReference, OnRandomGames) {
   const RandomCase& c = GetParam();
   const TLayoutLines lines = CatalogueOf(c.N, c.Bodies);
   EngineRandom random(20261220U + static_cast<std::uint64_t>(c.N));
-  bool generating = false;
-  const TNewGameServices services{[&] { return c.N; }, {}};
   std::map<int, int> seenCounts;
   for (int i = 0; i < c.Games; ++i) {
     TGameState game;
-    NewGame(game, lines, generating, random, services);
+    NewGame(game, lines, random, c.N);
     ASSERT_GT(game.CageCount, 0);
     const int expected = c.Reference(game);
     ASSERT_GE(expected, 1) << "the game's own solution must count";
@@ -357,16 +354,16 @@ TEST_P(SolverAgreesWithReference, OnRandomGames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SolverAgreesWithReference,
-                         testing::Values(RandomCase{3, kLayouts3, 300, true, ReferenceCount},
-                                         RandomCase{4, kLayouts4, 300, true, ReferenceCount},
-                                         RandomCase{5, kLayouts5, 6, false, ReferenceCount},
-                                         RandomCase{5, kLayouts5, 300, true, BacktrackingReferenceCount},
-                                         RandomCase{6, kLayouts6, 300, true, BacktrackingReferenceCount}),
-                         [](const testing::TestParamInfo<RandomCase>& param) {
-                           return "Order" + std::to_string(param.param.N) + "Games" +
-                                  std::to_string(param.param.Games);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SolverAgreesWithReference,
+    testing::Values(RandomCase{3, kLayouts3, 300, true, ReferenceCount},
+                    RandomCase{4, kLayouts4, 300, true, ReferenceCount},
+                    RandomCase{5, kLayouts5, 6, false, ReferenceCount},
+                    RandomCase{5, kLayouts5, 300, true, BacktrackingReferenceCount},
+                    RandomCase{6, kLayouts6, 300, true, BacktrackingReferenceCount}),
+    [](const testing::TestParamInfo<RandomCase>& param) {
+      return Concat({"Order", std::to_string(param.param.N), "Games", std::to_string(param.param.Games)});
+    });
 
 }  // namespace
 }  // namespace zellaro

@@ -105,7 +105,7 @@ int DigitAt(const std::string& line, std::size_t i) {
 std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
   // A size the catalogue lacks gets the empty board.
   std::set<TLayoutKey> layouts{KeyOf(TGameState{})};
-  const auto header = zellaro::FindLine(lines, "#" + std::to_string(n));
+  const auto header = zellaro::FindLine(lines, zellaro::SizeHeader(n));
   if (!header || *header + 1 >= lines.size()) {
     return layouts;
   }
@@ -116,7 +116,7 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
   const auto nn = Index(n);
   for (int k = 1; k <= m; ++k) {
     TGameState game;
-    const auto p = zellaro::FindLine(lines, "[" + std::to_string(n) + "-" + std::to_string(k));
+    const auto p = zellaro::FindLine(lines, zellaro::LayoutHeader(n, k));
     if (p) {
       for (std::size_t i = 1; i <= nn; ++i) {
         for (const char c : lines.at(*p + i)) {
@@ -129,9 +129,8 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
       for (std::size_t q = *p + 2 * nn + 1; q < lines.size() && !lines[q].starts_with('['); ++q) {
         const std::string& line = lines[q];
         zellaro::TCage& cage = game.Cages[Index(++game.CageCount)];
-        cage = {DigitAt(line, 0), DigitAt(line, 1), 0,
-                DigitAt(line, 2), DigitAt(line, 3), DigitAt(line, 4),
-                DigitAt(line, 5), DigitAt(line, 6), DigitAt(line, 7)};
+        cage = {DigitAt(line, 0), DigitAt(line, 1), zellaro::opSingle, DigitAt(line, 2), DigitAt(line, 3),
+                DigitAt(line, 4), DigitAt(line, 5), DigitAt(line, 6),  DigitAt(line, 7)};
       }
     }
     layouts.insert(KeyOf(game));
@@ -144,8 +143,8 @@ std::set<TLayoutKey> LayoutsOfSize(const zellaro::TLayoutLines& lines, int n) {
 bool OpsFit(const TGameState& game) {
   for (int c = 1; c <= game.CageCount; ++c) {
     const zellaro::TCage& cage = game.Cages[Index(c)];
-    const int s1 = game.Solution[Index(cage.X1)][Index(cage.Y1)];
-    const int s2 = game.Solution[Index(cage.X2)][Index(cage.Y2)];
+    const int s1 = zellaro::At(game.Solution, cage.X1, cage.Y1);
+    const int s2 = zellaro::At(game.Solution, cage.X2, cage.Y2);
     bool fits = false;
     switch (cage.CellCount()) {
       case 1: fits = cage.Op == zellaro::opSingle; break;
@@ -287,10 +286,10 @@ class TStorm {
   // Dismissing the congratulation leaves the game as it was; the closing keys and OK close it.
   void CheckBoxEvent(const TGameState& before, const std::string& what) {
     if (!SameGame(before, window_->Game())) {
-      return Fail("the game changed while the congratulation was open: " + what);
+      return Fail(zellaro::Concat({"the game changed while the congratulation was open: ", what}));
     }
     if (closing_ && OpenMessageBoxes() > 0) {
-      return Fail("the congratulation is still open after " + what);
+      return Fail(zellaro::Concat({"the congratulation is still open after ", what}));
     }
   }
 
@@ -301,21 +300,21 @@ class TStorm {
       case TKeyEffect::kNone: break;
       case TKeyEffect::kClose:
         if (window_->isVisible()) {
-          Fail("the window is still open after " + what);
+          Fail(zellaro::Concat({"the window is still open after ", what}));
         }
         break;
       case TKeyEffect::kNewGame:
         for (int x = 1; x <= window_->Game().BoardSize; ++x) {
           for (int y = 1; y <= window_->Game().BoardSize; ++y) {
-            if (window_->Game().Entries[Index(x)][Index(y)] != 0) {
-              return Fail("entries left on the board after " + what);
+            if (zellaro::At(window_->Game().Entries, x, y) != 0) {
+              return Fail(zellaro::Concat({"entries left on the board after ", what}));
             }
           }
         }
         break;
       case TKeyEffect::kNothing:
         if (!window_->isVisible() || !SameGame(before, window_->Game())) {
-          Fail("the game or the window changed after " + what);
+          Fail(zellaro::Concat({"the game or the window changed after ", what}));
         }
         break;
     }
@@ -457,7 +456,7 @@ class TStorm {
     const Qt::MouseButton button = buttons[Index(Draw(static_cast<int>(buttons.size())))];
     const Qt::KeyboardModifiers modifiers = Chance(80) ? Qt::NoModifier : RandomModifiers();
     const bool doubled = Chance(25);
-    const int before = target ? game.Entries[Index(target->X)][Index(target->Y)] : 0;
+    const int before = target ? zellaro::At(game.Entries, target->X, target->Y) : 0;
 
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
       QMouseEvent event(type, QPointF(at), box->mapToGlobal(QPointF(at)), button, held, modifiers);
@@ -475,11 +474,11 @@ class TStorm {
     if (target) {
       const int presses = doubled ? 2 : 1;
       const int expected = (before + presses) % (n + 1);
-      const int after = window_->Game().Entries[Index(target->X)][Index(target->Y)];
-      what += " (cell " + std::to_string(target->X) + "," + std::to_string(target->Y) + ")";
+      const int after = zellaro::At(window_->Game().Entries, target->X, target->Y);
+      what += zellaro::Concat({" (cell ", std::to_string(target->X), ",", std::to_string(target->Y), ")"});
       if (after != expected) {
-        Fail("cell went from " + std::to_string(before) + " to " + std::to_string(after) + " instead of " +
-             std::to_string(expected));
+        Fail(zellaro::Concat({"cell went from ", std::to_string(before), " to ", std::to_string(after),
+                              " instead of ", std::to_string(expected)}));
       }
     }
     return what;
@@ -511,7 +510,7 @@ class TStorm {
       case 6: {
         const std::string typed = RandomText(1 + Draw(3));
         QTest::keyClicks(spin, QString::fromStdString(typed));
-        return "selector typed '" + typed + "'";
+        return zellaro::Concat({"selector typed '", typed, "'"});
       }
       case 7:
         QGuiApplication::clipboard()->setText(QString::fromStdString(RandomText(1 + Draw(4))));
@@ -530,7 +529,7 @@ class TStorm {
       case 0: {
         const std::string typed = RandomText(1 + Draw(4));
         QTest::keyClicks(memo, QString::fromStdString(typed));
-        return "rules text typed '" + typed + "'";
+        return zellaro::Concat({"rules text typed '", typed, "'"});
       }
       case 1:
         QGuiApplication::clipboard()->setText(
@@ -558,12 +557,12 @@ class TStorm {
     const int n = game.BoardSize;
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y <= n; ++y) {
-        game.Entries[Index(x)][Index(y)] = game.Solution[Index(x)][Index(y)];
+        zellaro::At(game.Entries, x, y) = zellaro::At(game.Solution, x, y);
       }
     }
     const int open = 1 + Draw(2);
     for (int i = 0; i < open; ++i) {
-      game.Entries[Index(Draw(n) + 1)][Index(Draw(n) + 1)] = Draw(n + 1);
+      zellaro::At(game.Entries, Draw(n) + 1, Draw(n) + 1) = Draw(n + 1);
     }
     return "board set one or two cells short";
   }
@@ -579,7 +578,7 @@ class TStorm {
     const int n = game.BoardSize;
     const int selector = window_->SpinEdit1->BoardValue();
     if (n < zellaro::kMinBoardSize || n > zellaro::kMaxBoardSize) {
-      return Fail("board size " + std::to_string(n) + " outside 3..8 after " + what);
+      return Fail(zellaro::Concat({"board size ", std::to_string(n), " outside 3..8 after ", what}));
     }
     // Emptying the selector's text is no change of size: the board keeps its size until the next
     // new game, which reads the empty text as 3. Whenever the selector shows a number, the board
@@ -587,30 +586,31 @@ class TStorm {
     bool shown = false;
     window_->SpinEdit1->cleanText().toInt(&shown);
     if (shown && n != selector) {
-      return Fail("board size " + std::to_string(n) + " but the selector reads " + std::to_string(selector) +
-                  " (text '" + window_->SpinEdit1->text().toStdString() + "') after " + what);
+      return Fail(zellaro::Concat({"board size ", std::to_string(n), " but the selector reads ",
+                                   std::to_string(selector), " (text '",
+                                   window_->SpinEdit1->text().toStdString(), "') after ", what}));
     }
     if (!zellaro::testing::IsLatinSquare(game.Solution, n)) {
-      return Fail("solution is not a Latin square after " + what);
+      return Fail(zellaro::Concat({"solution is not a Latin square after ", what}));
     }
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y <= n; ++y) {
-        const int entry = game.Entries[Index(x)][Index(y)];
+        const int entry = zellaro::At(game.Entries, x, y);
         if (entry < 0 || entry > n) {
-          return Fail("entry " + std::to_string(entry) + " outside 0.." + std::to_string(n) + " after " +
-                      what);
+          return Fail(zellaro::Concat(
+              {"entry ", std::to_string(entry), " outside 0..", std::to_string(n), " after ", what}));
         }
       }
     }
     if (game.CageCount < 0 || game.CageCount > zellaro::kMaxCages) {
-      return Fail("cage count " + std::to_string(game.CageCount) + " after " + what);
+      return Fail(zellaro::Concat({"cage count ", std::to_string(game.CageCount), " after ", what}));
     }
     if (layouts_[Index(n)].count(KeyOf(game)) == 0) {
-      return Fail("walls and cages match no catalogue layout of size " + std::to_string(n) + " after " +
-                  what);
+      return Fail(zellaro::Concat(
+          {"walls and cages match no catalogue layout of size ", std::to_string(n), " after ", what}));
     }
     if (!OpsFit(game)) {
-      return Fail("a cage operation does not fit its cage after " + what);
+      return Fail(zellaro::Concat({"a cage operation does not fit its cage after ", what}));
     }
     if (const int boxes = OpenMessageBoxes(); boxes > 1) {
       return Fail(std::to_string(boxes) + " message boxes open after " + what);

@@ -44,7 +44,7 @@ std::vector<std::vector<int>> ArgsOf(const std::vector<TDrawCall>& calls, std::s
 using zellaro::testing::CaseName;
 using zellaro::testing::PrintTo;
 
-TCage Cage(int x1, int y1, std::int32_t op = opSingle, int x2 = 0, int y2 = 0) {
+TCage Cage(int x1, int y1, TOp op = opSingle, int x2 = 0, int y2 = 0) {
   TCage cage;
   cage.X1 = x1;
   cage.Y1 = y1;

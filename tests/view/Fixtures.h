@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "model/Catalogue.h"
@@ -17,9 +16,8 @@ inline constexpr std::string_view kThreeLayout =
 // A game of the given size from a catalogue text, with a fixed seed.
 inline TGameState GameFromCatalogue(std::string_view text, int size) {
   TGameState game;
-  bool generating = false;
   EngineRandom random(7);
-  NewGame(game, SplitLines(text), generating, random, {[size] { return size; }, [] {}});
+  NewGame(game, SplitLines(text), random, size);
   return game;
 }
 
@@ -29,7 +27,7 @@ inline TGameState PlainGame(int n) {
   game.BoardSize = n;
   for (int x = 1; x <= n; ++x) {
     for (int y = 1; y <= n; ++y) {
-      game.Solution[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = (x + y - 2) % n + 1;
+      At(game.Solution, x, y) = (x + y - 2) % n + 1;
     }
   }
   return game;

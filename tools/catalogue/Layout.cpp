@@ -207,7 +207,7 @@ void Normalise(TLayout& layout) {
 TLayoutLines FormatLayout(const TLayout& layout) {
   const int n = layout.Size;
   const TGrid owner = OwnerGrid(layout);
-  TLayoutLines lines{"[" + std::to_string(n) + "-" + std::to_string(layout.Number)};
+  TLayoutLines lines{Concat({"[", std::to_string(n), "-", std::to_string(layout.Number)})};
   for (int y = 1; y <= n; ++y) {
     std::vector<int> digits;
     for (int x = 1; x < n; ++x) {
@@ -243,7 +243,7 @@ TLayoutLines FormatCatalogue(const std::vector<std::vector<TLayout>>& layoutsByS
     if (layouts.empty()) {
       continue;
     }
-    lines.push_back("#" + std::to_string(layouts.front().Size));
+    lines.push_back(Concat({"#", std::to_string(layouts.front().Size)}));
     lines.push_back(std::to_string(layouts.size()));
     for (const TLayout& layout : layouts) {
       const TLayoutLines layoutLines = FormatLayout(layout);
@@ -255,7 +255,7 @@ TLayoutLines FormatCatalogue(const std::vector<std::vector<TLayout>>& layoutsByS
 }
 
 std::optional<TLayout> ReadLayout(const TLayoutLines& lines, int n, int k) {
-  const auto header = FindLine(lines, "[" + std::to_string(n) + "-" + std::to_string(k));
+  const auto header = FindLine(lines, Concat({"[", std::to_string(n), "-", std::to_string(k)}));
   if (!header) {
     return std::nullopt;
   }

@@ -80,13 +80,11 @@ std::string Percent(double share) {
 // Mean of 1 / CountSolutions(game, limit) over the games.
 double MeanInverseCount(const TLayoutLines& lines, int n, int k, int games, std::uint64_t seed, int limit) {
   ForcedLayoutRandom random(seed, k);
-  bool generating = false;
-  const TNewGameServices services{[n] { return n; }, nullptr};
   double sum = 0;
   for (int g = 0; g < games; ++g) {
     TGameState game;
     random.StartGame();
-    NewGame(game, lines, generating, random, services);
+    NewGame(game, lines, random, n);
     const int count = CountSolutions(game, limit);
     if (count == 1) {
       sum += 1;
@@ -98,7 +96,7 @@ double MeanInverseCount(const TLayoutLines& lines, int n, int k, int games, std:
 }
 
 TLayoutLines SingleLayoutCatalogue(const TLayout& layout) {
-  TLayoutLines lines{"#" + std::to_string(layout.Size), std::to_string(layout.Number)};
+  TLayoutLines lines{Concat({"#", std::to_string(layout.Size)}), std::to_string(layout.Number)};
   const TLayoutLines body = FormatLayout(layout);
   lines.insert(lines.end(), body.begin(), body.end());
   lines.push_back("[");
@@ -172,13 +170,14 @@ double MedianShare(const std::vector<TLayoutQuality>& results, int n) {
 std::string QualityReport(const std::vector<TLayoutQuality>& results, int games, std::uint64_t seed,
                           const std::string& command) {
   std::string text = "# Catalogue quality: games with exactly one solution\n\n";
-  text += "Each layout is played in " + std::to_string(games) +
-          " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
-          "forced), seed " +
-          std::to_string(seed) +
-          ". A game counts when its clues admit exactly one solution. These games are not the ones the "
-          "layout search scored.\n\n";
-  text += "Produced by:\n\n    " + command + "\n\n";
+  text +=
+      Concat({"Each layout is played in ", std::to_string(games),
+              " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
+              "forced), seed ",
+              std::to_string(seed),
+              ". A game counts when its clues admit exactly one solution. These games are not the ones the "
+              "layout search scored.\n\n"});
+  text += Concat({"Produced by:\n\n ", command, "\n\n"});
   text += "| n | layouts | median | aim | worst layout (without [3-7], [4-11]) |\n|---|---|---|---|---|\n";
   for (const TSizeShape& shape : kShapes) {
     const TLayoutQuality* worst = nullptr;
@@ -192,17 +191,18 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
         worst = &r;
       }
     }
-    text += "| " + std::to_string(shape.Size) + " | " + std::to_string(count) + " | " +
-            Percent(MedianShare(results, shape.Size)) + " | " + Percent(TargetShare(shape.Size)) + " | ";
-    text += worst ? "[" + std::to_string(worst->Size) + "-" + std::to_string(worst->Number) + "] " +
-                        Percent(worst->Share)
+    text +=
+        Concat({"| ", std::to_string(shape.Size), " | ", std::to_string(count), " | ",
+                Percent(MedianShare(results, shape.Size)), " | ", Percent(TargetShare(shape.Size)), " | "});
+    text += worst ? Concat({"[", std::to_string(worst->Size), "-", std::to_string(worst->Number), "] ",
+                            Percent(worst->Share)})
                   : "-";
     text += " |\n";
   }
   text += "\n## Every layout\n\n| layout | cages | unique |\n|---|---|---|\n";
   for (const TLayoutQuality& r : results) {
-    text += "| [" + std::to_string(r.Size) + "-" + std::to_string(r.Number) + "] | " +
-            std::to_string(r.Cages) + " | " + Percent(r.Share) + " |\n";
+    text += Concat({"| [", std::to_string(r.Size), "-", std::to_string(r.Number), "] | ",
+                    std::to_string(r.Cages), " | ", Percent(r.Share), " |\n"});
   }
   text += kLimits;
   return text;

@@ -176,18 +176,18 @@ std::vector<std::string> CheckShape(const std::vector<std::vector<TLayout>>& lay
   std::vector<std::string> faults;
   TMix total{};
   if (layoutsBySize.size() != kShapes.size()) {
-    return {"expected " + std::to_string(kShapes.size()) + " sizes"};
+    return {Concat({"expected ", std::to_string(kShapes.size()), " sizes"})};
   }
   for (std::size_t i = 0; i < kShapes.size(); ++i) {
     const TSizeShape& shape = kShapes[i];
     if (static_cast<int>(layoutsBySize[i].size()) != shape.Layouts) {
-      faults.push_back("size " + std::to_string(shape.Size) + ": wrong number of layouts");
+      faults.push_back(Concat({"size ", std::to_string(shape.Size), ": wrong number of layouts"}));
     }
     for (const TLayout& layout : layoutsBySize[i]) {
       const int cages = static_cast<int>(layout.Cages.size());
       if (cages < shape.MinCages || cages > shape.MaxCages) {
-        faults.push_back("[" + std::to_string(shape.Size) + "-" + std::to_string(layout.Number) +
-                         "]: cage count out of range");
+        faults.push_back(Concat({"[", std::to_string(shape.Size), "-", std::to_string(layout.Number),
+                                 "]: cage count out of range"}));
       }
       const TMix mix = MixOf(layout);
       for (std::size_t s = 1; s < mix.size(); ++s) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "model/Catalogue.h"
+#include "model/GameState.h"
+#include "model/Random.h"
+#include "view/BoardView.h"
+#include "view/Surface.h"
+
+namespace zellaro::session {
+
+// What a frontend does after handing an event to the session.
+enum class TAfter {
+  Nothing,                // the event changed nothing on screen
+  Redraw,                 // repaint the board now
+  RedrawAndCongratulate,  // repaint the board now, then, once that drawing is on screen, show the
+                          // congratulation and report CongratulationClosed() when it is dismissed
+};
+
+// One running game and every decision about it: the frontends translate events into these calls
+// and do what the answer says. Repaints that the system asks for go to Render() only, so they can
+// never congratulate, and a congratulation is never asked for while one is still open.
+class TSession final {
+ public:
+  // Seeds the random source from the clock, or from `seed` where a run must be replayable, and
+  // loads the built-in catalogue.
+  explicit TSession(std::optional<std::uint64_t> seed = std::nullopt);
+  // Any random source and catalogue, for tests.
+  TSession(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines);
+
+  // The window became active: the first time, deals the first game of the selector's size.
+  TAfter Activate(int selectorSize);
+  // Deals a new game of boardSize (3..8). Ignored while a game is being dealt.
+  TAfter NewGame(int boardSize);
+  // A mouse button went down at (x, y) in a paint area of w x h: the cell there, if any, steps on.
+  // A click in the margin changes nothing but is still answered with a redraw.
+  TAfter Click(int x, int y, int w, int h);
+  // Fills one empty or wrong cell, if two or more are left.
+  TAfter Hint();
+  // The "correct entries" box was switched.
+  TAfter SetHighlight(bool on);
+  // The congratulation was dismissed; the board stays as it is.
+  void CongratulationClosed();
+
+  // Draws the board into the area; the only thing a repaint may call.
+  void Render(view::IPaintArea& area);
+
+  [[nodiscard]] const TGameState& Game() const { return game_; }
+  // For tests that set up boards.
+  [[nodiscard]] TGameState& MutableGame() { return game_; }
+  [[nodiscard]] bool Highlight() const { return highlight_; }
+  // True from the answer that asked for a congratulation until it was closed.
+  [[nodiscard]] bool CongratulationActive() const { return congratulating_; }
+  // Drawings of a board so far (renders while there is no game yet do not count).
+  [[nodiscard]] int DrawCount() const { return drawCount_; }
+
+ private:
+  // The answer to a player's action: a redraw, and a congratulation when it finished the board.
+  TAfter AfterPlayerAction();
+
+  TGameState game_;
+  std::unique_ptr<RandomSource> random_;
+  TLayoutLines LayoutLines;
+  bool Generating = false;
+  view::TBoardGeometry geometry_;
+  bool highlight_ = false;
+  bool activated_ = false;
+  bool congratulating_ = false;
+  int drawCount_ = 0;
+};
+
+}  // namespace zellaro::session

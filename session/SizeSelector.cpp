@@ -1,0 +1,45 @@
+#include "session/SizeSelector.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "model/GameState.h"
+
+namespace zellaro::session {
+
+namespace {
+
+// The number the text holds when it is a size, ignoring surrounding blanks as the controls do.
+std::optional<int> ShownSize(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    return std::nullopt;
+  }
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || !IsBoardSize(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+int SizeFromText(std::string_view text) {
+  return ShownSize(text).value_or(kMinBoardSize);
+}
+
+std::optional<int> StepSize(std::string_view text, int steps) {
+  const std::optional<int> shown = ShownSize(text);
+  if (!shown) {
+    return std::clamp(kMinBoardSize + steps, kMinBoardSize, kMaxBoardSize);
+  }
+  const int target = std::clamp(*shown + steps, kMinBoardSize, kMaxBoardSize);
+  if (target == *shown) {
+    return std::nullopt;
+  }
+  return target;
+}
+
+}  // namespace zellaro::session

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// Every text the player reads, in UTF-8; each frontend converts them to its own strings.
+namespace zellaro::session::texts {
+
+inline constexpr std::string_view Title = "Zellaro";                   // window caption and box caption
+inline constexpr std::string_view SizeLabel = "Spielfeld";             // Label1
+inline constexpr std::string_view NewGameButton = "Neues Spiel";       // Button2
+inline constexpr std::string_view HintButton = "Hilfe geben";          // Button1
+inline constexpr std::string_view HighlightBox = "korrekte Einträge";  // Checkbox1
+inline constexpr std::string_view FileMenu = "Datei";                  // MP3, hidden
+inline constexpr std::string_view EndItem = "Ende";                    // MP1, Esc
+inline constexpr std::string_view ReturnItem = "Return";               // MP2, Enter
+inline constexpr std::string_view Congratulation = "Gratulation! Aufgabe wurde erfolgreich gelöst!";
+inline constexpr std::string_view OkButton = "OK";
+
+// The rules beside the board (Memo1), one entry per line; several lines end in a space.
+inline constexpr std::array<std::string_view, 20> RulesLines{
+    "In das Spielfeld sind ",
+    "Zahlen von 1 bis n je Zeile ",
+    "und Spalte genau einmal ",
+    "einzutragen.",
+    "",
+    "In jedem Block stehen ",
+    "Rechenergebnisse, die ",
+    "sich aus den Zahlen und ",
+    "der angegebenen ",
+    "Rechenart (Addition, ",
+    "Subtraktion, Multiplikation ",
+    "oder Division) ergeben ",
+    "müssen.",
+    "",
+    "Zahlen werden ",
+    "eingetragen, in dem so ",
+    "lange auf das weiße Feld ",
+    "geklickt wird, bis die ",
+    "gewünschte Ziffer ",
+    "erscheint.",
+};
+
+}  // namespace zellaro::session::texts

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string_view>
+
+#include "view/Surface.h"
+
+// The window's fixed layout in pixels at 96 dots per inch, shared by every frontend.
+namespace zellaro::session::layout {
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+inline constexpr int ClientWidth = 791;
+inline constexpr int ClientHeight = 583;
+
+// Relative to the window's client area.
+inline constexpr TRect Panel1{0, 0, 193, ClientHeight};
+inline constexpr TRect PBox{193, 0, ClientWidth - 193, ClientHeight};
+
+// Relative to Panel1.
+inline constexpr TRect Label1{32, 36, 53, 14};
+inline constexpr TRect SpinEdit1{104, 32, 49, 23};
+inline constexpr TRect Button2{40, 68, 113, 25};
+inline constexpr TRect Memo1{8, 128, 177, 305};
+inline constexpr TRect Button1{40, 436, 113, 25};
+inline constexpr TRect Checkbox1{32, 472, 137, 17};
+
+inline constexpr view::TColor PanelGrey{240, 240, 240};
+inline constexpr int FontPixelHeight = 12;  // "Verdana"
+inline constexpr std::string_view FontFace = "Verdana";
+
+// Holding a selector arrow steps again after this delay, then at this interval.
+inline constexpr int SpinRepeatDelayMs = 400;
+inline constexpr int SpinRepeatIntervalMs = 100;
+
+}  // namespace zellaro::session::layout
