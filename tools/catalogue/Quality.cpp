@@ -172,10 +172,9 @@ std::string QualityReport(const std::vector<TLayoutQuality>& results, int games,
   std::string text = "# Catalogue quality: games with exactly one solution\n\n";
   text +=
       Concat({"Each layout is played in ", std::to_string(games),
-              " real new games (solution shuffle and cage operations drawn as in the program, layout draw "
-              "forced), seed ",
-              std::to_string(seed),
-              ". A game counts when its clues admit exactly one solution. These games are not the ones the "
+              " real new games (solution shuffle and cage operations drawn as in the program, layout draw ",
+              "forced), seed ", std::to_string(seed),
+              ". A game counts when its clues admit exactly one solution. These games are not the ones the ",
               "layout search scored.\n\n"});
   text += Concat({"Produced by:\n\n ", command, "\n\n"});
   text += "| n | layouts | median | aim | worst layout (without [3-7], [4-11]) |\n|---|---|---|---|---|\n";
