@@ -21,8 +21,11 @@ trap 'echo "== $current FAILED after $((SECONDS - stage_start)) s"' ERR
 
 export QT_QPA_PLATFORM=offscreen
 
+# Every build here is strict; the plain one is the optimised build a player runs.
+strict=-DZELLARO_WERROR=ON
+
 begin "build"
-bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release "$strict"
 done_stage
 
 begin "tests"
@@ -36,7 +39,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 begin "asan build"
-bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO_BUILD_BENCH=OFF
+bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO_BUILD_BENCH=OFF "$strict"
 done_stage
 
 begin "asan tests"
@@ -54,12 +57,18 @@ bash "$root/scripts/tidy.sh" "$root/build"
 done_stage
 
 begin "fuzz"
-bash "$root/tests/fuzz/run.sh" "$root/build-fuzz" "${FUZZ_SECONDS:-60}"
+bash "$root/tests/fuzz/run.sh" "$root/build-fuzz" "${FUZZ_SECONDS:-60}" "$strict"
+done_stage
+
+# The Debian package, built with Debian's flags and checked as a distribution would.
+begin "package"
+ZELLARO_WERROR=ON bash "$root/scripts/package.sh" "$root/build-deb"
+bash "$root/scripts/check-package.sh" "$root/build-deb"
 done_stage
 
 # The native Windows program, cross-built and run under Wine on its own X server.
 begin "windows"
-bash "$root/scripts/windows.sh" "$root/build-win"
+ZELLARO_WERROR=ON bash "$root/scripts/windows.sh" "$root/build-win"
 done_stage
 
 trap - ERR

@@ -6,6 +6,7 @@
 # Usage: scripts/windows.sh [BUILD_DIR]   (default build-win)
 #   WINDOWS_MEASURE=1  afterwards also takes the performance figures (start-up, memory, drawing)
 #   STORM_EVENTS=N     events of the storm (default 3000); STORM_SEED=S replays a storm
+#   ZELLARO_WERROR=ON  turns warnings into errors, as CI does
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-win}
@@ -37,7 +38,8 @@ step "cross-build"
 # -O2 rather than the -O3 of CMake's Release: the exe is 0.26 MB instead of 0.31 MB, and the stage
 # builds sooner on two cores.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" \
+  -DZELLARO_WERROR="${ZELLARO_WERROR:-OFF}" >/dev/null
 suites=(tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
   tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm)

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the catalogue fuzz target with clang and fuzzes it for a bounded time, starting from
 # the committed seed corpus; fails on any crash, leak or sanitizer finding.
-# run.sh BUILD_DIR [SECONDS]
+# run.sh BUILD_DIR [SECONDS [CMAKE_OPTIONS...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
 seconds=${2:-60}
+shift $(($# < 2 ? $# : 2))
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZELLARO_FUZZ=ON -DZELLARO_BUILD_APP=OFF -DZELLARO_BUILD_BENCH=OFF >/dev/null
+  -DZELLARO_FUZZ=ON -DZELLARO_BUILD_APP=OFF -DZELLARO_BUILD_BENCH=OFF "$@" >/dev/null
 cmake --build "$build" --target catalogue_fuzz --parallel "$(nproc)"
 
 # New inputs go to a scratch folder so the committed corpus stays as it is; findings land in

@@ -183,6 +183,18 @@ TMix MixOf(const TLayout& layout) {
   return mix;
 }
 
+std::set<std::set<std::pair<int, int>>> CellSets(const TLayout& layout) {
+  std::set<std::set<std::pair<int, int>>> parts;
+  for (const TCageCells& cage : layout.Cages) {
+    std::set<std::pair<int, int>> cells;
+    for (const TCell& c : cage) {
+      cells.emplace(c.X, c.Y);
+    }
+    parts.insert(cells);
+  }
+  return parts;
+}
+
 TGrid OwnerGrid(const TLayout& layout) {
   TGrid owner{};
   int number = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ using TMix = std::array<int, kMaxCageCells + 1>;
 
 // Cage-size counts of a layout.
 [[nodiscard]] TMix MixOf(const TLayout& layout);
+
+// The cages as sets of (x, y) cells: equal for two layouts with the same cages in any order.
+[[nodiscard]] std::set<std::set<std::pair<int, int>>> CellSets(const TLayout& layout);
 
 // Cage number (1-based, in layout order) of every cell, indexed [x][y].
 [[nodiscard]] TGrid OwnerGrid(const TLayout& layout);

@@ -1,12 +1,11 @@
 #include "tools/catalogue/Search.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <iostream>
+#include <cmath>
 #include <set>
 
 #include "tools/catalogue/Quality.h"
+#include "tools/catalogue/Score.h"
 #include "tools/catalogue/Shape.h"
 
 namespace zellaro::catalogue {
@@ -40,19 +39,6 @@ std::vector<std::size_t> Neighbours(const TLayout& layout, std::size_t index) {
   return {found.begin(), found.end()};
 }
 
-// The partition as a set of cell sets, to tell a real change from a reshuffle of the same cages.
-std::set<std::set<std::pair<int, int>>> Partition(const TLayout& layout) {
-  std::set<std::set<std::pair<int, int>>> parts;
-  for (const TCageCells& cage : layout.Cages) {
-    std::set<std::pair<int, int>> cells;
-    for (const TCell& c : cage) {
-      cells.emplace(c.X, c.Y);
-    }
-    parts.insert(cells);
-  }
-  return parts;
-}
-
 // Replaces the cages `chosen` by a fresh tiling of their cells with cage sizes `mix`.
 std::optional<TLayout> Retile(const TLayout& layout, const std::vector<std::size_t>& chosen, const TMix& mix,
                               RandomSource& random) {
@@ -73,7 +59,7 @@ std::optional<TLayout> Retile(const TLayout& layout, const std::vector<std::size
   }
   changed.Cages.insert(changed.Cages.end(), tiles->begin(), tiles->end());
   Normalise(changed);
-  if (Partition(changed) == Partition(layout)) {
+  if (CellSets(changed) == CellSets(layout)) {
     return std::nullopt;
   }
   return changed;
@@ -157,47 +143,13 @@ std::optional<TLayout> Change(const TLayout& layout, RandomSource& random) {
     const int a = 1 + random.Random(whole - 1);
     if (std::optional<TLayout> merged = Merge(layout, a, whole - a, random)) {
       if (std::optional<TLayout> split = Split(*merged, a, whole - a, random)) {
-        if (Partition(*split) != Partition(layout)) {
+        if (CellSets(*split) != CellSets(layout)) {
           return split;
         }
       }
     }
   }
   return LocalChange(layout, random);
-}
-
-struct TItem {
-  TLayout* Layout;
-  double Score = 0;
-  std::uint64_t EvalSeed = 0;
-  std::uint64_t RoundSeed = 0;  // games of the current round, shared by all its candidates
-};
-
-// What the search maximises. On 8 x 8 boards almost no game is unique at first, so the unique
-// share alone gives no direction; fewer solutions per game does.
-double Score(const TLayout& layout, int games, std::uint64_t seed) {
-  constexpr int kLargeBoard = 8;
-  constexpr int kCountLimit = 16;
-  if (layout.Size >= kLargeBoard) {
-    return SolutionScore(layout, games, seed, kCountLimit);
-  }
-  return UniqueShare(layout, games, seed);
-}
-
-void Log(const std::vector<TItem>& items, int round) {
-  std::fprintf(stderr, "round %3d:", round);
-  for (const TSizeShape& shape : kShapes) {
-    std::vector<double> shares;
-    for (const TItem& item : items) {
-      if (item.Layout->Size == shape.Size) {
-        shares.push_back(item.Score);
-      }
-    }
-    std::sort(shares.begin(), shares.end());
-    std::fprintf(stderr, "  n=%d med %5.1f min %5.1f", shape.Size, 100 * shares[shares.size() / 2],
-                 100 * shares.front());
-  }
-  std::fprintf(stderr, "\n");
 }
 
 }  // namespace
@@ -209,188 +161,74 @@ std::uint64_t Mix64(std::uint64_t a, std::uint64_t b) {
   return z ^ (z >> 31);
 }
 
-double TargetShare(int n) {
-  switch (n) {
-    case 3: return 0.95;
-    case 4: return 0.80;
-    case 5: return 0.90;
-    case 6: return 0.85;
-    case 7: return 0.75;
-    default: return 0.10;
-  }
-}
-
-void SearchLayouts(std::vector<std::vector<TLayout>>& bySize, const TSearchOptions& options) {
-  std::vector<TItem> items;
+void AnnealLayouts(std::vector<std::vector<TLayout>>& bySize, const TAnnealOptions& options) {
+  struct TChain {
+    TLayout* Start;
+    int Chain;
+    TLayout Best;
+    double Score = 0;
+  };
+  std::vector<TChain> chains;
   for (std::vector<TLayout>& layouts : bySize) {
     for (TLayout& layout : layouts) {
-      if (!layout.Fixed) {
-        items.push_back({&layout, 0,
-                         Mix64(options.Seed, 100 * static_cast<std::uint64_t>(layout.Size) +
-                                                 static_cast<std::uint64_t>(layout.Number))});
+      if (!layout.Fixed && layout.Size >= options.FromSize) {
+        for (int c = 0; c < options.Chains; ++c) {
+          chains.push_back({&layout, c, layout, 0});
+        }
       }
     }
   }
-  ParallelFor(static_cast<int>(items.size()), options.Threads, [&](int i) {
-    TItem& item = items[Idx(i)];
-    item.Score = Score(*item.Layout, options.Games, item.EvalSeed);
+  ParallelFor(static_cast<int>(chains.size()), options.Threads, [&](int j) {
+    TChain& chain = chains[Idx(j)];
+    const std::uint64_t key =
+        100 * static_cast<std::uint64_t>(chain.Start->Size) + static_cast<std::uint64_t>(chain.Start->Number);
+    EngineRandom random(Mix64(Mix64(options.Seed, key), static_cast<std::uint64_t>(chain.Chain)));
+    TLayout current = *chain.Start;
+    double score = AlignedPairs(current);
+    chain.Best = current;
+    chain.Score = score;
+    const double cooling = std::pow(options.EndHeat / options.StartHeat, 1.0 / std::max(1, options.Steps));
+    double heat = options.StartHeat;
+    constexpr double kScale = 1u << 30;
+    for (int step = 0; step < options.Steps; ++step, heat *= cooling) {
+      std::optional<TLayout> changed = Change(current, random);
+      if (!changed) {
+        continue;
+      }
+      const double next = AlignedPairs(*changed);
+      const double uniform = random.Random(static_cast<std::int32_t>(kScale)) / kScale;
+      if (next <= score || uniform < std::exp((score - next) / heat)) {
+        current = std::move(*changed);
+        score = next;
+        if (score < chain.Score) {
+          chain.Best = current;
+          chain.Score = score;
+        }
+      }
+    }
   });
-  Log(items, 0);
-
-  for (int round = 1; round <= options.Rounds; ++round) {
-    // Local changes: every layout proposes its own candidates from its own generator. Each round
-    // plays fresh games, and the current layout is scored on them too, so that a lucky set of
-    // games cannot keep a layout in place.
-    struct TCandidate {
-      std::size_t Item;
-      TLayout Layout;
-      double Share = 0;
-    };
-    std::vector<TCandidate> candidates;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      items[i].RoundSeed = Mix64(items[i].EvalSeed, static_cast<std::uint64_t>(round));
-      candidates.push_back({i, *items[i].Layout, 0});
-      EngineRandom random(Mix64(options.Seed, Mix64(static_cast<std::uint64_t>(round), i)));
-      for (int c = 0; c < options.Candidates; ++c) {
-        if (std::optional<TLayout> changed = Change(*items[i].Layout, random)) {
-          candidates.push_back({i, *changed, 0});
+  // Each layout takes its best chain, unless an earlier layout of its size already has that
+  // partition; ties go to the lower chain, so the outcome does not depend on thread timing.
+  for (std::vector<TLayout>& layouts : bySize) {
+    std::vector<std::set<std::set<std::pair<int, int>>>> taken;
+    for (TLayout& layout : layouts) {
+      std::vector<const TChain*> mine;
+      for (const TChain& chain : chains) {
+        if (chain.Start == &layout) {
+          mine.push_back(&chain);
         }
       }
-    }
-    ParallelFor(static_cast<int>(candidates.size()), options.Threads, [&](int c) {
-      TCandidate& candidate = candidates[Idx(c)];
-      candidate.Share = Score(candidate.Layout, options.Games, items[candidate.Item].RoundSeed);
-    });
-    // The best candidate must then beat the current layout (always the first candidate of its
-    // layout) again on three times as many further games; picking the best of several noisy
-    // estimates alone would mostly keep lucky layouts.
-    struct TDuel {
-      std::size_t Item;
-      const TCandidate* Current;
-      const TCandidate* Challenger;
-      double CurrentMore = 0, ChallengerMore = 0;
-    };
-    std::vector<TDuel> duels;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const TCandidate* current = nullptr;
-      const TCandidate* best = nullptr;
-      for (const TCandidate& candidate : candidates) {
-        if (candidate.Item == i) {
-          current = current ? current : &candidate;
-          best = (!best || candidate.Share > best->Share) ? &candidate : best;
+      std::stable_sort(mine.begin(), mine.end(),
+                       [](const TChain* a, const TChain* b) { return a->Score < b->Score; });
+      for (const TChain* chain : mine) {
+        const auto partition = CellSets(chain->Best);
+        if (std::find(taken.begin(), taken.end(), partition) == taken.end()) {
+          layout = chain->Best;
+          break;
         }
       }
-      items[i].Score = current->Share;
-      if (best != current && best->Share > current->Share) {
-        duels.push_back({i, current, best, 0, 0});
-      }
+      taken.push_back(CellSets(layout));
     }
-    constexpr int kConfirmFactor = 3;
-    ParallelFor(static_cast<int>(2 * duels.size()), options.Threads, [&](int j) {
-      TDuel& duel = duels[Idx(j / 2)];
-      const std::uint64_t seed = Mix64(items[duel.Item].RoundSeed, 0xC0FFEEu);
-      if (j % 2 == 0) {
-        duel.CurrentMore = Score(duel.Current->Layout, kConfirmFactor * options.Games, seed);
-      } else {
-        duel.ChallengerMore = Score(duel.Challenger->Layout, kConfirmFactor * options.Games, seed);
-      }
-    });
-    for (const TDuel& duel : duels) {
-      const double current = (duel.Current->Share + kConfirmFactor * duel.CurrentMore) / (1 + kConfirmFactor);
-      const double challenger =
-          (duel.Challenger->Share + kConfirmFactor * duel.ChallengerMore) / (1 + kConfirmFactor);
-      if (challenger > current) {
-        *items[duel.Item].Layout = duel.Challenger->Layout;
-        items[duel.Item].Score = challenger;
-      } else {
-        items[duel.Item].Score = current;
-      }
-    }
-
-    // Exchanges within one size: the weakest layout splits a cage, a stronger one merges two
-    // cages of the same sizes, so the size's cage total and the overall mix stay as they are.
-    struct TExchange {
-      std::size_t Receiver, Donor;
-      TLayout ReceiverLayout, DonorLayout;
-      double ReceiverScore = 0, DonorScore = 0;
-    };
-    std::vector<TExchange> exchanges;
-    EngineRandom random(Mix64(options.Seed ^ 0xE8C4A7u, static_cast<std::uint64_t>(round)));
-    for (const TSizeShape& shape : kShapes) {
-      std::vector<std::size_t> order;
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].Layout->Size == shape.Size) {
-          order.push_back(i);
-        }
-      }
-      if (order.size() < 2) {
-        continue;
-      }
-      std::stable_sort(order.begin(), order.end(),
-                       [&](std::size_t a, std::size_t b) { return items[a].Score < items[b].Score; });
-      for (int p = 0; p < options.Pairs; ++p) {
-        const std::size_t receiver = order.front();
-        const std::size_t donor = order[1 + Idx(Pick(random, order.size() - 1))];
-        const TLayout& r = *items[receiver].Layout;
-        const TLayout& d = *items[donor].Layout;
-        if (static_cast<int>(r.Cages.size()) + 1 > shape.MaxCages ||
-            static_cast<int>(d.Cages.size()) - 1 < shape.MinCages) {
-          continue;
-        }
-        const int whole = 2 + random.Random(3);
-        const int a = 1 + random.Random(whole - 1);
-        std::optional<TLayout> split = Split(r, a, whole - a, random);
-        std::optional<TLayout> merged = Merge(d, a, whole - a, random);
-        if (split && merged) {
-          exchanges.push_back({receiver, donor, *split, *merged, 0, 0});
-        }
-      }
-    }
-    ParallelFor(static_cast<int>(2 * exchanges.size()), options.Threads, [&](int j) {
-      TExchange& e = exchanges[Idx(j / 2)];
-      if (j % 2 == 0) {
-        e.ReceiverScore = Score(e.ReceiverLayout, options.Games, items[e.Receiver].RoundSeed);
-      } else {
-        e.DonorScore = Score(e.DonorLayout, options.Games, items[e.Donor].RoundSeed);
-      }
-    });
-    // Promising exchanges (one per layout) are replayed on more games, old and new layouts alike.
-    std::set<std::size_t> touched;
-    std::vector<const TExchange*> promising;
-    for (const TExchange& e : exchanges) {
-      if (touched.contains(e.Receiver) || touched.contains(e.Donor)) {
-        continue;
-      }
-      if (std::min(e.ReceiverScore, e.DonorScore) > std::min(items[e.Receiver].Score, items[e.Donor].Score)) {
-        promising.push_back(&e);
-        touched.insert(e.Receiver);
-        touched.insert(e.Donor);
-      }
-    }
-    constexpr int kExchangeConfirmFactor = 3;
-    std::vector<std::array<double, 4>> replay(promising.size());
-    ParallelFor(static_cast<int>(4 * promising.size()), options.Threads, [&](int j) {
-      const TExchange& e = *promising[Idx(j / 4)];
-      const int which = j % 4;
-      const std::size_t item = which % 2 == 0 ? e.Receiver : e.Donor;
-      const TLayout& layout = which == 0   ? *items[e.Receiver].Layout
-                              : which == 1 ? *items[e.Donor].Layout
-                              : which == 2 ? e.ReceiverLayout
-                                           : e.DonorLayout;
-      replay[Idx(j / 4)][Idx(which)] =
-          Score(layout, kExchangeConfirmFactor * options.Games, Mix64(items[item].RoundSeed, 0xE1u));
-    });
-    for (std::size_t p = 0; p < promising.size(); ++p) {
-      const TExchange& e = *promising[p];
-      const std::array<double, 4>& r = replay[p];
-      if (std::min(r[2], r[3]) > std::min(r[0], r[1])) {
-        *items[e.Receiver].Layout = e.ReceiverLayout;
-        items[e.Receiver].Score = r[2];
-        *items[e.Donor].Layout = e.DonorLayout;
-        items[e.Donor].Score = r[3];
-      }
-    }
-    Log(items, round);
   }
 }
 

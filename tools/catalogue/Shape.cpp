@@ -58,6 +58,12 @@ std::vector<TMix> SplitEvenly(const TSizeShape& shape, int layouts, int cages, i
   std::vector<std::vector<int>> pick(Idx(layouts + 1), std::vector<int>(states, -1));
   cost[0][key(0, 0, 0)] = 0;
   const auto square = [](long v) { return v * v; };
+  // Cage counts first stay as even as the total allows; then the layouts with a cage fewer get
+  // fewer singles and more four-cell cages, which evens out their unique shares (on 7 x 7, a
+  // cage is worth about three singles less and seven four-cell cages more, as the annealed
+  // scores show).
+  constexpr long kCageWeight = 1'000'000;
+  const auto Strength = [](long c, long s, long f) { return 20 * c - 6 * s + 3 * f; };
   for (int i = 0; i < layouts; ++i) {
     for (int e = 0; e <= extra; ++e) {
       for (int s = 0; s <= singles; ++s) {
@@ -74,8 +80,9 @@ std::vector<TMix> SplitEvenly(const TSizeShape& shape, int layouts, int cages, i
             if (e2 > extra || s2 > singles || f2 > fours || e2 - e > span) {
               continue;
             }
-            const long step = square(layouts * ch.C - cages) + square(layouts * ch.S - singles) +
-                              square(layouts * ch.F - fours);
+            const long step = kCageWeight * square(layouts * ch.C - cages) +
+                              square(layouts * Strength(ch.C, ch.S, ch.F) - Strength(cages, singles, fours)) +
+                              square(layouts * ch.S - singles) + square(layouts * ch.F - fours);
             long& next = cost[Idx(i + 1)][key(e2, s2, f2)];
             if (here + step < next) {
               next = here + step;

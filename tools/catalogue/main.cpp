@@ -1,18 +1,21 @@
-// Builds the layout catalogue (data/catalogue.txt) from a fixed seed; see README.md.
+// Builds the layout catalogue (data/catalogue.txt) from a fixed seed and reports its quality;
+// see README.md.
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "model/Validator.h"
-#include "tools/catalogue/Layout.h"
+#include "tools/catalogue/Build.h"
 #include "tools/catalogue/Plan.h"
 #include "tools/catalogue/Quality.h"
-#include "tools/catalogue/Search.h"
-#include "tools/catalogue/Shape.h"
 
 namespace {
 
@@ -22,19 +25,20 @@ using namespace zellaro::catalogue;
 constexpr std::uint64_t kDefaultSeed = 20261220;
 
 constexpr const char* kUsage =
-    "usage: zellaro_catalogue generate --out FILE [--seed N] [--rounds R] [--games G] [--plan-games P]\n"
-    "                                  [--plan-tilings L] [--threads T]\n"
-    "       zellaro_catalogue report --catalogue FILE --out FILE [--seed N] [--games G] [--threads T]\n";
+    "usage: zellaro_catalogue generate --out FILE [--seed N] [--steps S] [--chains C] [--split NAME]\n"
+    "                                  [--games G] [--threads T]\n"
+    "       zellaro_catalogue report --catalogue FILE --out FILE [--seed N] [--games G]\n"
+    "                                [--split-games G] [--steps S] [--chains C] [--threads T]\n";
 
 struct TOptions {
   std::string Command;
   std::uint64_t Seed = kDefaultSeed;
   std::string Out;
   std::string Catalogue;
-  int Rounds = 0;
+  std::string Split = "even (start plan)";
   int Games = 0;
-  int PlanGames = 0;
-  int PlanTilings = 8;
+  int SplitGames = 0;
+  TAnnealOptions Anneal;
   int Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string CommandLine;
 };
@@ -46,7 +50,9 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
   options.Command = argv[1];
   options.CommandLine = "./build/tools/catalogue/zellaro_catalogue";
   for (int i = 1; i < argc; ++i) {
-    options.CommandLine += std::string(" ") + argv[i];
+    const std::string word = argv[i];
+    options.CommandLine +=
+        word.find(' ') != std::string::npos ? Concat({" \"", word, "\""}) : Concat({" ", word});
   }
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
@@ -57,94 +63,25 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
       options.Out = value;
     } else if (name == "--catalogue") {
       options.Catalogue = value;
-    } else if (name == "--rounds") {
-      options.Rounds = std::stoi(value);
+    } else if (name == "--split") {
+      options.Split = value;
     } else if (name == "--games") {
       options.Games = std::stoi(value);
-    } else if (name == "--plan-games") {
-      options.PlanGames = std::stoi(value);
-    } else if (name == "--plan-tilings") {
-      options.PlanTilings = std::max(1, std::stoi(value));
+    } else if (name == "--split-games") {
+      options.SplitGames = std::stoi(value);
+    } else if (name == "--steps") {
+      options.Anneal.Steps = std::max(0, std::stoi(value));
+    } else if (name == "--chains") {
+      options.Anneal.Chains = std::max(1, std::stoi(value));
     } else if (name == "--threads") {
       options.Threads = std::max(1, std::stoi(value));
     } else {
       return false;
     }
   }
+  options.Anneal.Seed = options.Seed;
+  options.Anneal.Threads = options.Threads;
   return !options.Out.empty();
-}
-
-// Random layouts with the planned mixes; the worked examples in their places.
-std::vector<std::vector<TLayout>> GenerateLayouts(std::uint64_t seed, const TPlan& targets) {
-  EngineRandom random(seed);
-  const std::vector<std::vector<TMix>> plan = PlanMixes(targets);
-  if (plan.size() != kShapes.size()) {
-    std::cerr << "no cage-size plan fits\n";
-    std::exit(EXIT_FAILURE);
-  }
-  std::vector<std::vector<TLayout>> bySize;
-  for (std::size_t i = 0; i < kShapes.size(); ++i) {
-    const int n = kShapes[i].Size;
-    const int m = kShapes[i].Layouts;
-    std::vector<TMix> mixes = plan[i];
-    if (static_cast<int>(mixes.size()) != m) {
-      std::cerr << "no cage-size plan fits size " << n << "\n";
-      std::exit(EXIT_FAILURE);
-    }
-    const int fixedNumber = FixedNumber(n);
-    if (fixedNumber != 0) {
-      mixes.pop_back();
-    }
-    // Which generated layout gets which mix is left to the seed.
-    for (std::size_t j = mixes.size(); j > 1; --j) {
-      std::swap(mixes[j - 1], mixes[static_cast<std::size_t>(random.Random(static_cast<std::int32_t>(j)))]);
-    }
-    std::vector<TLayout> layouts(static_cast<std::size_t>(m));
-    std::size_t next = 0;
-    for (int k = 1; k <= m; ++k) {
-      TLayout& layout = layouts[static_cast<std::size_t>(k - 1)];
-      if (k == fixedNumber) {
-        layout = FixedExample(n);
-        continue;
-      }
-      std::optional<TLayout> tiled;
-      for (int attempt = 0; attempt < 1000 && !tiled; ++attempt) {
-        tiled = RandomTiling(n, mixes[next], random);
-      }
-      if (!tiled) {
-        std::cerr << "no tiling found for size " << n << "\n";
-        std::exit(EXIT_FAILURE);
-      }
-      layout = *tiled;
-      layout.Number = k;
-      ++next;
-    }
-    bySize.push_back(layouts);
-  }
-  return bySize;
-}
-
-// Lines in stored order; stops the program when the result breaks any catalogue rule.
-TLayoutLines CheckedCatalogue(const std::vector<std::vector<TLayout>>& bySize) {
-  std::vector<std::vector<TLayout>> stored;
-  for (const std::vector<TLayout>& layouts : bySize) {
-    std::vector<TLayout> ordered;
-    for (const int k : StoredOrder(layouts.front().Size, static_cast<int>(layouts.size()))) {
-      ordered.push_back(layouts[static_cast<std::size_t>(k - 1)]);
-    }
-    stored.push_back(ordered);
-  }
-  TLayoutLines lines = FormatCatalogue(stored);
-  std::vector<std::string> faults = ValidateCatalogue(lines);
-  const std::vector<std::string> shapeFaults = CheckShape(bySize);
-  faults.insert(faults.end(), shapeFaults.begin(), shapeFaults.end());
-  if (!faults.empty()) {
-    for (const std::string& fault : faults) {
-      std::cerr << fault << "\n";
-    }
-    std::exit(EXIT_FAILURE);
-  }
-  return lines;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -157,40 +94,99 @@ bool WriteText(const std::string& path, const std::string& text) {
   return true;
 }
 
+// The lines of a whole catalogue built for `plan`; stops the program when they break any rule.
+TLayoutLines BuildChecked(const TCatalogueBuilder& builder, const TPlan& plan, const TAnnealOptions& anneal) {
+  std::vector<std::string> faults;
+  TLayoutLines lines = CatalogueLines(builder.Build(plan, anneal), faults);
+  if (!faults.empty()) {
+    for (const std::string& fault : faults) {
+      std::cerr << fault << "\n";
+    }
+    std::exit(EXIT_FAILURE);
+  }
+  return lines;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 int Generate(const TOptions& options) {
-  TPlan targets = kStartPlan;
-  if (options.PlanGames > 0) {
-    TPlanOptions plan;
-    plan.Games = options.PlanGames;
-    plan.Tilings = options.PlanTilings;
-    plan.Seed = options.Seed;
-    plan.Threads = options.Threads;
-    targets = ChoosePlan(plan);
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<TPlan> plan = SplitNamed(options.Split);
+  if (!plan) {
+    std::cerr << "no split called \"" << options.Split << "\"; the splits are:\n";
+    for (const TSplit& split : SplitCandidates()) {
+      std::cerr << "  " << split.Name << "\n";
+    }
+    return EXIT_FAILURE;
   }
-  std::cerr << "plan (cages, singles, four-cell cages) for n = 3..8:";
-  for (const TSizeTarget& target : targets) {
-    std::cerr << " {" << target.Cages << "," << target.Singles << "," << target.Fours << "}";
-  }
-  std::cerr << "\n";
-  std::vector<std::vector<TLayout>> layouts = GenerateLayouts(options.Seed, targets);
-  if (options.Rounds > 0) {
-    TSearchOptions search;
-    search.Rounds = options.Rounds;
-    search.Games = options.Games > 0 ? options.Games : search.Games;
-    search.Seed = options.Seed;
-    search.Threads = options.Threads;
-    SearchLayouts(layouts, search);
-  }
-  const TLayoutLines lines = CheckedCatalogue(layouts);
+  const TCatalogueBuilder builder(options.Threads);
+  std::cerr << "small boards scored exactly in " << Seconds(start) << " s\n";
+  const TLayoutLines lines = BuildChecked(builder, *plan, options.Anneal);
   std::string text;
   for (const std::string& line : lines) {
-    text += line + "\n";
+    text += line;
+    text += '\n';
   }
   if (!WriteText(options.Out, text)) {
     return EXIT_FAILURE;
   }
-  std::cout << "wrote " << lines.size() << " lines to " << options.Out << "\n";
+  std::cerr << "built in " << Seconds(start) << " s\n";
+  // Real games only confirm what the score chose.
+  const int games = options.Games > 0 ? options.Games : 1000;
+  const std::vector<TLayoutQuality> results =
+      MeasureCatalogue(lines, games, options.Seed ^ 0x5EEDu, options.Threads, builder.Exact());
+  for (const TSizeShape& shape : kShapes) {
+    const TSizeQuality q = SummariseSize(results, shape.Size, games);
+    std::fprintf(stderr, "n=%d  mean free %.1f %% (target %.1f %%)  worst %.1f %%\n", shape.Size,
+                 100 * q.MeanFree, 100 * TargetMean(shape.Size), 100 * (q.Worst ? q.Worst->Share : 0.0));
+  }
+  std::cout << "wrote " << lines.size() << " lines to " << options.Out << " in " << Seconds(start) << " s\n";
   return EXIT_SUCCESS;
+}
+
+// Builds every candidate split and measures its free layouts. The first candidate is the even
+// split; another one qualifies when it beats it on every size from 5 to 8 by more than the 95 %
+// interval of the difference and costs 4 x 4 at most a point (exact), and of those the one whose
+// smallest gain is largest against its interval is chosen.
+std::vector<TSplitResult> CompareSplits(const TCatalogueBuilder& builder, const TOptions& options) {
+  std::vector<TSplitResult> results;
+  for (const TSplit& split : SplitCandidates()) {
+    const TLayoutLines lines = BuildChecked(builder, split.Plan, options.Anneal);
+    const std::vector<TLayoutQuality> measured =
+        MeasureCatalogue(lines, options.SplitGames, options.Seed, options.Threads, builder.Exact());
+    TSplitResult result{split.Name, {}, false};
+    for (const TSizeShape& shape : kShapes) {
+      TSizeQuality q = SummariseSize(measured, shape.Size, options.SplitGames);
+      q.Worst = nullptr;
+      result.Sizes.push_back(q);
+    }
+    std::cerr << "split \"" << split.Name << "\" measured\n";
+    results.push_back(result);
+  }
+  const std::vector<TSizeQuality>& even = results.front().Sizes;
+  constexpr std::size_t kFirstJudged = 2;  // n = 5
+  constexpr double kSmallBoardCost = 0.01;
+  std::size_t chosen = 0;
+  double chosenMargin = 1;
+  for (std::size_t i = 1; i < results.size(); ++i) {
+    const std::vector<TSizeQuality>& sizes = results[i].Sizes;
+    if (sizes[1].ExactFree.value_or(0) < even[1].ExactFree.value_or(0) - kSmallBoardCost) {
+      continue;
+    }
+    double margin = std::numeric_limits<double>::max();
+    for (std::size_t s = kFirstJudged; s < sizes.size(); ++s) {
+      const double half = std::hypot(sizes[s].MeanFreeHalf, even[s].MeanFreeHalf);
+      margin = std::min(margin, (sizes[s].MeanFree - even[s].MeanFree) / half);
+    }
+    if (margin > chosenMargin) {
+      chosen = i;
+      chosenMargin = margin;
+    }
+  }
+  results[chosen].Chosen = true;
+  return results;
 }
 
 int Report(const TOptions& options) {
@@ -210,8 +206,20 @@ int Report(const TOptions& options) {
     return EXIT_FAILURE;
   }
   const int games = options.Games > 0 ? options.Games : 1000;
-  const std::vector<TLayoutQuality> results = MeasureCatalogue(lines, games, options.Seed, options.Threads);
-  const std::string report = QualityReport(results, games, options.Seed, options.CommandLine);
+  const TCatalogueBuilder builder(options.Threads);
+  const std::vector<TLayoutQuality> results =
+      MeasureCatalogue(lines, games, options.Seed, options.Threads, builder.Exact());
+  std::vector<TSplitResult> splits;
+  if (options.SplitGames > 0) {
+    splits = CompareSplits(builder, options);
+  }
+  std::vector<TOptimum> optima = builder.Optima(4);
+  for (TOptimum& optimum : optima) {
+    std::tie(optimum.Correlation, optimum.PredictedCorrelation) =
+        builder.ScoreCorrelation(4, optimum.Cages, options.Threads);
+  }
+  const std::string report =
+      QualityReport(results, games, options.Seed, options.CommandLine, optima, splits, options.SplitGames);
   std::cout << report;
   return WriteText(options.Out, report) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,5 +1,7 @@
-// Draws the program icon, an orange eight-pointed star lit from the top left, as one 64 x 64
-// image with a 256-colour palette, and writes it as zellaro.png and as an 8-bit zellaro.ico.
+// Draws the program icon, an orange eight-pointed star lit from the top left. The window and the
+// Windows resource use one 64 x 64 image with a 256-colour palette, written as zellaro.png and
+// as an 8-bit zellaro.ico; the desktop's icon theme gets the same star in true colour with
+// smooth edges as zellaro-N.png for each of its sizes N.
 // Usage: zellaro_icon OUTPUT_DIR
 
 #include <QBuffer>
@@ -20,6 +22,9 @@
 namespace {
 
 constexpr int kSize = 64;
+constexpr std::array kThemeSizes{16, 24, 32, 48, 64, 128, 256};
+// The themed sizes are drawn at this multiple and scaled down, which smooths their edges.
+constexpr int kOversample = 4;
 constexpr int kTransparent = 0;
 constexpr int kRampFirst = 1;
 constexpr int kRampLast = 240;
@@ -66,12 +71,16 @@ QColor IndexColour(double brightness) {
 }
 
 // Paints palette indices as grey levels (no antialiasing, so every pixel is exactly one index),
-// each facet with a gradient from the raised centre to its edge.
-QImage DrawIndices() {
-  QImage work(kSize, kSize, QImage::Format_ARGB32);
+// each facet with a gradient from the raised centre to its edge. The star is designed on the
+// 64 x 64 grid and scaled to `pixels` x `pixels`; the outline is `outlineWidth` grid units.
+QImage DrawIndices(int pixels, double outlineWidth) {
+  QImage work(pixels, pixels, QImage::Format_ARGB32);
   work.fill(Qt::transparent);
   QPainter painter(&work);
   painter.setRenderHint(QPainter::Antialiasing, false);
+  if (pixels != kSize) {
+    painter.scale(double(pixels) / kSize, double(pixels) / kSize);
+  }
 
   const QPointF centre(31.5, 31.5);
   constexpr double outerRadius = 30.5;
@@ -105,21 +114,31 @@ QImage DrawIndices() {
     }
   }
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(kOutline, kOutline, kOutline), 1));
+  painter.setPen(QPen(QColor(kOutline, kOutline, kOutline), outlineWidth));
   painter.drawPolygon(outline);
   return work;
 }
 
 QImage ToIndexed(const QImage& work) {
-  QImage indexed(kSize, kSize, QImage::Format_Indexed8);
+  QImage indexed(work.size(), QImage::Format_Indexed8);
   indexed.setColorTable(Palette());
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
+  for (int y = 0; y < work.height(); ++y) {
+    for (int x = 0; x < work.width(); ++x) {
       const QRgb pixel = work.pixel(x, y);
       indexed.setPixel(x, y, qAlpha(pixel) < 128 ? uint(kTransparent) : uint(qRed(pixel)));
     }
   }
   return indexed;
+}
+
+// The star for the icon theme at size x size pixels. Its outline never gets thinner than one
+// pixel, so the small sizes keep their edge.
+QImage ThemeIcon(int size) {
+  const double outlineWidth = std::max(1.0, double(kSize) / size);
+  const QImage large = ToIndexed(DrawIndices(size * kOversample, outlineWidth))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return large.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_ARGB32);
 }
 
 void PutLe16(QByteArray& bytes, qsizetype at, int value) {
@@ -202,7 +221,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
-  const QImage indexed = ToIndexed(DrawIndices());
+  const QImage indexed = ToIndexed(DrawIndices(kSize, 1.0));
   const QString pngPath = out.filePath(QStringLiteral("zellaro.png"));
   const QString icoPath = out.filePath(QStringLiteral("zellaro.ico"));
   if (!indexed.save(pngPath, "png")) {
@@ -213,6 +232,13 @@ int main(int argc, char* argv[]) {
   if (icon.isEmpty() || !WriteFile(icoPath, icon)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(icoPath));
     return 1;
+  }
+  for (const int size : kThemeSizes) {
+    const QString path = out.filePath(QStringLiteral("zellaro-%1.png").arg(size));
+    if (!ThemeIcon(size).save(path, "png")) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      return 1;
+    }
   }
   return 0;
 }
