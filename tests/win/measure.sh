@@ -18,7 +18,12 @@ export WINEPREFIX=${WINEPREFIX:-$build/wine/wineprefix} WINEDEBUG=-all
 launcher=$build/pzellaro-under-wine
 printf '#!/bin/sh\nexec wine %q\n' "$exe" >"$launcher"
 chmod +x "$launcher"
-wineserver -p </dev/null >/dev/null 2>&1 || true  # already running is fine
+# A wineserver of its own, persistent: one left from the tests would keep its desktop on their X
+# server, and the game's keys on the probe's server would then go nowhere.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true' EXIT
 STARTUP_PROGRAM=$launcher bash "$root/tools/startup/measure.sh" "$build" "$runs"
 
 echo "pzellaro.exe: $(stat -c %s "$exe") bytes"
