@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
+# deps.sh PACKAGE... installs only those (scripts/windows.sh names its own).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps imagemagick fonts-dejavu-core libx11-dev
   build-essential dpkg-dev debhelper lintian blhc appstream desktop-file-utils
 )
+(($# > 0)) && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -66,5 +66,10 @@ ZELLARO_WERROR=ON bash "$root/scripts/package.sh" "$root/build-deb"
 bash "$root/scripts/check-package.sh" "$root/build-deb"
 done_stage
 
+# The native Windows program, cross-built and run under Wine on its own X server.
+begin "windows"
+ZELLARO_WERROR=ON bash "$root/scripts/windows.sh" "$root/build-win"
+done_stage
+
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"

@@ -2,11 +2,12 @@
 # Start-up figures of the real program on a private X server: time from exec to the window being
 # mapped and to the board being painted, and the peak resident memory, over RUNS starts.
 # Usage: tools/startup/measure.sh [BUILD_DIR] [RUNS]   (defaults: build 15)
+# STARTUP_PROGRAM=PATH measures another launcher of the game (tests/win/measure.sh: the exe under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-15}
-program=$build/app/pzellaro
+program=${STARTUP_PROGRAM:-$build/app/pzellaro}
 probe=$build/tools/startup/startup_probe
 [[ -x $program ]] || { echo "build the program first: scripts/build.sh $build"; exit 1; }
 

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The Windows program in one command: installs what is missing, cross-builds pzellaro.exe and the
+# Windows test programs with MinGW-w64, and runs them under Wine on a private X server: the
+# model, view and session suites, the GDI surface and window tests, the desktop test of the real
+# exe and a short event storm.
+# Usage: scripts/windows.sh [BUILD_DIR]   (default build-win)
+#   WINDOWS_MEASURE=1  afterwards also takes the performance figures (start-up, memory, drawing)
+#   STORM_EVENTS=N     events of the storm (default 3000); STORM_SEED=S replays a storm
+#   ZELLARO_WERROR=ON  turns warnings into errors, as CI does
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-win}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
+jobs=$(nproc)
+((jobs > 6)) && jobs=6
+
+bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
+  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++
+
+step_start=$SECONDS
+step() {
+  echo "-- $1 ($((SECONDS - step_start)) s so far)"
+}
+toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
+
+# GoogleTest from Debian's sources, built once per build folder with the cross compiler.
+gtest=$build/googletest
+if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
+  step "GoogleTest for Windows"
+  cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
+  cmake --build "$build/googletest-build" --parallel "$jobs" >/dev/null
+  cmake --install "$build/googletest-build" >/dev/null
+fi
+
+step "cross-build"
+# -O2 rather than the -O3 of CMake's Release: the exe is 0.26 MB instead of 0.31 MB, and the stage
+# builds sooner on two cores.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" \
+  -DZELLARO_WERROR="${ZELLARO_WERROR:-OFF}" >/dev/null
+suites=(tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
+  tests/win/window_tests)
+targets=(pzellaro gdi_render_bench win_storm)
+for suite in "${suites[@]}"; do
+  targets+=("$(basename "$suite")")
+done
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
+  { cat "$build/build.log"; exit 1; }
+
+exe=$build/win/pzellaro.exe
+# Only Windows' own DLLs: anything else would have to be shipped next to the exe.
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print toupper($3)}' | sort | tr '\n' ' ')
+echo "pzellaro.exe: $(stat -c %s "$exe") bytes, imports $imports"
+for dll in $imports; do
+  case $dll in
+    KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMCTL32.DLL | MSVCRT.DLL | SHELL32.DLL | ADVAPI32.DLL) ;;
+    *) echo "FAIL: pzellaro.exe needs $dll, which Windows does not have"; exit 1 ;;
+  esac
+done
+
+source "$root/tests/win/wine_env.sh"
+trap stop_wine_env EXIT
+step "Wine prefix and X server"
+start_wine_env "$build/wine"
+
+failed=()
+for suite in "${suites[@]}"; do
+  step "$(basename "$suite")"
+  if ! wine "$build/$suite.exe" --gtest_brief=1 >"$build/$(basename "$suite").log" 2>&1; then
+    cat "$build/$(basename "$suite").log"
+    failed+=("$(basename "$suite")")
+  else
+    grep -E '^\[  (PASSED|SKIPPED) +\]' "$build/$(basename "$suite").log" || true
+  fi
+done
+
+# The window scaled as a whole at 150 % and 200 %: the same window tests, with Wine's system dpi
+# set; the tests then check every size scaled.
+restart_wineserver() {
+  wineserver -k || true
+  wineserver -w || true
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+}
+for dpi in 144 192; do
+  step "window tests at $dpi dpi"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  restart_wineserver
+  log=$build/window_tests_${dpi}dpi.log
+  if ZELLARO_EXPECT_DPI=$dpi wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$log" 2>&1; then
+    grep -E '^\[  PASSED  \]' "$log" || true
+  else
+    cat "$log"
+    failed+=("window_tests_${dpi}dpi")
+  fi
+done
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+restart_wineserver
+
+step "desktop test"
+bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)
+
+step "event storm"
+STORM_EVENTS=${STORM_EVENTS:-3000} wine "$build/tests/win/win_storm.exe" || failed+=(storm)
+
+if [[ ${WINDOWS_MEASURE:-0} == 1 ]]; then
+  step "figures"
+  bash "$root/tests/win/measure.sh" "$build"
+fi
+
+step "done"
+if ((${#failed[@]} > 0)); then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "Windows stage passed in $SECONDS s"

@@ -1,0 +1,485 @@
+// The real window in this process, driven through its message loop's first look at each message.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "model/Completion.h"
+#include "session/Texts.h"
+#include "session/WindowLayout.h"
+#include "tests/support/TableCases.h"
+#include "tests/win/WindowDriver.h"
+
+namespace zellaro::win {
+namespace {
+
+namespace layout = session::layout;
+namespace texts = session::texts;
+using testing::ClickAt;
+using testing::HoldModifiers;
+using testing::PressKey;
+using testing::Pump;
+using testing::PumpFor;
+using testing::TBoxWatcher;
+using testing::TextOf;
+using zellaro::testing::CaseName;
+using zellaro::testing::PrintTo;
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::RegisterOnce();
+    HoldModifiers(false, false, false);
+    window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), 11);
+    ASSERT_TRUE(window_->Alive());
+    GetWindowRect(window_->Handle, &placed_);
+    window_->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(window_->Handle);
+    PumpFor(*window_, 100);
+    ASSERT_TRUE(window_->Alive()) << "the window closed by itself";
+    ASSERT_EQ(Game().BoardSize, 6) << "no first game after activation";
+  }
+  void TearDown() override {
+    HoldModifiers(false, false, false);
+    window_.reset();
+  }
+
+  [[nodiscard]] const TGameState& Game() const { return window_->Session().Game(); }
+  // Marks the board so that a new game, which empties it, shows.
+  void MarkCell() { At(window_->MutableSession().MutableGame().Entries, 2, 3) = 1; }
+  [[nodiscard]] bool Marked() const { return At(Game().Entries, 2, 3) == 1; }
+  [[nodiscard]] int Scaled(int pixels) const { return MulDiv(pixels, window_->Dpi(), 96); }
+  // A press on the board's paint box at a 96-dpi point.
+  void ClickBoard(int x, int y, UINT down = WM_LBUTTONDOWN, WPARAM extra = 0) {
+    ClickAt(*window_, window_->PBox, Scaled(x), Scaled(y), down, extra);
+  }
+
+  std::unique_ptr<Tfzellaro> window_;
+  RECT placed_{};  // where the program put the window, before a window manager could move it
+};
+
+// ---- the window and its controls -----------------------------------------------------------------
+
+TEST_F(WindowFixture, FixedBorderCloseButtonOnlyAndTheClientAreaOfTheLayout) {
+  EXPECT_EQ(TextOf(window_->Handle), L"Zellaro");
+  RECT client;
+  GetClientRect(window_->Handle, &client);
+  EXPECT_EQ(client.right, Scaled(layout::ClientWidth));
+  EXPECT_EQ(client.bottom, Scaled(layout::ClientHeight));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_->Handle, GWL_STYLE));
+  EXPECT_NE(style & WS_SYSMENU, 0U);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0U);
+  EXPECT_NE(GetClassLongPtrW(window_->Handle, GCLP_HICON), 0U);
+  EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), L"MAINICON", MAKEINTRESOURCEW(14)), nullptr);
+}
+
+// A window manager may place the shown window itself (the tests run under one), so this checks
+// the place the program gives the window before showing it.
+// scripts/windows.sh runs these tests again with the system at 144 dpi (150 %) and says so here;
+// every size above is then checked scaled.
+TEST_F(WindowFixture, RunsAtTheDpiTheRunAsksFor) {
+  const char* expected = std::getenv("ZELLARO_EXPECT_DPI");
+  if (expected == nullptr) {
+    GTEST_SKIP() << "ZELLARO_EXPECT_DPI not set";
+  }
+  EXPECT_EQ(window_->Dpi(), std::atoi(expected));
+}
+
+TEST_F(WindowFixture, CentredOnTheScreen) {
+  const RECT& frame = placed_;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(window_->Handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  EXPECT_NEAR(frame.left + frame.right, monitor.rcMonitor.left + monitor.rcMonitor.right, 1);
+  EXPECT_NEAR(frame.top + frame.bottom, monitor.rcMonitor.top + monitor.rcMonitor.bottom, 1);
+}
+
+struct ControlCase {
+  const char* name;
+  HWND Tfzellaro::*control;
+  layout::TRect rect;
+  const wchar_t* text;  // nullptr: not checked here
+};
+
+class Controls : public WindowFixture, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(Controls, SitWhereTheLayoutSaysWithTheirTextsInVerdana12) {
+  const ControlCase c = GetParam();
+  const HWND control = window_.get()->*c.control;
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, window_->Panel1, reinterpret_cast<POINT*>(&rect), 2);
+  EXPECT_EQ(rect.left, Scaled(c.rect.Left));
+  EXPECT_EQ(rect.top, Scaled(c.rect.Top));
+  EXPECT_EQ(rect.right, Scaled(c.rect.Left + c.rect.Width));
+  EXPECT_EQ(rect.bottom, Scaled(c.rect.Top + c.rect.Height));
+  if (c.text != nullptr) {
+    EXPECT_EQ(TextOf(control), c.text);
+  }
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  EXPECT_STREQ(font.lfFaceName, L"Verdana");
+  EXPECT_EQ(font.lfHeight, -Scaled(12));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, Controls,
+    ::testing::Values(ControlCase{"Label1", &Tfzellaro::Label1, layout::Label1, L"Spielfeld"},
+                      ControlCase{"Button2", &Tfzellaro::Button2, layout::Button2, L"Neues Spiel"},
+                      ControlCase{"Memo1", &Tfzellaro::Memo1, layout::Memo1, nullptr},
+                      ControlCase{"Button1", &Tfzellaro::Button1, layout::Button1, L"Hilfe geben"},
+                      ControlCase{"Checkbox1", &Tfzellaro::Checkbox1, layout::Checkbox1,
+                                  L"korrekte Eintr\u00e4ge"}),
+    CaseName{});
+
+TEST_F(WindowFixture, SpinEdit1IsOneFieldWithItsArrowsInsideAndShowsSix) {
+  RECT edit;
+  RECT arrows;
+  GetWindowRect(window_->SpinEdit1, &edit);
+  GetWindowRect(window_->UpDown1, &arrows);
+  MapWindowPoints(HWND_DESKTOP, window_->Panel1, reinterpret_cast<POINT*>(&edit), 2);
+  MapWindowPoints(HWND_DESKTOP, window_->Panel1, reinterpret_cast<POINT*>(&arrows), 2);
+  EXPECT_EQ(edit.left, Scaled(layout::SpinEdit1.Left));
+  EXPECT_EQ(edit.top, Scaled(layout::SpinEdit1.Top));
+  EXPECT_EQ(edit.right, Scaled(layout::SpinEdit1.Left + layout::SpinEdit1.Width));
+  EXPECT_EQ(edit.bottom, Scaled(layout::SpinEdit1.Top + layout::SpinEdit1.Height));
+  EXPECT_GT(arrows.left, edit.left + (edit.right - edit.left) / 2);
+  EXPECT_LE(arrows.right, edit.right);
+  EXPECT_GE(arrows.top, edit.top);
+  EXPECT_LE(arrows.bottom, edit.bottom);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"6");
+}
+
+TEST_F(WindowFixture, Memo1HoldsTheRulesWordWrappedBorderlessGreyEditableAndOutOfTheTabOrder) {
+  std::wstring rules;
+  for (std::size_t i = 0; i < texts::RulesLines.size(); ++i) {
+    rules += (i == 0 ? L"" : L"\r\n") + Widen(texts::RulesLines[i]);
+  }
+  EXPECT_EQ(TextOf(window_->Memo1), rules);
+  EXPECT_NE(rules.find(L"wei\u00dfe"), std::wstring::npos);
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_->Memo1, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_->Memo1, GWL_EXSTYLE));
+  EXPECT_NE(style & ES_MULTILINE, 0U);
+  EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP), 0U);
+  EXPECT_EQ(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), 0U);
+  const HDC dc = GetDC(window_->Memo1);
+  const auto brush =
+      reinterpret_cast<HBRUSH>(SendMessageW(window_->Panel1, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                            reinterpret_cast<LPARAM>(window_->Memo1)));
+  LOGBRUSH colour{};
+  GetObjectW(brush, sizeof(colour), &colour);
+  EXPECT_EQ(colour.lbColor, RGB(240, 240, 240));
+  EXPECT_EQ(GetBkColor(dc), RGB(240, 240, 240));
+  ReleaseDC(window_->Memo1, dc);
+}
+
+TEST_F(WindowFixture, FocusStartsOnCheckbox1AndTabWalksTheControlsBothWays) {
+  EXPECT_EQ(GetFocus(), window_->Checkbox1);
+  const HWND forward[] = {window_->Button2, window_->Button1, window_->SpinEdit1, window_->Checkbox1};
+  for (const HWND expected : forward) {
+    PressKey(*window_, GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), expected);
+  }
+  HoldModifiers(true, false, false);
+  const HWND backward[] = {window_->SpinEdit1, window_->Button1, window_->Button2, window_->Checkbox1};
+  for (const HWND expected : backward) {
+    PressKey(*window_, GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), expected);
+  }
+}
+
+// ---- Enter and Esc -------------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  HWND Tfzellaro::*focus;
+  UINT key;
+  bool shift;
+  bool control;
+  bool newGame;
+  bool closes;
+};
+
+class EnterAndEsc : public WindowFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EnterAndEsc, BareKeysAreTheShortcutsWhereverTheFocusIsModifiedOnesGoToTheControl) {
+  const KeyCase c = GetParam();
+  const HWND focus = window_.get()->*c.focus;
+  SetFocus(focus);
+  MarkCell();
+  const std::wstring memoBefore = TextOf(window_->Memo1);
+  HoldModifiers(c.shift, c.control, false);
+  PressKey(*window_, focus, c.key);
+  HoldModifiers(false, false, false);
+  EXPECT_EQ(window_->Alive(), !c.closes);
+  if (!window_->Alive()) {
+    return;
+  }
+  EXPECT_EQ(Marked(), !c.newGame) << (c.newGame ? "no new game" : "a new game");
+  // Neither a button press (a hint would fill a cell) nor a line break in the rules.
+  int filled = 0;
+  for (int x = 1; x <= Game().BoardSize; ++x) {
+    for (int y = 1; y <= Game().BoardSize; ++y) {
+      filled += At(Game().Entries, x, y) != 0 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(filled, c.newGame ? 0 : 1);
+  EXPECT_EQ(TextOf(window_->Memo1), memoBefore);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"6");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EnterAndEsc,
+    ::testing::Values(
+        KeyCase{"EnterOnCheckbox1", &Tfzellaro::Checkbox1, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterOnButton1IsNoHint", &Tfzellaro::Button1, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterOnButton2", &Tfzellaro::Button2, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterInSpinEdit1", &Tfzellaro::SpinEdit1, VK_RETURN, false, false, true, false},
+        KeyCase{"EnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, false, false, true, false},
+        KeyCase{"ShiftEnterOnButton1", &Tfzellaro::Button1, VK_RETURN, true, false, false, false},
+        KeyCase{"ShiftEnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, true, false, false, false},
+        KeyCase{"CtrlEnterInMemo1", &Tfzellaro::Memo1, VK_RETURN, false, true, false, false},
+        KeyCase{"ShiftEnterInSpinEdit1", &Tfzellaro::SpinEdit1, VK_RETURN, true, false, false, false},
+        KeyCase{"CtrlEnterOnButton2", &Tfzellaro::Button2, VK_RETURN, false, true, false, false},
+        KeyCase{"EscOnButton2", &Tfzellaro::Button2, VK_ESCAPE, false, false, false, true},
+        KeyCase{"EscInMemo1", &Tfzellaro::Memo1, VK_ESCAPE, false, false, false, true},
+        KeyCase{"EscInSpinEdit1", &Tfzellaro::SpinEdit1, VK_ESCAPE, false, false, false, true},
+        KeyCase{"ShiftEscOnCheckbox1", &Tfzellaro::Checkbox1, VK_ESCAPE, true, false, false, false},
+        KeyCase{"CtrlEscInMemo1", &Tfzellaro::Memo1, VK_ESCAPE, false, true, false, false}),
+    CaseName{});
+
+TEST_F(WindowFixture, KeypadEnterAndAHeldEnterEachDealAGame) {
+  const int before = window_->Session().DrawCount();
+  PressKey(*window_, GetFocus(), VK_RETURN, true);
+  const int afterKeypad = window_->Session().DrawCount();
+  EXPECT_GT(afterKeypad, before);
+  // Auto-repeat: key downs without key ups.
+  for (int i = 0; i < 3; ++i) {
+    MarkCell();
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1 | (1LL << 30));
+    Pump(*window_);
+    EXPECT_FALSE(Marked()) << "repeat " << i;
+  }
+}
+
+// ---- the size selector ---------------------------------------------------------------------------
+
+TEST_F(WindowFixture, SpinEdit1RefusesTypedPastedAndCutText) {
+  SetFocus(window_->SpinEdit1);
+  MarkCell();
+  for (const wchar_t typed : {L'7', L'a', L' ', L'\u00e4', wchar_t{0x16}, wchar_t{0x18}}) {
+    PostMessageW(window_->SpinEdit1, WM_CHAR, typed, 1);
+    Pump(*window_);
+    EXPECT_EQ(TextOf(window_->SpinEdit1), L"6") << int{typed};
+  }
+  if (OpenClipboard(window_->Handle) != 0) {
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 3 * sizeof(wchar_t));
+    wcscpy_s(static_cast<wchar_t*>(GlobalLock(memory)), 3, L"78");
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  SendMessageW(window_->SpinEdit1, EM_SETSEL, 0, -1);
+  SendMessageW(window_->SpinEdit1, WM_PASTE, 0, 0);
+  SendMessageW(window_->SpinEdit1, WM_CUT, 0, 0);
+  HoldModifiers(true, false, false);
+  PressKey(*window_, window_->SpinEdit1, VK_INSERT, true);
+  PressKey(*window_, window_->SpinEdit1, VK_DELETE, true);
+  HoldModifiers(false, false, false);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"6");
+  EXPECT_TRUE(Marked());
+}
+
+struct StepCase {
+  const char* name;
+  const wchar_t* shown;
+  UINT key;
+  const wchar_t* after;
+  int boardSize;  // 0: no new game
+};
+
+class SizeSteps : public WindowFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(SizeSteps, UpAndDownStepWithinThreeToEightAndEveryChangeDealsAGame) {
+  const StepCase c = GetParam();
+  SetFocus(window_->SpinEdit1);
+  SetWindowTextW(window_->SpinEdit1, c.shown);
+  const int sizeBefore = Game().BoardSize;
+  MarkCell();
+  PressKey(*window_, window_->SpinEdit1, c.key, true);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), c.after);
+  EXPECT_EQ(Marked(), c.boardSize == 0);
+  EXPECT_EQ(Game().BoardSize, c.boardSize == 0 ? sizeBefore : c.boardSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SizeSteps,
+                         ::testing::Values(StepCase{"UpFromSix", L"6", VK_UP, L"7", 7},
+                                           StepCase{"DownFromSix", L"6", VK_DOWN, L"5", 5},
+                                           StepCase{"UpAtEight", L"8", VK_UP, L"8", 0},
+                                           StepCase{"DownAtThree", L"3", VK_DOWN, L"3", 0},
+                                           StepCase{"UpFromEmpty", L"", VK_UP, L"4", 4},
+                                           StepCase{"DownFromEmpty", L"", VK_DOWN, L"3", 3}),
+                         CaseName{});
+
+TEST_F(WindowFixture, DeleteEmptiesSpinEdit1WithoutAGameAndTheNextGameIsThree) {
+  SetFocus(window_->SpinEdit1);
+  SendMessageW(window_->SpinEdit1, EM_SETSEL, 0, -1);
+  MarkCell();
+  PressKey(*window_, window_->SpinEdit1, VK_DELETE, true);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"");
+  EXPECT_TRUE(Marked());
+  SendMessageW(window_->Button2, BM_CLICK, 0, 0);
+  Pump(*window_);
+  EXPECT_EQ(Game().BoardSize, 3);
+}
+
+// The arrows: the upper one steps up, and holding it steps again after 400 ms, then every 100 ms.
+TEST_F(WindowFixture, HeldArrowStepsOnceThenRepeatsUntilReleased) {
+  SetWindowTextW(window_->SpinEdit1, L"3");
+  RECT arrows;
+  GetClientRect(window_->UpDown1, &arrows);
+  POINT upper{arrows.right / 2, arrows.bottom / 4};
+  POINT onScreen = upper;
+  ClientToScreen(window_->UpDown1, &onScreen);
+  SetCursorPos(onScreen.x, onScreen.y);
+  PostMessageW(window_->UpDown1, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(upper.x, upper.y));
+  PumpFor(*window_, 300);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"4") << "one step before the repeat starts";
+  EXPECT_EQ(Game().BoardSize, 4);
+  PumpFor(*window_, 1300);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"8") << "the repeat went on to the end";
+  PostMessageW(window_->UpDown1, WM_LBUTTONUP, 0, MAKELPARAM(upper.x, upper.y));
+  Pump(*window_);
+  SetWindowTextW(window_->SpinEdit1, L"5");
+  PumpFor(*window_, 300);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"5") << "steps after the release";
+}
+
+// ---- the rules text ------------------------------------------------------------------------------
+
+TEST_F(WindowFixture, Memo1TakesTypingButNoLineBreakTypedOrPasted) {
+  SetFocus(window_->Memo1);
+  SendMessageW(window_->Memo1, EM_SETSEL, 0, 0);
+  const auto breaks = [this] {
+    const std::wstring text = TextOf(window_->Memo1);
+    return std::count(text.begin(), text.end(), L'\n');
+  };
+  const auto before = breaks();
+  PostMessageW(window_->Memo1, WM_CHAR, L'x', 1);
+  PostMessageW(window_->Memo1, WM_CHAR, L'\r', 1);
+  PostMessageW(window_->Memo1, WM_CHAR, L'\n', 1);
+  Pump(*window_);
+  EXPECT_EQ(TextOf(window_->Memo1).substr(0, 3), L"xIn");
+  if (OpenClipboard(window_->Handle) != 0) {
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 8 * sizeof(wchar_t));
+    wcscpy_s(static_cast<wchar_t*>(GlobalLock(memory)), 8, L"a\r\nb\nc");
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  SendMessageW(window_->Memo1, WM_PASTE, 0, 0);
+  HoldModifiers(true, false, false);
+  PressKey(*window_, window_->Memo1, VK_INSERT, true);
+  HoldModifiers(false, false, false);
+  EXPECT_EQ(breaks(), before);
+  EXPECT_EQ(TextOf(window_->Memo1).substr(0, 13), L"xa b ca b cIn");
+}
+
+// ---- the board -----------------------------------------------------------------------------------
+
+struct PressCase {
+  const char* name;
+  UINT down;
+  WPARAM modifiers;
+};
+
+class BoardPresses : public WindowFixture, public ::testing::WithParamInterface<PressCase> {};
+
+// Cell (1, 1) of the 6 x 6 board is PBox 38..124 x 25..111.
+TEST_P(BoardPresses, AnyButtonWithAnyModifierStepsTheCell) {
+  const PressCase c = GetParam();
+  ClickBoard(60, 60, c.down, c.modifiers);
+  EXPECT_EQ(At(Game().Entries, 1, 1), 1);
+  ClickBoard(38, 25, c.down, c.modifiers);
+  EXPECT_EQ(At(Game().Entries, 1, 1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, BoardPresses,
+                         ::testing::Values(PressCase{"Left", WM_LBUTTONDOWN, 0},
+                                           PressCase{"Right", WM_RBUTTONDOWN, 0},
+                                           PressCase{"Middle", WM_MBUTTONDOWN, 0},
+                                           PressCase{"Extra", WM_XBUTTONDOWN, 0},
+                                           PressCase{"ShiftLeft", WM_LBUTTONDOWN, MK_SHIFT},
+                                           PressCase{"CtrlRight", WM_RBUTTONDOWN, MK_CONTROL}),
+                         CaseName{});
+
+TEST_F(WindowFixture, SecondPressOfADoubleClickStepsAgain) {
+  // Without CS_DBLCLKS the system sends the second press as a press.
+  EXPECT_EQ(GetClassLongPtrW(window_->PBox, GCL_STYLE) & CS_DBLCLKS, 0U);
+  ClickBoard(60, 60);
+  ClickBoard(60, 60);
+  EXPECT_EQ(At(Game().Entries, 1, 1), 2);
+}
+
+TEST_F(WindowFixture, MarginPressAndTheCheckboxRedrawWithoutChangingTheBoard) {
+  const TGameState before = Game();
+  const int draws = window_->Session().DrawCount();
+  ClickBoard(37, 300);
+  ClickBoard(300, 20);
+  EXPECT_EQ(window_->Session().DrawCount(), draws + 2);
+  SendMessageW(window_->Checkbox1, BM_CLICK, 0, 0);
+  Pump(*window_);
+  EXPECT_TRUE(window_->Session().Highlight());
+  EXPECT_EQ(window_->Session().DrawCount(), draws + 3);
+  EXPECT_EQ(Game().Entries, before.Entries);
+}
+
+// ---- the congratulation --------------------------------------------------------------------------
+
+TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndTheFocus) {
+  auto& game = window_->MutableSession().MutableGame();
+  game.Entries = game.Solution;
+  At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
+  SetFocus(window_->Button1);
+  int drawsWhenOpen = -1;
+  TBoxWatcher watcher([&] {
+    drawsWhenOpen = window_->Session().DrawCount();
+    // A repaint the system asks for while the box is open must not open a second one.
+    InvalidateRect(window_->PBox, nullptr, FALSE);
+    UpdateWindow(window_->PBox);
+  });
+  const int draws = window_->Session().DrawCount();
+  ClickBoard(60, 60);
+  PumpFor(*window_, 300);
+  ASSERT_EQ(watcher.Seen().size(), 1U);
+  const testing::TBoxSeen& box = watcher.Seen().front();
+  EXPECT_EQ(box.Caption, L"Zellaro");
+  EXPECT_EQ(box.Text, L"Gratulation! Aufgabe wurde erfolgreich gel\u00f6st!");
+  EXPECT_EQ(box.Buttons, 1);
+  EXPECT_FALSE(box.IconShown);
+  EXPECT_EQ(box.OpenAtOnce, 1);
+  EXPECT_EQ(drawsWhenOpen, draws + 1) << "the box must follow the drawing of the finished board";
+  EXPECT_EQ(watcher.Open(), 0);
+  EXPECT_FALSE(window_->Session().CongratulationActive());
+  EXPECT_TRUE(IsSolved(Game()));
+  EXPECT_EQ(Game().Entries, Game().Solution);
+  const HWND focus = GetFocus();
+  EXPECT_TRUE(focus != nullptr && IsChild(window_->Handle, focus)) << "focus left the window";
+  // A repaint after the box is closed congratulates no more; a margin press does.
+  InvalidateRect(window_->PBox, nullptr, FALSE);
+  PumpFor(*window_, 100);
+  EXPECT_EQ(watcher.Seen().size(), 1U);
+  ClickBoard(300, 20);
+  PumpFor(*window_, 200);
+  EXPECT_EQ(watcher.Seen().size(), 2U);
+}
+
+}  // namespace
+}  // namespace zellaro::win

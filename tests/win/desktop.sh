@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Plays the real pzellaro.exe under Wine as a person would, on the X server and Wine prefix that
+# tests/win/wine_env.sh set up (DISPLAY, WINEPREFIX): finds the window, checks its size, clicks a
+# cell, deals with Enter, grows the board with the selector's up arrow, finishes a 3 x 3 board for
+# the congratulation, and ends with Esc. Screenshots of every step go to OUTPUT_DIR.
+# Usage: desktop.sh PZELLARO_EXE OUTPUT_DIR
+set -euo pipefail
+exe=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out"/*.png
+: "${DISPLAY:?run inside the Wine test environment}" "${WINEPREFIX:?run inside the Wine test environment}"
+
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+wine "$exe" >"$out/program.log" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | head -1) || true
+[[ -n $window ]] || fail "no window titled Zellaro"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+
+# Under the window manager the X window of a Wine window is its client area.
+geometry=$(xwininfo -id "$window")
+width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+[[ "${width}x${height}" == 791x583 ]] || fail "client area is ${width}x${height}"
+
+shot() { import -window "$window" "$out/$1.png"; }
+pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+# Mean brightness (0..1) of a region of a screenshot.
+mean() { convert "$out/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+board=598x583+193+0
+# Whether region $3 is the same in screenshots $1 and $2. ImageMagick's policy refuses /dev/fd
+# pipes, so the crops go through files; compare's status 2 (an error) fails the test.
+same_region() {
+  convert "$out/$1.png" -crop "$3" +repage "$out/crop_a.png"
+  convert "$out/$2.png" -crop "$3" +repage "$out/crop_b.png"
+  local status=0
+  compare -metric AE "$out/crop_a.png" "$out/crop_b.png" null: 2>/dev/null || status=$?
+  ((status < 2)) || fail "compare could not read the screenshots"
+  return "$status"
+}
+same_board() { same_region "$1" "$2" $board; }
+# Retries a check for up to 4 s while the program catches up; the last screenshot stays.
+wait_for() {
+  local i
+  for i in $(seq 80); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The 6 x 6 board's navy frame has its left band at PBox x = 36..38, the 7 x 7 one at 38..40.
+frame_of_six() { shot "$1" && [[ $(pixel "$1" 229 300) == 000080 && $(pixel "$1" 233 300) == FFFFFF ]]; }
+frame_of_seven() { shot "$1" && [[ $(pixel "$1" 229 300) == FFFFFF && $(pixel "$1" 233 300) == 000080 ]]; }
+wait_for frame_of_six start || fail "no 6 x 6 board at start"
+[[ $(pixel start 230 24) == 000080 ]] || fail "frame corner missing"
+
+# Cell (1, 1) spans PBox 38..125 x 25..112; its middle holds the digit, clear of the clue.
+cell_middle=40x50+254+45
+[[ $(mean start $cell_middle) == 1 ]] || fail "cell (1, 1) is not empty at start"
+xdotool mousemove --window "$window" 274 70 click 1
+digit_shown() { shot clicked && [[ $(mean clicked $cell_middle) != 1 ]]; }
+wait_for digit_shown || fail "no digit appeared after a click on cell (1, 1)"
+
+xdotool key Return
+new_board() { shot after_enter && ! same_board clicked after_enter; }
+wait_for new_board || fail "Enter did not change the board"
+[[ $(mean after_enter $cell_middle) == 1 ]] || fail "the new game kept the entered digit"
+
+# SpinEdit1's arrows are the right part of the field at Panel1 (104..153, 32..55).
+xdotool mousemove --window "$window" 145 37 click 1
+wait_for frame_of_seven up_arrow || fail "the up arrow did not bring a 7 x 7 board"
+
+# Down to 3 x 3 with the Down key in the field, which has the focus since the arrow click.
+for _ in 1 2 3 4; do
+  xdotool key Down
+  sleep 0.1
+done
+# The 3 x 3 frame: left band at PBox x = 36..38 as for n = 6, but cells of 174 pixels, so a line
+# at PBox x = 212 and none at 125, where n = 6 has one.
+three() {
+  shot three && [[ $(pixel three 229 300) == 000080 && $(pixel three 405 100) != FFFFFF &&
+    $(pixel three 318 100) == FFFFFF ]]
+}
+wait_for three || fail "Down did not bring a 3 x 3 board"
+
+# Eight hints leave one cell of nine open; the player fills it and is congratulated.
+for _ in $(seq 8); do
+  xdotool mousemove --window "$window" 96 448 click 1
+  sleep 0.15
+done
+# Until the last hint is drawn: exactly one cell is open.
+one_open() {
+  shot hinted
+  open_cell=""
+  local x y cx cy open=0
+  for y in 1 2 3; do
+    for x in 1 2 3; do
+      cx=$((193 + 38 + (x - 1) * 174 + 87))
+      cy=$((25 + (y - 1) * 174 + 87))
+      if [[ $(mean hinted "40x50+$((cx - 20))+$((cy - 25))") == 1 ]]; then
+        open_cell="$cx $cy"
+        open=$((open + 1))
+      fi
+    done
+  done
+  ((open == 1))
+}
+wait_for one_open || fail "eight hints did not leave exactly one open cell"
+read -r cx cy <<<"$open_cell"
+box=""
+for _ in 1 2 3; do
+  xdotool mousemove --window "$window" "$cx" "$cy" click 1
+  sleep 0.3
+  box=$(xdotool search --onlyvisible --name '^Zellaro$' | grep -v "^$window\$" | head -1) || true
+  [[ -n $box ]] && break
+done
+[[ -n $box ]] || fail "no congratulation after the board was filled"
+# The whole screen: a shot of the game window alone shows the box as a black patch.
+import -window root "$out/congratulation.png"
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+xdotool key Return
+box_closed() { ! xdotool search --onlyvisible --name '^Zellaro$' | grep -qv "^$window\$"; }
+wait_for box_closed || fail "Enter did not close the congratulation"
+sleep 0.3
+shot after_box
+# The board stays finished: the filled cell keeps its digit and the hinted ones are as they were.
+same_cell() { same_region hinted after_box "172x172+$((193 + 38 + ($1 - 1) * 174 + 1))+$((25 + ($2 - 1) * 174 + 1))"; }
+[[ $(mean after_box "40x50+$((cx - 20))+$((cy - 25))") != 1 ]] || fail "the last digit vanished with the box"
+for y in 1 2 3; do
+  for x in 1 2 3; do
+    cell_x=$((193 + 38 + (x - 1) * 174 + 87))
+    cell_y=$((25 + (y - 1) * 174 + 87))
+    [[ "$cell_x $cell_y" == "$open_cell" ]] && continue
+    same_cell "$x" "$y" || fail "cell ($x, $y) changed when the congratulation closed"
+  done
+done
+
+# Esc reaches the window again: the focus came back.
+xdotool key Escape
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    set +e
+    wait "$app_pid"
+    status=$?
+    set -e
+    break
+  fi
+  sleep 0.05
+done
+[[ -n $status ]] || fail "Esc did not end the program"
+app_pid=""
+[[ $status == 0 ]] || fail "the program exited with status $status"
+echo "PASS: window 791x583, click, Enter, up arrow, congratulation and Esc behave; screenshots in $out"

@@ -1,0 +1,569 @@
+#include "win/Uzellaro.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <string_view>
+
+#include "session/SizeSelector.h"
+#include "session/Texts.h"
+#include "session/WindowLayout.h"
+#include "win/Resource.h"
+#include "win/WideText.h"
+
+namespace zellaro::win {
+
+namespace {
+
+namespace layout = session::layout;
+namespace texts = session::texts;
+
+constexpr wchar_t kFormClass[] = L"Tfzellaro";
+constexpr wchar_t kPanelClass[] = L"TPanel";
+constexpr wchar_t kPaintBoxClass[] = L"TPaintBox";
+
+// Control ids; 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for modified Enter
+// and Esc and which must mean nothing here.
+enum : int {
+  kIdLabel1 = 1001,
+  kIdSpinEdit1,
+  kIdUpDown1,
+  kIdButton2,
+  kIdMemo1,
+  kIdButton1,
+  kIdCheckbox1,
+  kIdPBox,
+};
+
+// Shows the congratulation once the drawing that asked for it is on the screen.
+constexpr UINT kCongratulateMessage = WM_APP + 1;
+constexpr UINT_PTR kSpinRepeatTimer = 0x5A11;
+// The up-down control steps from a position it never reaches the end of; the shown text is
+// what counts, and every change of it is made here.
+constexpr int kUpDownMiddle = 50;
+
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+COLORREF ToColorRef(view::TColor color) {
+  return RGB(color.R, color.G, color.B);
+}
+
+template <class T>
+T* Owner(HWND window) {
+  return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+// Keeps the object pointer passed to CreateWindowEx where the window procedure finds it.
+template <class T>
+T* OwnerOnCreate(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    return self;
+  }
+  return Owner<T>(window);
+}
+
+std::wstring RulesText() {
+  std::wstring text;
+  for (std::size_t i = 0; i < texts::RulesLines.size(); ++i) {
+    text += (i == 0 ? L"" : L"\r\n") + Widen(texts::RulesLines[i]);
+  }
+  return text;
+}
+
+bool ShiftDown() {
+  return GetKeyState(VK_SHIFT) < 0;
+}
+
+// Inserts the clipboard's text with every line break made a blank.
+void PasteOnOneLine(HWND edit) {
+  if (!OpenClipboard(edit)) {
+    return;
+  }
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  std::wstring flat;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
+      continue;
+    }
+    flat += (c == L'\r' || c == L'\n' || c == 0x2028 || c == 0x2029) ? L' ' : c;
+  }
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(flat.c_str()));
+}
+
+}  // namespace
+
+bool RegisterWindowClasses(HINSTANCE instance) {
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&controls);
+
+  const HICON icon = LoadIconW(instance, L"MAINICON");
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof(form);
+  form.lpfnWndProc = &Tfzellaro::FormProc;
+  form.hInstance = instance;
+  form.hIcon = icon;
+  form.hIconSm = icon;
+  form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  form.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  form.lpszClassName = kFormClass;
+
+  WNDCLASSEXW panel = form;
+  panel.lpfnWndProc = &Tfzellaro::PanelProc;
+  panel.hIcon = nullptr;
+  panel.hIconSm = nullptr;
+  panel.hbrBackground = nullptr;
+  panel.lpszClassName = kPanelClass;
+
+  // No CS_DBLCLKS: the second press of a double click arrives as a press and steps the cell again.
+  WNDCLASSEXW paintBox = panel;
+  paintBox.lpfnWndProc = &Tfzellaro::PaintBoxProc;
+  paintBox.lpszClassName = kPaintBoxClass;
+
+  return RegisterClassExW(&form) != 0 && RegisterClassExW(&panel) != 0 && RegisterClassExW(&paintBox) != 0;
+}
+
+Tfzellaro::Tfzellaro(HINSTANCE instance, std::optional<std::uint64_t> seed)
+    : instance_(instance), seed_(seed), panelBrush_(CreateSolidBrush(ToColorRef(layout::PanelGrey))) {
+  MM1 = LoadAcceleratorsW(instance, L"MM1");
+  CreateWindowExW(kFormExStyle, kFormClass, Widen(texts::Title).c_str(), kFormStyle, CW_USEDEFAULT,
+                  CW_USEDEFAULT, layout::ClientWidth, layout::ClientHeight, nullptr, nullptr, instance, this);
+}
+
+Tfzellaro::~Tfzellaro() {
+  if (Handle != nullptr) {
+    DestroyWindow(Handle);
+  }
+}
+
+void Tfzellaro::Show(int showCommand) const {
+  ShowWindow(Handle, showCommand);
+  UpdateWindow(Handle);
+}
+
+bool Tfzellaro::PreTranslate(MSG& message) const {
+  if (Handle == nullptr) {
+    return false;
+  }
+  if (MM1 != nullptr && TranslateAcceleratorW(Handle, MM1, &message) != 0) {
+    return true;
+  }
+  // Enter and Esc that were no shortcut carry a modifier: they belong to the focused control,
+  // and dialog navigation would turn them into a button click or IDOK/IDCANCEL.
+  const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                   message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP;
+  const bool character = message.message == WM_CHAR || message.message == WM_SYSCHAR;
+  if ((key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) ||
+      (character && (message.wParam == L'\r' || message.wParam == L'\n' || message.wParam == 0x1B))) {
+    return false;
+  }
+  return IsDialogMessageW(Handle, &message) != 0;
+}
+
+int Tfzellaro::Scaled(int pixels) const {
+  return ScaleToDpi(pixels, dpi_);
+}
+
+std::string Tfzellaro::SpinEdit1Text() const {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(SpinEdit1)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(SpinEdit1, text.data(), static_cast<int>(text.size()))));
+  return Narrow(text);
+}
+
+// ---- Handlers ----
+
+void Tfzellaro::FormCreate() {
+  session_ = std::make_unique<session::TSession>(seed_);
+}
+
+void Tfzellaro::FormActivate() {
+  Do(session_->Activate(session::SizeFromText(SpinEdit1Text())));
+}
+
+void Tfzellaro::FormDestroy() {
+  session_.reset();
+}
+
+void Tfzellaro::Button2Click() {
+  Do(session_->NewGame(session::SizeFromText(SpinEdit1Text())));
+}
+
+void Tfzellaro::CloseClick() {
+  SendMessageW(Handle, WM_CLOSE, 0, 0);
+}
+
+void Tfzellaro::Button1Click() {
+  Do(session_->Hint());
+}
+
+void Tfzellaro::Checkbox1Click() {
+  Do(session_->SetHighlight(SendMessageW(Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED));
+}
+
+void Tfzellaro::PBoxPaint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(PBox, &paint);
+  RECT client;
+  GetClientRect(PBox, &client);
+  GdiPaintArea area(dc, MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_),
+                    MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_), dpi_);
+  if (session_) {
+    session_->Render(area);
+  }
+  EndPaint(PBox, &paint);
+}
+
+void Tfzellaro::PBoxMouseDown(int x, int y) {
+  RECT client;
+  GetClientRect(PBox, &client);
+  const auto logical = [this](LONG device) {
+    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi_);
+  };
+  Do(session_->Click(logical(x), logical(y), logical(client.right), logical(client.bottom)));
+}
+
+void Tfzellaro::SpinEdit1Step(int steps) {
+  if (const std::optional<int> next = session::StepSize(SpinEdit1Text(), steps)) {
+    SetWindowTextW(SpinEdit1, std::to_wstring(*next).c_str());
+    Button2Click();
+  }
+}
+
+void Tfzellaro::Do(session::TAfter after) {
+  if (after == session::TAfter::Nothing) {
+    return;
+  }
+  InvalidateRect(PBox, nullptr, FALSE);
+  UpdateWindow(PBox);
+  if (after == session::TAfter::RedrawAndCongratulate) {
+    PostMessageW(Handle, kCongratulateMessage, 0, 0);
+  }
+}
+
+void Tfzellaro::ShowCongratulation() {
+  MessageBoxW(Handle, Widen(texts::Congratulation).c_str(), Widen(texts::Title).c_str(), MB_OK);
+  session_->CongratulationClosed();
+}
+
+// ---- Window and controls ----
+
+void Tfzellaro::CreateControls() {
+  const auto create = [this](HWND parent, DWORD exStyle, const wchar_t* className, const std::wstring& text,
+                             DWORD style, int id) {
+    return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  };
+  Panel1 = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                           0, 0, 0, Handle, nullptr, instance_, this);
+  // Created in the tab order; Memo1 takes no tab stop.
+  Memo1 = create(Panel1, 0, WC_EDITW, RulesText(), ES_MULTILINE | ES_AUTOVSCROLL, kIdMemo1);
+  Checkbox1 =
+      create(Panel1, 0, WC_BUTTONW, Widen(texts::HighlightBox), BS_AUTOCHECKBOX | WS_TABSTOP, kIdCheckbox1);
+  Button2 =
+      create(Panel1, 0, WC_BUTTONW, Widen(texts::NewGameButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton2);
+  Button1 = create(Panel1, 0, WC_BUTTONW, Widen(texts::HintButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton1);
+  // The arrows sit inside the field's border, as one 49 x 23 control.
+  SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, std::to_wstring(session::SizeSelectorStart),
+                     ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
+  UpDown1 =
+      create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
+  SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
+  Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
+  PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Handle,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPBox)), instance_, this);
+
+  SendMessageW(UpDown1, UDM_SETRANGE32, 0, 2 * kUpDownMiddle);
+  SendMessageW(UpDown1, UDM_SETPOS32, 0, kUpDownMiddle);
+  UDACCEL oneStep{0, 1};
+  SendMessageW(UpDown1, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&oneStep));
+  const auto self = reinterpret_cast<DWORD_PTR>(this);
+  SetWindowSubclass(SpinEdit1, &Tfzellaro::SpinEditProc, 0, self);
+  SetWindowSubclass(UpDown1, &Tfzellaro::UpDownProc, 0, self);
+  SetWindowSubclass(Memo1, &Tfzellaro::MemoProc, 0, self);
+  lastFocus_ = Checkbox1;
+}
+
+void Tfzellaro::LayoutControls() {
+  font_ =
+      TGdiObject<HFONT>(CreateFontW(-Scaled(layout::FontPixelHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_DONTCARE, Widen(layout::FontFace).c_str()));
+  const auto place = [this](HWND control, const layout::TRect& rect) {
+    MoveWindow(control, Scaled(rect.Left), Scaled(rect.Top),
+               Scaled(rect.Left + rect.Width) - Scaled(rect.Left),
+               Scaled(rect.Top + rect.Height) - Scaled(rect.Top), TRUE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
+  };
+  place(Panel1, layout::Panel1);
+  place(PBox, layout::PBox);
+  place(Label1, layout::Label1);
+  place(Button2, layout::Button2);
+  place(Memo1, layout::Memo1);
+  place(Button1, layout::Button1);
+  place(Checkbox1, layout::Checkbox1);
+  place(SpinEdit1, layout::SpinEdit1);
+  RECT field;
+  GetClientRect(SpinEdit1, &field);
+  MapWindowPoints(SpinEdit1, Panel1, reinterpret_cast<POINT*>(&field), 2);
+  const int arrowsWidth = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_));
+  MoveWindow(UpDown1, field.right - arrowsWidth, field.top, arrowsWidth, field.bottom - field.top, TRUE);
+  SetWindowPos(UpDown1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SendMessageW(SpinEdit1, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, arrowsWidth));
+  // The memo's text runs from its very edge, as on a borderless memo.
+  SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+
+  RECT frame{0, 0, layout::ClientWidth, layout::ClientHeight};
+  frame.right = Scaled(frame.right);
+  frame.bottom = Scaled(frame.bottom);
+  AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, kFormExStyle, static_cast<UINT>(dpi_));
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(Handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& screen = monitor.rcMonitor;
+  SetWindowPos(Handle, nullptr, screen.left + (screen.right - screen.left - width) / 2,
+               screen.top + (screen.bottom - screen.top - height) / 2, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK Tfzellaro::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Tfzellaro* self = OwnerOnCreate<Tfzellaro>(window, message, lParam);
+  if (self == nullptr) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  if (message == WM_NCCREATE) {
+    self->Handle = window;
+  }
+  const LRESULT result = self->FormMessage(message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    self->Handle = nullptr;
+  }
+  return result;
+}
+
+LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      dpi_ = static_cast<int>(GetDpiForWindow(Handle));
+      FormCreate();
+      CreateControls();
+      LayoutControls();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(Handle, focus)) {
+          lastFocus_ = focus;
+        }
+      } else {
+        SetFocus(lastFocus_ != nullptr ? lastFocus_ : Checkbox1);
+        FormActivate();
+      }
+      return 0;
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDM_MP1: CloseClick(); return 0;
+        case IDM_MP2:
+        case kIdButton2: Button2Click(); return 0;
+        case kIdButton1: Button1Click(); return 0;
+        case kIdCheckbox1:
+          if (HIWORD(wParam) == BN_CLICKED) {
+            Checkbox1Click();
+          }
+          return 0;
+        default: return 0;
+      }
+    case WM_NOTIFY:
+      if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+          header->hwndFrom == UpDown1 && header->code == UDN_DELTAPOS) {
+        SpinEdit1Step(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+        return TRUE;  // the control's own position stays where it is
+      }
+      return 0;
+    case kCongratulateMessage: ShowCongratulation(); return 0;
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      LayoutControls();
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DESTROY:
+      FormDestroy();
+      PostQuitMessage(0);
+      return 0;
+    default: return DefWindowProcW(Handle, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK Tfzellaro::PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Tfzellaro* self = OwnerOnCreate<Tfzellaro>(window, message, lParam);
+  if (self != nullptr && message == WM_NCCREATE) {
+    self->Panel1 = window;
+  }
+  return self != nullptr ? self->PanelMessage(message, wParam, lParam)
+                         : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Tfzellaro::PanelMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT: {
+      RECT client;
+      GetClientRect(Panel1, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, panelBrush_.Get());
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      if (reinterpret_cast<HWND>(lParam) != SpinEdit1) {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, ToColorRef(layout::PanelGrey));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(panelBrush_.Get());
+      }
+      return DefWindowProcW(Panel1, message, wParam, lParam);
+    case WM_COMMAND:
+    case WM_NOTIFY: return FormMessage(message, wParam, lParam);
+    default: return DefWindowProcW(Panel1, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK Tfzellaro::PaintBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Tfzellaro* self = OwnerOnCreate<Tfzellaro>(window, message, lParam);
+  if (self != nullptr && message == WM_NCCREATE) {
+    self->PBox = window;
+  }
+  return self != nullptr ? self->PaintBoxMessage(message, wParam, lParam)
+                         : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: PBoxPaint(); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+      PBoxMouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
+    default: return DefWindowProcW(PBox, message, wParam, lParam);
+  }
+}
+
+// Nothing can be typed, pasted or cut into the size selector; Delete and Backspace still work.
+LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR /*id*/, DWORD_PTR /*self*/) {
+  switch (message) {
+    case WM_CHAR:
+      if (wParam >= 0x20) {
+        MessageBeep(MB_OK);
+        return 0;
+      }
+      // Backspace, and Ctrl+A and Ctrl+C, which change nothing; the rest (Ctrl+V, Ctrl+X,
+      // line breaks) would.
+      if (wParam == 0x08 || wParam == 0x01 || wParam == 0x03) {
+        break;
+      }
+      return 0;
+    case WM_PASTE:
+    case WM_CUT: return 0;
+    case WM_KEYDOWN:
+      // The edit pastes on Shift+Insert and cuts on Shift+Delete without a WM_PASTE or WM_CUT.
+      if ((wParam == VK_INSERT || wParam == VK_DELETE) && ShiftDown()) {
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The arrows repeat after 400 ms and then every 100 ms while held; the control's own timers,
+// which repeat at other rates and speed up, are kept from it.
+LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR /*id*/, DWORD_PTR self) {
+  auto* form = reinterpret_cast<Tfzellaro*>(self);
+  const auto armHalf = [window](int steps) {
+    RECT half;
+    GetClientRect(window, &half);
+    const LONG middle = (half.top + half.bottom) / 2;
+    (steps > 0 ? half.bottom : half.top) = middle;
+    return half;
+  };
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      RECT client;
+      GetClientRect(window, &client);
+      form->spinRepeatSteps_ = GET_Y_LPARAM(lParam) < (client.top + client.bottom) / 2 ? 1 : -1;
+      SetTimer(window, kSpinRepeatTimer, static_cast<UINT>(layout::SpinRepeatDelayMs), nullptr);
+      return result;
+    }
+    case WM_TIMER:
+      if (wParam != kSpinRepeatTimer) {
+        return 0;
+      }
+      if (form->spinRepeatSteps_ != 0) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        ScreenToClient(window, &cursor);
+        const RECT half = armHalf(form->spinRepeatSteps_);
+        if (PtInRect(&half, cursor) != 0) {
+          form->SpinEdit1Step(form->spinRepeatSteps_);
+        }
+        SetTimer(window, kSpinRepeatTimer, static_cast<UINT>(layout::SpinRepeatIntervalMs), nullptr);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE:
+      form->spinRepeatSteps_ = 0;
+      KillTimer(window, kSpinRepeatTimer);
+      break;
+    default: break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The rules text stays editable, but on its lines: no line break can be typed or pasted.
+LRESULT CALLBACK Tfzellaro::MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                     DWORD_PTR /*self*/) {
+  switch (message) {
+    case WM_CHAR:
+      if (wParam == L'\r' || wParam == L'\n') {
+        return 0;
+      }
+      break;
+    case WM_PASTE: PasteOnOneLine(window); return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_INSERT && ShiftDown() && GetKeyState(VK_CONTROL) >= 0) {
+        PasteOnOneLine(window);
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace zellaro::win
