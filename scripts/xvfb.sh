@@ -1,23 +1,22 @@
-# Sourced by scripts that need a private X server: start_private_xvfb FIRST LAST LOG [SCREEN] takes
-# the first free display number in FIRST..LAST, starts Xvfb there (its output to LOG) with a screen
-# of SCREEN (default 1280x1024x24), waits until it answers, and sets DISPLAY and xvfb_pid. The
-# caller stops it.
+# Sourced by scripts that need a private X server: start_private_xvfb FIRST LAST LOG [SCREEN]
+# starts Xvfb (its output to LOG) with a screen of SCREEN (default 1280x1024x24) on a display it
+# picks itself, waits until it answers, and sets DISPLAY and xvfb_pid. The caller stops it.
+# FIRST and LAST are kept for the callers but no longer used: Xvfb choosing the display with
+# -displayfd is atomic, where looking for a free lock file first raced with other runs.
 start_private_xvfb() {
-  local first=$1 last=$2 log=$3 n display=""
-  for n in $(seq "$first" "$last"); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-      display=":$n"
-      break
-    fi
-  done
-  [[ -n $display ]] || { echo "no free display in $first..$last"; return 1; }
-  Xvfb "$display" -screen 0 "${4:-1280x1024x24}" -nolisten tcp >"$log" 2>&1 &
+  local log=$3 screen=${4:-1280x1024x24} fifo number=""
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
+  read -r -t 20 number <"$fifo" || true
+  rm -f "$fifo"
+  [[ -n $number ]] || { echo "Xvfb did not start (see $log)"; return 1; }
+  export DISPLAY=":$number"
   for _ in $(seq 100); do
     xwininfo -root >/dev/null 2>&1 && return 0
     sleep 0.05
   done
-  echo "X server on $display did not start"
+  echo "X server on $DISPLAY does not answer"
   return 1
 }
