@@ -77,8 +77,15 @@ changed=""
 for _ in $(seq 40); do
   sleep 0.05
   shot after_enter
-  if ! compare -metric AE <(convert "$out/clicked.png" -crop $board +repage png:-) \
-    <(convert "$out/after_enter.png" -crop $board +repage png:-) null: 2>/dev/null; then
+  convert "$out/clicked.png" -crop $board +repage "$out/clicked_board.png"
+  convert "$out/after_enter.png" -crop $board +repage "$out/after_enter_board.png"
+  # compare: 0 = same pixels, 1 = different, 2 = it could not compare, which must not pass.
+  set +e
+  compare -metric AE "$out/clicked_board.png" "$out/after_enter_board.png" null: 2>/dev/null
+  result=$?
+  set -e
+  ((result != 2)) || fail "compare could not read the screenshots"
+  if ((result == 1)); then
     changed=yes
     break
   fi
