@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/SurfacePixelCases.h"
 #include "tests/support/TableCases.h"
 
 #include <QColor>
@@ -73,12 +74,6 @@ QSize TextExtent(std::string_view text, int points) {
 
 // ---- surface primitives on a small image ---------------------------------------------------------
 
-struct PixelCase {
-  const char* name;
-  int x, y;
-  QColor color;
-};
-
 using zellaro::testing::CaseName;
 using zellaro::testing::PrintTo;
 
@@ -87,53 +82,34 @@ struct PrimitiveFixture {
   view::IDrawSurface& canvas = image.Canvas();
 };
 
-class RectangleOnePixelPen : public ::testing::TestWithParam<PixelCase> {};
+using zellaro::testing::TPixelCase;
 
-// Outline on x = 38..47, y = 25..31; the brush fills x = 39..46, y = 26..30.
+QColor ToQColor(view::TColor color) {
+  return {color.R, color.G, color.B};
+}
+
+class RectangleOnePixelPen : public ::testing::TestWithParam<TPixelCase> {};
+
 TEST_P(RectangleOnePixelPen, RightAndBottomAreExclusive) {
   PrimitiveFixture f;
-  f.canvas.SetPenColor(view::clGray);
-  f.canvas.SetBrushColor(view::clYellow);
-  f.canvas.Rectangle(38, 25, 48, 32);
-  const PixelCase c = GetParam();
-  EXPECT_EQ(PixelAt(f.image.Finish(), c.x, c.y), c.color) << c.x << "," << c.y;
+  zellaro::testing::DrawOnePixelRectangle(f.canvas);
+  const TPixelCase c = GetParam();
+  EXPECT_EQ(PixelAt(f.image.Finish(), c.x, c.y), ToQColor(c.color)) << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, RectangleOnePixelPen,
-    ::testing::Values(PixelCase{"TopLeft", 38, 25, kGray}, PixelCase{"RightColumn", 47, 28, kGray},
-                      PixelCase{"BottomRow", 40, 31, kGray}, PixelCase{"BottomRight", 47, 31, kGray},
-                      PixelCase{"InteriorFirst", 39, 26, kYellow}, PixelCase{"InteriorLast", 46, 30, kYellow},
-                      PixelCase{"RightLimit", 48, 28, kWhite}, PixelCase{"BottomLimit", 40, 32, kWhite},
-                      PixelCase{"LeftOutside", 37, 28, kWhite}, PixelCase{"TopOutside", 40, 24, kWhite}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pixels, RectangleOnePixelPen,
+                         ::testing::ValuesIn(zellaro::testing::kOnePixelRectangle), CaseName{});
 
-class WideLines : public ::testing::TestWithParam<PixelCase> {};
+class WideLines : public ::testing::TestWithParam<TPixelCase> {};
 
-// A vertical (20, 10)-(20, 30) and a horizontal (40, 50)-(60, 50) line of width 3: three pixels
-// across, and one pixel past each end.
 TEST_P(WideLines, CoverThreePixelsAcrossAndOnePastEachEnd) {
   PrimitiveFixture f;
-  f.canvas.SetPenColor(view::clBlack);
-  f.canvas.SetPenWidth(3);
-  f.canvas.Line(20, 10, 20, 30);
-  f.canvas.Line(60, 50, 40, 50);
-  const PixelCase c = GetParam();
-  EXPECT_EQ(PixelAt(f.image.Finish(), c.x, c.y), c.color) << c.x << "," << c.y;
+  zellaro::testing::DrawWideLines(f.canvas);
+  const TPixelCase c = GetParam();
+  EXPECT_EQ(PixelAt(f.image.Finish(), c.x, c.y), ToQColor(c.color)) << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, WideLines,
-    ::testing::Values(
-        PixelCase{"VerticalLeftColumn", 19, 20, kBlack}, PixelCase{"VerticalRightColumn", 21, 20, kBlack},
-        PixelCase{"VerticalBeyondLeft", 18, 20, kWhite}, PixelCase{"VerticalBeyondRight", 22, 20, kWhite},
-        PixelCase{"VerticalTopEnd", 19, 9, kBlack}, PixelCase{"VerticalAboveEnd", 20, 8, kWhite},
-        PixelCase{"VerticalBottomEnd", 21, 31, kBlack}, PixelCase{"VerticalBelowEnd", 20, 32, kWhite},
-        PixelCase{"HorizontalTopRow", 50, 49, kBlack}, PixelCase{"HorizontalBottomRow", 50, 51, kBlack},
-        PixelCase{"HorizontalAbove", 50, 48, kWhite}, PixelCase{"HorizontalBelow", 50, 52, kWhite},
-        PixelCase{"HorizontalLeftEnd", 39, 50, kBlack}, PixelCase{"HorizontalBeforeEnd", 38, 50, kWhite},
-        PixelCase{"HorizontalRightEnd", 61, 50, kBlack}, PixelCase{"HorizontalAfterEnd", 62, 50, kWhite}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pixels, WideLines, ::testing::ValuesIn(zellaro::testing::kWideLines), CaseName{});
 
 TEST(Lines, OnePixelLineStopsBeforeItsEndPoint) {
   PrimitiveFixture f;

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/SurfacePixelCases.h"
 #include "tests/support/TableCases.h"
 #include "tests/view/Fixtures.h"
 #include "view/BoardView.h"
@@ -82,76 +83,37 @@ SIZE TextExtent(std::string_view text, int points, int dpi = kDpi100) {
 
 // ---- surface primitives on a small image ---------------------------------------------------------
 
-struct PixelCase {
-  const char* name;
-  int x, y;
-  view::TColor color;
-};
-
 struct PrimitiveFixture {
   GdiOffscreenImage image{80, 60, kDpi100};
   view::IDrawSurface& canvas = image.Canvas();
 };
 
-class RectangleOnePixelPen : public ::testing::TestWithParam<PixelCase> {};
+using zellaro::testing::TPixelCase;
 
-// Outline on x = 38..47, y = 25..31; the brush fills x = 39..46, y = 26..30.
+class RectangleOnePixelPen : public ::testing::TestWithParam<TPixelCase> {};
+
 TEST_P(RectangleOnePixelPen, RightAndBottomAreExclusive) {
   PrimitiveFixture f;
-  f.canvas.SetPenColor(view::clGray);
-  f.canvas.SetBrushColor(view::clYellow);
-  f.canvas.Rectangle(38, 25, 48, 32);
+  zellaro::testing::DrawOnePixelRectangle(f.canvas);
   f.image.Finish();
-  const PixelCase c = GetParam();
+  const TPixelCase c = GetParam();
   EXPECT_EQ(f.image.Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pixels, RectangleOnePixelPen,
-                         ::testing::Values(PixelCase{"TopLeft", 38, 25, view::clGray},
-                                           PixelCase{"RightColumn", 47, 28, view::clGray},
-                                           PixelCase{"BottomRow", 40, 31, view::clGray},
-                                           PixelCase{"BottomRight", 47, 31, view::clGray},
-                                           PixelCase{"InteriorFirst", 39, 26, view::clYellow},
-                                           PixelCase{"InteriorLast", 46, 30, view::clYellow},
-                                           PixelCase{"RightLimit", 48, 28, view::clWhite},
-                                           PixelCase{"BottomLimit", 40, 32, view::clWhite},
-                                           PixelCase{"LeftOutside", 37, 28, view::clWhite},
-                                           PixelCase{"TopOutside", 40, 24, view::clWhite}),
-                         CaseName{});
+                         ::testing::ValuesIn(zellaro::testing::kOnePixelRectangle), CaseName{});
 
-class WideLines : public ::testing::TestWithParam<PixelCase> {};
+class WideLines : public ::testing::TestWithParam<TPixelCase> {};
 
-// A vertical (20, 10)-(20, 30) and a horizontal (60, 50)-(40, 50) line of width 3: three pixels
-// across, and one pixel past each end.
 TEST_P(WideLines, CoverThreePixelsAcrossAndOnePastEachEnd) {
   PrimitiveFixture f;
-  f.canvas.SetPenColor(view::clBlack);
-  f.canvas.SetPenWidth(3);
-  f.canvas.Line(20, 10, 20, 30);
-  f.canvas.Line(60, 50, 40, 50);
+  zellaro::testing::DrawWideLines(f.canvas);
   f.image.Finish();
-  const PixelCase c = GetParam();
+  const TPixelCase c = GetParam();
   EXPECT_EQ(f.image.Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pixels, WideLines,
-                         ::testing::Values(PixelCase{"VerticalLeftColumn", 19, 20, view::clBlack},
-                                           PixelCase{"VerticalRightColumn", 21, 20, view::clBlack},
-                                           PixelCase{"VerticalBeyondLeft", 18, 20, view::clWhite},
-                                           PixelCase{"VerticalBeyondRight", 22, 20, view::clWhite},
-                                           PixelCase{"VerticalTopEnd", 19, 9, view::clBlack},
-                                           PixelCase{"VerticalAboveEnd", 20, 8, view::clWhite},
-                                           PixelCase{"VerticalBottomEnd", 21, 31, view::clBlack},
-                                           PixelCase{"VerticalBelowEnd", 20, 32, view::clWhite},
-                                           PixelCase{"HorizontalTopRow", 50, 49, view::clBlack},
-                                           PixelCase{"HorizontalBottomRow", 50, 51, view::clBlack},
-                                           PixelCase{"HorizontalAbove", 50, 48, view::clWhite},
-                                           PixelCase{"HorizontalBelow", 50, 52, view::clWhite},
-                                           PixelCase{"HorizontalLeftEnd", 39, 50, view::clBlack},
-                                           PixelCase{"HorizontalBeforeEnd", 38, 50, view::clWhite},
-                                           PixelCase{"HorizontalRightEnd", 61, 50, view::clBlack},
-                                           PixelCase{"HorizontalAfterEnd", 62, 50, view::clWhite}),
-                         CaseName{});
+INSTANTIATE_TEST_SUITE_P(Pixels, WideLines, ::testing::ValuesIn(zellaro::testing::kWideLines), CaseName{});
 
 TEST(Lines, OnePixelLinesStopBeforeTheirEndPointInEitherDirection) {
   PrimitiveFixture f;
