@@ -58,13 +58,8 @@ for _ in $(seq 100); do
 done
 import -window "$window" "$dir/packaged-window.png"
 xdotool key Escape
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$app_pid" 2>/dev/null && fail "Esc did not end the packaged program"
-status=0
-wait "$app_pid" || status=$?
+wait_for_exit "$app_pid"
+[[ -n $exit_status ]] || fail "Esc did not end the packaged program"
 app_pid=""
-[[ $status == 0 ]] || fail "the packaged program exited with status $status"
+[[ $exit_status == 0 ]] || fail "the packaged program exited with status $exit_status"
 echo "PASS: $(basename "$deb"): lintian, flags, metadata, icons, versions; window appeared, Esc ended it with 0"

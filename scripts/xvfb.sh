@@ -20,3 +20,18 @@ start_private_xvfb() {
   echo "X server on $DISPLAY does not answer"
   return 1
 }
+
+# Waits up to five seconds for the child PID to end: exit_status is then its status, or empty
+# while it still runs.
+wait_for_exit() {
+  local pid=$1
+  exit_status=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      exit_status=0
+      wait "$pid" || exit_status=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+}

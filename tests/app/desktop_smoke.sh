@@ -94,19 +94,8 @@ done
 [[ $(mean after_enter $cell_middle) == 1 ]] || fail "the new game kept the entered digit"
 
 xdotool key Escape
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    set +e
-    wait "$app_pid"
-    status=$?
-    set -e
-    break
-  fi
-  sleep 0.05
-done
-app_pid_was=$app_pid
+wait_for_exit "$app_pid"
+[[ -n $exit_status ]] || fail "Esc did not end the program"
 app_pid=""
-[[ -n $status ]] || { kill "$app_pid_was" 2>/dev/null; fail "Esc did not end the program"; }
-[[ $status == 0 ]] || fail "the program exited with status $status"
+[[ $exit_status == 0 ]] || fail "the program exited with status $exit_status"
 echo "PASS: window 791x583, click, Enter and Esc behave; screenshots in $out"

@@ -10,6 +10,7 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png
 : "${DISPLAY:?run inside the Wine test environment}" "${WINEPREFIX:?run inside the Wine test environment}"
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 
 app_pid=""
 cleanup() {
@@ -149,18 +150,8 @@ done
 
 # Esc reaches the window again: the focus came back.
 xdotool key Escape
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    set +e
-    wait "$app_pid"
-    status=$?
-    set -e
-    break
-  fi
-  sleep 0.05
-done
-[[ -n $status ]] || fail "Esc did not end the program"
+wait_for_exit "$app_pid"
+[[ -n $exit_status ]] || fail "Esc did not end the program"
 app_pid=""
-[[ $status == 0 ]] || fail "the program exited with status $status"
+[[ $exit_status == 0 ]] || fail "the program exited with status $exit_status"
 echo "PASS: window 791x583, click, Enter, up arrow, congratulation and Esc behave; screenshots in $out"
