@@ -58,8 +58,6 @@ for _ in $(seq 100); do
 done
 import -window "$window" "$dir/packaged-window.png"
 xdotool key Escape
-wait_for_exit "$app_pid"
-[[ -n $exit_status ]] || fail "Esc did not end the packaged program"
+expect_clean_exit "$app_pid" "the packaged program"
 app_pid=""
-[[ $exit_status == 0 ]] || fail "the packaged program exited with status $exit_status"
 echo "PASS: $(basename "$deb"): lintian, flags, metadata, icons, versions; window appeared, Esc ended it with 0"

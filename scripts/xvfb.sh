@@ -21,17 +21,18 @@ start_private_xvfb() {
   return 1
 }
 
-# Waits up to five seconds for the child PID to end: exit_status is then its status, or empty
-# while it still runs.
-wait_for_exit() {
-  local pid=$1
-  exit_status=""
+# Waits up to five seconds for the child PID, which was just sent Esc, to end with status 0;
+# otherwise calls the caller's `fail`, naming the program as WHAT.
+expect_clean_exit() {
+  local pid=$1 what=$2 status=""
   for _ in $(seq 100); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      exit_status=0
-      wait "$pid" || exit_status=$?
-      return 0
+      status=0
+      wait "$pid" || status=$?
+      break
     fi
     sleep 0.05
   done
+  [[ -n $status ]] || fail "Esc did not end $what"
+  [[ $status == 0 ]] || fail "$what exited with status $status"
 }

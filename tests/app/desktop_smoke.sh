@@ -34,68 +34,26 @@ app_pid=$!
 window=$(timeout 10 xdotool search --sync --name '^Zellaro$' | head -1) || true
 [[ -n $window ]] || fail "no window titled Zellaro"
 
-geometry=$(xwininfo -id "$window")
-width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-height=$(awk '/Height:/ {print $2}' <<<"$geometry")
-[[ "${width}x${height}" == 791x583 ]] || fail "client area is ${width}x${height}"
-
-shot() { import -window "$window" "$out/$1.png"; }
-pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
-# Mean brightness (0..1) of a region of a screenshot.
-mean() { convert "$out/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+source "$here/../support/screen.sh"
+expect_client_size
 
 # The navy frame of the 6 x 6 board starts at PBox (37, 24).
-painted=""
-for _ in $(seq 100); do
-  shot start
-  if [[ $(pixel start 230 24) == 000080 ]]; then
-    painted=yes
-    break
-  fi
-  sleep 0.05
-done
-[[ -n $painted ]] || fail "board frame never appeared"
+frame_shown() { shot start && [[ $(pixel start 230 24) == 000080 ]]; }
+wait_for frame_shown || fail "board frame never appeared"
 
 # Cell (1, 1) spans PBox 38..125 x 25..112; its middle holds the digit, clear of the clue.
 cell_middle=40x50+254+45
 [[ $(mean start $cell_middle) == 1 ]] || fail "cell (1, 1) is not empty at start"
 xdotool mousemove --window "$window" 274 70 click 1
-changed=""
-for _ in $(seq 40); do
-  sleep 0.05
-  shot clicked
-  if [[ $(mean clicked $cell_middle) != 1 ]]; then
-    changed=yes
-    break
-  fi
-done
-[[ -n $changed ]] || fail "no digit appeared after a click on cell (1, 1)"
+digit_shown() { shot clicked && [[ $(mean clicked $cell_middle) != 1 ]]; }
+wait_for digit_shown || fail "no digit appeared after a click on cell (1, 1)"
 
-board=598x583+193+0
 xdotool key Return
-changed=""
-for _ in $(seq 40); do
-  sleep 0.05
-  shot after_enter
-  convert "$out/clicked.png" -crop $board +repage "$out/clicked_board.png"
-  convert "$out/after_enter.png" -crop $board +repage "$out/after_enter_board.png"
-  # compare: 0 = same pixels, 1 = different, 2 = it could not compare, which must not pass.
-  set +e
-  compare -metric AE "$out/clicked_board.png" "$out/after_enter_board.png" null: 2>/dev/null
-  result=$?
-  set -e
-  ((result != 2)) || fail "compare could not read the screenshots"
-  if ((result == 1)); then
-    changed=yes
-    break
-  fi
-done
-[[ -n $changed ]] || fail "Enter did not change the board"
+new_board() { shot after_enter && ! same_board clicked after_enter; }
+wait_for new_board || fail "Enter did not change the board"
 [[ $(mean after_enter $cell_middle) == 1 ]] || fail "the new game kept the entered digit"
 
 xdotool key Escape
-wait_for_exit "$app_pid"
-[[ -n $exit_status ]] || fail "Esc did not end the program"
+expect_clean_exit "$app_pid" "the program"
 app_pid=""
-[[ $exit_status == 0 ]] || fail "the program exited with status $exit_status"
 echo "PASS: window 791x583, click, Enter and Esc behave; screenshots in $out"

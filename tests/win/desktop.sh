@@ -30,36 +30,8 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | hea
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
 # Under the window manager the X window of a Wine window is its client area.
-geometry=$(xwininfo -id "$window")
-width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-height=$(awk '/Height:/ {print $2}' <<<"$geometry")
-[[ "${width}x${height}" == 791x583 ]] || fail "client area is ${width}x${height}"
-
-shot() { import -window "$window" "$out/$1.png"; }
-pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
-# Mean brightness (0..1) of a region of a screenshot.
-mean() { convert "$out/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
-board=598x583+193+0
-# Whether region $3 is the same in screenshots $1 and $2. ImageMagick's policy refuses /dev/fd
-# pipes, so the crops go through files; compare's status 2 (an error) fails the test.
-same_region() {
-  convert "$out/$1.png" -crop "$3" +repage "$out/crop_a.png"
-  convert "$out/$2.png" -crop "$3" +repage "$out/crop_b.png"
-  local status=0
-  compare -metric AE "$out/crop_a.png" "$out/crop_b.png" null: 2>/dev/null || status=$?
-  ((status < 2)) || fail "compare could not read the screenshots"
-  return "$status"
-}
-same_board() { same_region "$1" "$2" $board; }
-# Retries a check for up to 4 s while the program catches up; the last screenshot stays.
-wait_for() {
-  local i
-  for i in $(seq 80); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+source "$(dirname "$0")/../support/screen.sh"
+expect_client_size
 
 # The 6 x 6 board's navy frame has its left band at PBox x = 36..38, the 7 x 7 one at 38..40.
 frame_of_six() { shot "$1" && [[ $(pixel "$1" 229 300) == 000080 && $(pixel "$1" 233 300) == FFFFFF ]]; }
@@ -150,8 +122,6 @@ done
 
 # Esc reaches the window again: the focus came back.
 xdotool key Escape
-wait_for_exit "$app_pid"
-[[ -n $exit_status ]] || fail "Esc did not end the program"
+expect_clean_exit "$app_pid" "the program"
 app_pid=""
-[[ $exit_status == 0 ]] || fail "the program exited with status $exit_status"
 echo "PASS: window 791x583, click, Enter, up arrow, congratulation and Esc behave; screenshots in $out"

@@ -1,0 +1,40 @@
+# Sourced by the desktop tests once they have set `window` (the game's X window), `out` (the
+# screenshot folder) and a `fail` function: screenshots of the game window and checks on them.
+
+board=598x583+193+0  # PBox within the client area
+
+# The client area must be the window's fixed 791 x 583.
+expect_client_size() {
+  local geometry width height
+  geometry=$(xwininfo -id "$window")
+  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  [[ "${width}x${height}" == 791x583 ]] || fail "client area is ${width}x${height}"
+}
+
+shot() { import -window "$window" "$out/$1.png"; }
+pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+# Mean brightness (0..1) of a region of a screenshot.
+mean() { convert "$out/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+
+# Whether region $3 is the same in screenshots $1 and $2. ImageMagick's policy refuses /dev/fd
+# pipes, so the crops go through files; compare's status 2 (an error) fails the test.
+same_region() {
+  convert "$out/$1.png" -crop "$3" +repage "$out/crop_a.png"
+  convert "$out/$2.png" -crop "$3" +repage "$out/crop_b.png"
+  local status=0
+  compare -metric AE "$out/crop_a.png" "$out/crop_b.png" null: 2>/dev/null || status=$?
+  ((status < 2)) || fail "compare could not read the screenshots"
+  return "$status"
+}
+same_board() { same_region "$1" "$2" $board; }
+
+# Retries a check for up to 4 s while the program catches up; the last screenshot stays.
+wait_for() {
+  local i
+  for i in $(seq 80); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
