@@ -40,7 +40,7 @@ step "cross-build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" \
   -DZELLARO_WERROR="${ZELLARO_WERROR:-OFF}" >/dev/null
-suites=(tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
+suites=(tests/win/version_tests tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
   tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm)
 for suite in "${suites[@]}"; do
