@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program in one command: installs what is missing, cross-builds pzellaro.exe and the
 # Windows test programs with MinGW-w64, and runs them under Wine on a private X server: the
-# model, view and session suites, the GDI surface and window tests, the desktop test of the real
-# exe and a short event storm.
+# version resource, the model, view and session suites, the GDI surface and window tests, the
+# desktop test of the real exe, the installer's install-upgrade-uninstall cycle and a short event
+# storm.
 # Usage: scripts/windows.sh [BUILD_DIR]   (default build-win)
 #   WINDOWS_MEASURE=1  afterwards also takes the performance figures (start-up, memory, drawing)
 #   STORM_EVENTS=N     events of the storm (default 3000); STORM_SEED=S replays a storm
@@ -16,7 +17,7 @@ jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 
 bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
-  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++
+  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++ wixl msitools faketime zip python3
 
 step_start=$SECONDS
 step() {
@@ -100,6 +101,9 @@ restart_wineserver
 
 step "desktop test"
 bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)
+
+step "installer"
+bash "$root/tests/win/installer.sh" "$exe" "$build/installer" || failed+=(installer)
 
 step "event storm"
 STORM_EVENTS=${STORM_EVENTS:-3000} wine "$build/tests/win/win_storm.exe" || failed+=(storm)
