@@ -31,6 +31,9 @@ trap 'rm -rf "$work"' EXIT
 src=$work/zellaro
 mkdir "$src"
 bash "$root/scripts/clean-copy.sh" "$root" "$src"
+# A checkout's files carry the time they were checked out, and the .deb keeps the times of those
+# older than SOURCE_DATE_EPOCH.
+find "$src" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 # The Debian package and its debug symbols. The .buildinfo and .changes files record the build
 # machine and time, so they are not release files.
