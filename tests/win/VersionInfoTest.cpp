@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(German, VersionValue, ::testing::ValuesIn(kValueCases),
 class ModuleResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExW(exePath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    module_ =
+        LoadLibraryExW(exePath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr) << "error " << GetLastError();
   }
   void TearDown() override {
