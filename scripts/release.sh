@@ -58,5 +58,6 @@ for piece in "${pieces[@]}"; do
   echo "-- $piece: $((SECONDS - start)) s"
 done
 # Paths relative to OUT_DIR, so that `sha256sum -c SHA256SUMS` works where the files are.
-(cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum >SHA256SUMS)
+(cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum) >"$work/sums"
+mv "$work/sums" "$out/SHA256SUMS"
 cat "$out/SHA256SUMS"

@@ -35,14 +35,19 @@ find_window() {
   sleep 1
 }
 
-# A game in progress on the first 6 x 6 board: a few hints, two digits of the player's own, and
-# the correct ones marked. X0, Y0: where the client area lies in the X window.
+# A click at a point of the client area, which lies at (x0, y0) in the X window.
+x0=0
+y0=0
+click() {
+  xdotool mousemove --window "$window" $((x0 + $1)) $((y0 + $2)) click 1
+  sleep 0.3
+}
+
+# A game in progress on the first 6 x 6 board: a few hints, digits of the player's own, and the
+# correct ones marked. X0, Y0: where the client area lies in the X window.
 play() {
-  local x0=$1 y0=$2 click
-  click() {
-    xdotool mousemove --window "$window" $((x0 + $1)) $((y0 + $2)) click 1
-    sleep 0.3
-  }
+  x0=$1
+  y0=$2
   for _ in 1 2 3 4 5 6 7; do
     click 96 448  # "Hilfe geben"
   done
@@ -62,6 +67,16 @@ save() {
   echo "$pictures/$1.png: $(stat -c %s "$pictures/$1.png") bytes"
 }
 
+# Esc as a player presses it (the pointer is over the window, which has the focus), then the X
+# server goes too.
+quit() {
+  xdotool key Escape
+  expect_clean_exit "$app_pid" "$1"
+  app_pid=""
+  kill "$xvfb_pid"
+  xvfb_pid=""
+}
+
 linux() {
   cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELLARO_BUILD_TESTS=OFF \
     -DZELLARO_BUILD_BENCH=OFF -DZELLARO_BUILD_TOOLS=OFF >/dev/null
@@ -73,11 +88,7 @@ linux() {
   # No window manager: the X window is the client area.
   play 0 0
   save linux
-  xdotool key --window "$window" Escape
-  expect_clean_exit "$app_pid" "the Qt program"
-  app_pid=""
-  kill "$xvfb_pid"
-  xvfb_pid=""
+  quit "the Qt program"
 }
 
 windows() {
@@ -97,16 +108,12 @@ windows() {
   find_window
   play 3 22
   save windows
-  # Wine gives its own windows the focus; a key sent to the window id is refused.
-  xdotool key Escape
-  expect_clean_exit "$app_pid" "the Windows program"
-  app_pid=""
+  quit "the Windows program"
   wineserver -k
-  kill "$xvfb_pid"
-  xvfb_pid=""
 }
 
-shots=(${SHOTS:-linux windows})
+# SHOTS="windows" takes some of them only.
+read -r -a shots <<<"${SHOTS:-linux windows}"
 for shot in "${shots[@]}"; do
   "$shot"
 done
