@@ -89,7 +89,8 @@ app_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | head -1) || true
 [[ -n $window ]] || fail "the installed game shows no window titled Zellaro"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-xdotool key --window "$window" Escape
+# As the desktop test does: to the focused window, as a player's key goes.
+xdotool key Escape
 expect_clean_exit "$app_pid" "the installed game"
 app_pid=""
 
