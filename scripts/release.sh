@@ -44,6 +44,7 @@ debian() {
 
 # The Windows program as a portable zip and as an installer.
 windows() {
+  bash "$src/scripts/deps.sh" wixl msitools faketime zip python3
   WINDOWS_EXE_ONLY=1 bash "$src/scripts/windows.sh" "$work/win" >/dev/null
   bash "$src/win/installer/make.sh" "$work/win/win/pzellaro.exe" "$out" "$version" >/dev/null 2>"$work/make.log" ||
     { cat "$work/make.log" >&2; exit 1; }

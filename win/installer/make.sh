@@ -5,6 +5,7 @@
 # Both are byte-identical for the same exe, version and SOURCE_DATE_EPOCH (default: the last
 # commit's time), so they can be checked against SHA256SUMS.
 # Usage: win/installer/make.sh PZELLARO_EXE OUT_DIR [VERSION]   (default: CMake's project version)
+# Needs wixl, msitools, faketime, zip and python3 (scripts/windows.sh and release.sh install them).
 #   ZELLARO_MSI_ONLY=1 makes the installer only (the installer test's other versions)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
