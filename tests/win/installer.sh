@@ -52,20 +52,21 @@ echo "installer prefix made in $((SECONDS - start)) s"
 drive=$WINEPREFIX/drive_c
 installed=$drive/Program\ Files/Zellaro/pzellaro.exe
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-# "KEY|DisplayName|DisplayVersion|Publisher" for each uninstall entry named Zellaro.
+# "KEY|DisplayName|DisplayVersion|Publisher|NoModify|NoRepair" for each uninstall entry named
+# Zellaro.
 entries() {
   wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | awk '
-    /^HKEY_/ { if (name == "Zellaro") print key "|" name "|" ver "|" pub; key = $0; name = ver = pub = "" }
-    $1 == "DisplayName" { sub(/^ *DisplayName +REG_SZ +/, ""); name = $0 }
-    $1 == "DisplayVersion" { sub(/^ *DisplayVersion +REG_SZ +/, ""); ver = $0 }
-    $1 == "Publisher" { sub(/^ *Publisher +REG_SZ +/, ""); pub = $0 }
-    END { if (name == "Zellaro") print key "|" name "|" ver "|" pub }'
+    function show() { if (v["DisplayName"] == "Zellaro")
+      print key "|" v["DisplayName"] "|" v["DisplayVersion"] "|" v["Publisher"] "|" v["NoModify"] "|" v["NoRepair"] }
+    /^HKEY_/ { show(); key = $0; delete v }
+    $2 ~ /^REG_/ { name = $1; sub(/^ *[A-Za-z]+ +REG_[A-Z_]+ +/, ""); v[name] = $0 }
+    END { show() }'
 }
 expect_one_entry() {
   local found
   found=$(entries)
   [[ $(grep -c . <<<"$found") == 1 ]] || fail "$1: uninstall entries for Zellaro: ${found:-none}"
-  [[ $(cut -d'|' -f3- <<<"$found") == "$2|Zellaro-Entwickler" ]] || fail "$1: entry reads $found"
+  [[ $(cut -d'|' -f3- <<<"$found") == "$2|Zellaro-Entwickler|0x1|0x1" ]] || fail "$1: entry reads $found"
 }
 shortcuts() { find "$drive" -iname 'zellaro.lnk'; }
 msiexec() {
@@ -82,6 +83,9 @@ cmp -s "$exe" "$installed" || fail "the installed exe is not the built one"
 # Not advertised: the link names the exe itself rather than the installer's feature.
 grep -aq 'pzellaro.exe' "$(shortcuts)" || fail "the shortcut does not point at pzellaro.exe"
 expect_one_entry "after install" "$version"
+# Apps & features takes the product's icon from where Windows Installer registered it.
+wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+  grep -q 'ProductIcon.*zellaro\.ico' || fail "no product icon registered"
 
 step "start the installed game"
 (cd "$(dirname "$installed")" && exec wine "C:\\Program Files\\Zellaro\\pzellaro.exe") >"$work/game.log" 2>&1 &
