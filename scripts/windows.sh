@@ -52,7 +52,7 @@ if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 step "cross-build"
-cmake -S "$root" -B "$build" "${configure[@]}" -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+cmake -S "$root" -B "$build" "${configure[@]}" -DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 suites=(tests/win/version_tests tests/model/model_tests tests/view/view_tests tests/session/session_tests
   tests/win/gdisurface_tests tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm)
