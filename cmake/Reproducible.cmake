@@ -12,6 +12,12 @@ if(ZELLARO_SOURCE_DATE_EPOCH STREQUAL "")
   if(GIT_FOUND)
     execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
                     OUTPUT_VARIABLE ZELLARO_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    # Configured again after each commit or checkout, so that the time follows the commit.
+    execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --absolute-git-dir WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+                    OUTPUT_VARIABLE zellaroGitDir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(EXISTS "${zellaroGitDir}/logs/HEAD")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${zellaroGitDir}/logs/HEAD")
+    endif()
   endif()
 endif()
 if(ZELLARO_SOURCE_DATE_EPOCH STREQUAL "")
