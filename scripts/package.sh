@@ -10,23 +10,18 @@ bash "$root/scripts/deps.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
+jobs=$(nproc)
+((jobs > 6)) && jobs=6
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 src=$work/zellaro
 mkdir "$src"
-# The copy holds the project's files only: in a git checkout what git tracks or would track,
-# so no build folder of a developer's can leak in; in an unpacked tarball everything but those.
-if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' f; do if [[ -e $f || -L $f ]]; then printf '%s\0' "$f"; fi; done |
-    tar --null --files-from=- -cf -) | tar -C "$src" -xf -
-else
-  tar -C "$root" --exclude='./build*' -cf - . | tar -C "$src" -xf -
-fi
+bash "$root/scripts/clean-copy.sh" "$root" "$src"
 
 rm -f "$out"/zellaro_* "$out"/zellaro-dbgsym_*
 log=$out/package.log
-if ! (cd "$src" && dpkg-buildpackage --build=binary --no-sign --jobs="$(nproc)") >"$log" 2>&1; then
+if ! (cd "$src" && dpkg-buildpackage --build=binary --no-sign --jobs="$jobs") >"$log" 2>&1; then
   tail -n 60 "$log" >&2
   echo "package build failed; whole log in $log" >&2
   exit 1

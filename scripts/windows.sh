@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows program in one command: installs what is missing, cross-builds pzellaro.exe and the
 # Windows test programs with MinGW-w64, and runs them under Wine on a private X server: the
-# model, view and session suites, the GDI surface and window tests, the desktop test of the real
-# exe and a short event storm.
+# version resource, the model, view and session suites, the GDI surface and window tests, the
+# desktop test of the real exe, the installer's install-upgrade-uninstall cycle and a short event
+# storm.
 # Usage: scripts/windows.sh [BUILD_DIR]   (default build-win)
 #   WINDOWS_MEASURE=1  afterwards also takes the performance figures (start-up, memory, drawing)
 #   STORM_EVENTS=N     events of the storm (default 3000); STORM_SEED=S replays a storm
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does
+#   WINDOWS_EXE_ONLY=1 builds pzellaro.exe alone, with no tests and no Wine (scripts/release.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-win}
@@ -15,14 +17,29 @@ build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 
+toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
+# -O2 rather than the -O3 of CMake's Release: the program's code is 0.05 MB smaller, and the stage
+# builds sooner on two cores. The release files are built with the same settings.
+configure=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZELLARO_WERROR="${ZELLARO_WERROR:-OFF}")
+exe=$build/win/pzellaro.exe
+
+if [[ ${WINDOWS_EXE_ONLY:-0} == 1 ]]; then
+  bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix
+  cmake -S "$root" -B "$build" "${configure[@]}" -DZELLARO_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" --parallel "$jobs" --target pzellaro >"$build/build.log" 2>&1 ||
+    { cat "$build/build.log"; exit 1; }
+  echo "$exe"
+  exit 0
+fi
+
 bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
-  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++
+  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++ wixl msitools faketime zip python3
 
 step_start=$SECONDS
 step() {
   echo "-- $1 ($((SECONDS - step_start)) s so far)"
 }
-toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
 
 # GoogleTest from Debian's sources, built once per build folder with the cross compiler.
 gtest=$build/googletest
@@ -35,13 +52,9 @@ if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
 fi
 
 step "cross-build"
-# -O2 rather than the -O3 of CMake's Release: the exe is 0.26 MB instead of 0.31 MB, and the stage
-# builds sooner on two cores.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DGTest_DIR="$gtest/lib/cmake/GTest" \
-  -DZELLARO_WERROR="${ZELLARO_WERROR:-OFF}" >/dev/null
-suites=(tests/model/model_tests tests/view/view_tests tests/session/session_tests tests/win/gdisurface_tests
-  tests/win/window_tests)
+cmake -S "$root" -B "$build" "${configure[@]}" -DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+suites=(tests/win/version_tests tests/model/model_tests tests/view/view_tests tests/session/session_tests
+  tests/win/gdisurface_tests tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm)
 for suite in "${suites[@]}"; do
   targets+=("$(basename "$suite")")
@@ -49,7 +62,6 @@ done
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
   { cat "$build/build.log"; exit 1; }
 
-exe=$build/win/pzellaro.exe
 # Only Windows' own DLLs: anything else would have to be shipped next to the exe.
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print toupper($3)}' | sort | tr '\n' ' ')
 echo "pzellaro.exe: $(stat -c %s "$exe") bytes, imports $imports"
@@ -100,6 +112,9 @@ restart_wineserver
 
 step "desktop test"
 bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)
+
+step "installer"
+bash "$root/tests/win/installer.sh" "$exe" "$build/installer" || failed+=(installer)
 
 step "event storm"
 STORM_EVENTS=${STORM_EVENTS:-3000} wine "$build/tests/win/win_storm.exe" || failed+=(storm)

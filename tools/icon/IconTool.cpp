@@ -1,7 +1,7 @@
-// Draws the program icon, an orange eight-pointed star lit from the top left. The window and the
-// Windows resource use one 64 x 64 image with a 256-colour palette, written as zellaro.png and
-// as an 8-bit zellaro.ico; the desktop's icon theme gets the same star in true colour with
-// smooth edges as zellaro-N.png for each of its sizes N.
+// Draws the program icon, an orange eight-pointed star lit from the top left. The window uses one
+// 64 x 64 image with a 256-colour palette, zellaro.png; the desktop's icon theme gets the same
+// star in true colour with smooth edges as zellaro-N.png for each of its sizes N. zellaro.ico
+// holds the palette image and the smooth star in the other sizes Windows shows.
 // Usage: zellaro_icon OUTPUT_DIR
 
 #include <QBuffer>
@@ -18,11 +18,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr int kSize = 64;
 constexpr std::array kThemeSizes{16, 24, 32, 48, 64, 128, 256};
+constexpr std::array kWindowsSizes{16, 20, 24, 32, 40, 48, 64, 256};
 // The themed sizes are drawn at this multiple and scaled down, which smooths their edges.
 constexpr int kOversample = 4;
 constexpr int kTransparent = 0;
@@ -160,10 +163,27 @@ std::uint32_t GetLe32(const QByteArray& bytes, qsizetype at) {
   return value;
 }
 
-// Qt's icon writer always stores 32 bits per pixel, so the 8-bit icon is built from the 8-bit
+// The AND mask of an icon image: one bit per pixel, set where it is transparent, rows bottom-up
+// and each padded to four bytes.
+QByteArray AndMask(int size, const std::function<bool(int, int)>& transparent) {
+  const int rowBytes = (size + 31) / 32 * 4;
+  QByteArray mask(qsizetype{rowBytes} * size, '\0');
+  for (int row = 0; row < size; ++row) {
+    const int y = size - 1 - row;
+    for (int x = 0; x < size; ++x) {
+      if (transparent(x, y)) {
+        const qsizetype at = qsizetype{row} * rowBytes + x / 8;
+        mask[at] = char(mask[at] | (0x80 >> (x % 8)));
+      }
+    }
+  }
+  return mask;
+}
+
+// Qt's icon writer always stores 32 bits per pixel, so the 8-bit image is built from the 8-bit
 // BMP writer's DIB: without its file header, with the height doubled for the AND mask, which
-// follows the colour pixels; ICONDIR and one ICONDIRENTRY go in front.
-QByteArray IconFile(const QImage& indexed) {
+// follows the colour pixels.
+QByteArray IndexedDib(const QImage& indexed) {
   QByteArray bmp;
   QBuffer buffer(&bmp);
   buffer.open(QIODevice::WriteOnly);
@@ -174,37 +194,84 @@ QByteArray IconFile(const QImage& indexed) {
   constexpr qsizetype fileHeader = 14;
   constexpr qsizetype infoHeader = 40;
   constexpr qsizetype paletteBytes = qsizetype{256} * 4;
-  constexpr qsizetype pixelBytes = qsizetype{kSize} * kSize;
-  if (bmp.size() != fileHeader + infoHeader + paletteBytes + pixelBytes ||
+  const qsizetype pixelBytes = qsizetype{indexed.width()} * indexed.height();
+  if (indexed.width() % 4 != 0 || bmp.size() != fileHeader + infoHeader + paletteBytes + pixelBytes ||
       GetLe32(bmp, 10) != fileHeader + infoHeader + paletteBytes || GetLe32(bmp, 14) != infoHeader) {
     return {};
   }
   QByteArray dib = bmp.mid(fileHeader);
-  constexpr int maskRowBytes = kSize / 8;
-  QByteArray mask(qsizetype{maskRowBytes} * kSize, '\0');
-  for (int row = 0; row < kSize; ++row) {
-    const int y = kSize - 1 - row;  // bottom-up, as the colour pixels
-    for (int x = 0; x < kSize; ++x) {
-      if (indexed.pixelIndex(x, y) == kTransparent) {
-        mask[row * maskRowBytes + x / 8] = char(mask[row * maskRowBytes + x / 8] | (0x80 >> (x % 8)));
-      }
+  const QByteArray mask =
+      AndMask(indexed.width(), [&](int x, int y) { return indexed.pixelIndex(x, y) == kTransparent; });
+  dib.append(mask);
+  PutLe32(dib, 8, std::uint32_t(2 * indexed.height()));
+  PutLe32(dib, 20, std::uint32_t(pixelBytes + mask.size()));
+  // Resolution and "important colours" mean nothing in an icon and are to be 0 there.
+  for (const qsizetype field : {24, 28, 36}) {
+    PutLe32(dib, field, 0);
+  }
+  return dib;
+}
+
+// A true-colour image with alpha as a 32-bit DIB, which every Windows version reads.
+QByteArray TrueColourDib(const QImage& image) {
+  const int size = image.width();
+  QByteArray dib(40, '\0');
+  PutLe32(dib, 0, 40);
+  PutLe32(dib, 4, std::uint32_t(size));
+  PutLe32(dib, 8, std::uint32_t(2 * size));
+  PutLe16(dib, 12, 1);
+  PutLe16(dib, 14, 32);
+  for (int row = 0; row < size; ++row) {
+    const int y = size - 1 - row;
+    for (int x = 0; x < size; ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      dib.append(char(qBlue(pixel)))
+          .append(char(qGreen(pixel)))
+          .append(char(qRed(pixel)))
+          .append(char(qAlpha(pixel)));
     }
   }
+  const QByteArray mask = AndMask(size, [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 0; });
+  PutLe32(dib, 20, std::uint32_t(dib.size() - 40 + mask.size()));
   dib.append(mask);
-  PutLe32(dib, 8, std::uint32_t(2 * kSize));
-  PutLe32(dib, 20, std::uint32_t(pixelBytes + mask.size()));
+  return dib;
+}
 
-  QByteArray icon(22, '\0');
+QByteArray PngBytes(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "png") ? png : QByteArray();
+}
+
+struct TIconImage {
+  int Size;
+  int Bits;
+  QByteArray Data;  // a DIB with its AND mask, or a whole PNG file
+};
+
+// ICONDIR, one ICONDIRENTRY per image, then the images in that order.
+QByteArray IconFile(const std::vector<TIconImage>& images) {
+  constexpr qsizetype dirBytes = 6;
+  constexpr qsizetype entryBytes = 16;
+  QByteArray icon(dirBytes + entryBytes * qsizetype(images.size()), '\0');
   PutLe16(icon, 2, 1);  // type: icon
-  PutLe16(icon, 4, 1);  // one image
-  icon[6] = char(kSize);
-  icon[7] = char(kSize);
-  icon[8] = 0;  // 256 colours
-  PutLe16(icon, 10, 1);
-  PutLe16(icon, 12, 8);
-  PutLe32(icon, 14, std::uint32_t(dib.size()));
-  PutLe32(icon, 18, 22);
-  icon.append(dib);
+  PutLe16(icon, 4, int(images.size()));
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const TIconImage& image = images[i];
+    if (image.Data.isEmpty()) {
+      return {};
+    }
+    const qsizetype entry = dirBytes + entryBytes * qsizetype(i);
+    icon[entry] = char(image.Size & 0xff);  // 256 is written as 0
+    icon[entry + 1] = char(image.Size & 0xff);
+    icon[entry + 2] = 0;  // no palette limit: 256 colours or true colour
+    PutLe16(icon, entry + 4, 1);
+    PutLe16(icon, entry + 6, image.Bits);
+    PutLe32(icon, entry + 8, std::uint32_t(image.Data.size()));
+    PutLe32(icon, entry + 12, std::uint32_t(icon.size()));
+    icon.append(image.Data);
+  }
   return icon;
 }
 
@@ -228,7 +295,19 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(pngPath));
     return 1;
   }
-  const QByteArray icon = IconFile(indexed);
+  // Every size Windows asks for at 100 % to 200 %; 64 is the palette image the window uses, 256
+  // is stored as PNG, as Windows expects for that size.
+  std::vector<TIconImage> images;
+  for (const int size : kWindowsSizes) {
+    if (size == kSize) {
+      images.push_back({size, 8, IndexedDib(indexed)});
+    } else if (size == 256) {
+      images.push_back({size, 32, PngBytes(ThemeIcon(size))});
+    } else {
+      images.push_back({size, 32, TrueColourDib(ThemeIcon(size))});
+    }
+  }
+  const QByteArray icon = IconFile(images);
   if (icon.isEmpty() || !WriteFile(icoPath, icon)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(icoPath));
     return 1;

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Every release file of the project, built from a clean copy of the project's files, and
+# SHA256SUMS over them. Two runs on one commit, in any folder, give the same bytes.
+# Usage: scripts/release.sh [OUT_DIR]   (default dist)
+#   SOURCE_DATE_EPOCH  the time written into the files (default: the last commit's time)
+# Each kind of release file is one function below, named in `pieces`; it builds from $src into
+# $out and leaves nothing else there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/dist}
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+  # The copy below has no git history, so the time is taken here.
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
+  [[ -n $(git -C "$root" status --porcelain --untracked-files=normal) ]]; then
+  echo "warning: the tree has changes that are not committed; these files are not the commit's" >&2
+fi
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+# The folder is emptied first: only one that is empty or holds an earlier release.
+if [[ -n $(ls -A "$out") && ! -f $out/SHA256SUMS ]]; then
+  echo "$out holds other files; give an empty folder or an earlier release's" >&2
+  exit 1
+fi
+version=$(sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+src=$work/zellaro
+mkdir "$src"
+bash "$root/scripts/clean-copy.sh" "$root" "$src"
+# A checkout's files carry the time they were checked out, and the .deb keeps the times of those
+# older than SOURCE_DATE_EPOCH.
+find "$src" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+
+# The Debian package and its debug symbols. The .buildinfo and .changes files record the build
+# machine and time, so they are not release files.
+debian() {
+  bash "$src/scripts/package.sh" "$work/deb" >/dev/null
+  cp "$work"/deb/zellaro_*.deb "$work"/deb/zellaro-dbgsym_*.deb "$out/"
+}
+
+# The Windows program as a portable zip and as an installer.
+windows() {
+  bash "$src/scripts/deps.sh" wixl msitools faketime zip python3
+  WINDOWS_EXE_ONLY=1 bash "$src/scripts/windows.sh" "$work/win" >/dev/null
+  bash "$src/win/installer/make.sh" "$work/win/win/pzellaro.exe" "$out" "$version" >/dev/null 2>"$work/make.log" ||
+    { cat "$work/make.log" >&2; exit 1; }
+}
+
+pieces=(debian windows)
+
+rm -rf "${out:?}"/*
+for piece in "${pieces[@]}"; do
+  start=$SECONDS
+  "$piece"
+  echo "-- $piece: $((SECONDS - start)) s"
+done
+# Paths relative to OUT_DIR, so that `sha256sum -c SHA256SUMS` works where the files are.
+(cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum) >"$work/sums"
+mv "$work/sums" "$out/SHA256SUMS"
+cat "$out/SHA256SUMS"

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The installer's whole life under Wine, in a prefix of its own: silent install, what it leaves
+# (the exe, the Start menu shortcut, one uninstall entry), the installed game starting and ending
+# on Esc, a newer version replacing it, an older one refused, and a silent uninstall that leaves
+# nothing of the game behind. Also checks that the zip and the MSI come out byte-identical when
+# made twice. Runs on the caller's X server (DISPLAY, as tests/win/wine_env.sh sets it).
+# Usage: installer.sh PZELLARO_EXE WORK_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+exe=$1
+work=$2
+: "${DISPLAY:?run inside the Wine test environment}"
+source "$root/scripts/xvfb.sh"
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+fail() {
+  echo "FAIL: installer: $*"
+  exit 1
+}
+
+version=$(sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+IFS=. read -r major minor patch <<<"$version"
+newer=$major.$minor.$((patch + 1))
+bash "$root/win/installer/make.sh" "$exe" "$work/a" >/dev/null 2>"$work/make.log"
+bash "$root/win/installer/make.sh" "$exe" "$work/b" >/dev/null 2>>"$work/make.log"
+ZELLARO_MSI_ONLY=1 bash "$root/win/installer/make.sh" "$exe" "$work/newer" "$newer" >/dev/null 2>>"$work/make.log"
+for f in Zellaro-$version-win64.zip Zellaro-$version-win64.msi; do
+  cmp -s "$work/a/$f" "$work/b/$f" || fail "$f differs between two runs on the same exe"
+done
+msi=Z:$(tr / '\\' <<<"$work/a/Zellaro-$version-win64.msi")
+newer_msi=Z:$(tr / '\\' <<<"$work/newer/Zellaro-$newer-win64.msi")
+
+# Without winemenubuilder, Wine would also write every shortcut as a menu entry and an icon into
+# this machine's home, and no uninstall removes those.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+trap cleanup EXIT
+start=$SECONDS
+wine wineboot --init >"$work/wineboot.log" 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true
+echo "installer prefix made in $((SECONDS - start)) s"
+
+drive=$WINEPREFIX/drive_c
+installed=$drive/Program\ Files/Zellaro/pzellaro.exe
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# "KEY|DisplayName|DisplayVersion|Publisher|NoModify|NoRepair" for each uninstall entry named
+# Zellaro.
+entries() {
+  wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | awk '
+    function show() { if (v["DisplayName"] == "Zellaro")
+      print key "|" v["DisplayName"] "|" v["DisplayVersion"] "|" v["Publisher"] "|" v["NoModify"] "|" v["NoRepair"] }
+    /^HKEY_/ { show(); key = $0; delete v }
+    $2 ~ /^REG_/ { name = $1; sub(/^ *[A-Za-z]+ +REG_[A-Z_]+ +/, ""); v[name] = $0 }
+    END { show() }'
+}
+expect_one_entry() {
+  local found
+  found=$(entries)
+  [[ $(grep -c . <<<"$found") == 1 ]] || fail "$1: uninstall entries for Zellaro: ${found:-none}"
+  [[ $(cut -d'|' -f3- <<<"$found") == "$2|Zellaro-Entwickler|0x1|0x1" ]] || fail "$1: entry reads $found"
+}
+shortcuts() { find "$drive" -iname 'zellaro.lnk'; }
+msiexec() {
+  local status=0
+  wine msiexec "$@" /qn /l*v "$(tr / '\\' <<<"Z:$work/msiexec-$#-$SECONDS.log")" >/dev/null 2>&1 || status=$?
+  echo "$status"
+}
+
+step() { echo "-- installer: $1 ($((SECONDS - start)) s)"; }
+step "install $version"
+[[ $(msiexec /i "$msi") == 0 ]] || fail "msiexec /i $version failed"
+cmp -s "$exe" "$installed" || fail "the installed exe is not the built one"
+[[ $(shortcuts | grep -c .) == 1 ]] || fail "Start menu shortcuts: $(shortcuts)"
+# Not advertised: the link names the exe itself rather than the installer's feature.
+grep -aq 'pzellaro.exe' "$(shortcuts)" || fail "the shortcut does not point at pzellaro.exe"
+expect_one_entry "after install" "$version"
+# Apps & features takes the product's icon from where Windows Installer registered it.
+wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+  grep -q 'ProductIcon.*zellaro\.ico' || fail "no product icon registered"
+
+step "start the installed game"
+(cd "$(dirname "$installed")" && exec wine "C:\\Program Files\\Zellaro\\pzellaro.exe") >"$work/game.log" 2>&1 &
+app_pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | head -1) || true
+[[ -n $window ]] || fail "the installed game shows no window titled Zellaro"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+# As the desktop test does: to the focused window, as a player's key goes.
+xdotool key Escape
+expect_clean_exit "$app_pid" "the installed game"
+app_pid=""
+
+step "upgrade to $newer"
+[[ $(msiexec /i "$newer_msi") == 0 ]] || fail "msiexec /i $newer failed"
+expect_one_entry "after the upgrade" "$newer"
+[[ -f $installed && $(shortcuts | grep -c .) == 1 ]] || fail "the upgrade lost the exe or the shortcut"
+
+step "refuse $version over $newer"
+[[ $(msiexec /i "$msi") != 0 ]] || fail "the older $version installed over $newer"
+expect_one_entry "after the refused downgrade" "$newer"
+
+step "uninstall"
+[[ $(msiexec /x "$newer_msi") == 0 ]] || fail "msiexec /x failed"
+[[ -z $(entries) ]] || fail "uninstall entries left: $(entries)"
+# The registry files are written when the server ends.
+wineserver -k
+wineserver -w
+left=$(find "$drive" -iname '*zellaro*' | sed "s|^$drive/||")
+[[ -z $left ]] || fail "files left behind: $left"
+# Windows Installer keeps product and upgrade codes in the registry as "packed" GUIDs.
+packed() { sed 's/[{}-]//g' <<<"$1" | sed -E 's/^(.{8})(.{4})(.{4})(.{16})$/\1 \2 \3 \4/' |
+  awk '{ r = ""; for (i = 1; i <= 3; ++i) { s = ""; for (j = length($i); j > 0; --j) s = s substr($i, j, 1); r = r s }
+         for (j = 1; j < 16; j += 2) r = r substr($4, j + 1, 1) substr($4, j, 1); print r }'; }
+codes=()
+for m in "$work/a/Zellaro-$version-win64.msi" "$work/newer/Zellaro-$newer-win64.msi"; do
+  mapfile -t -O "${#codes[@]}" codes < <(msiinfo export "$m" Property | tr -d '{}\r' |
+    awk '$1 == "ProductCode" || $1 == "UpgradeCode" {print $2}')
+done
+patterns=(Zellaro)
+for code in "${codes[@]}"; do
+  patterns+=("$code" "$(packed "$code")")
+done
+for pattern in "${patterns[@]}"; do
+  if grep -qi -- "$pattern" "$WINEPREFIX"/*.reg; then
+    fail "the registry still holds $pattern"
+  fi
+done
+step "done"
+echo "PASS: installer: install, shortcut, entry, start, upgrade to $newer, downgrade refused, clean uninstall"
