@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -372,6 +373,10 @@ void Tfzellaro::FormCreate() {
   session_ = std::make_unique<session::TSession>(seed_);
 }
 
+void Tfzellaro::FormShow() {
+  Follow(session_->Shown(SpinEdit1->BoardValue()));
+}
+
 void Tfzellaro::FormActivate() {
   Follow(session_->Activate(SpinEdit1->BoardValue()));
 }
@@ -380,6 +385,11 @@ void Tfzellaro::FormDestroy() {
   if (keyFilter_) {
     qApp->removeEventFilter(keyFilter_.get());
   }
+}
+
+void Tfzellaro::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
 }
 
 void Tfzellaro::changeEvent(QEvent* event) {

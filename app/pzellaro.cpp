@@ -1,16 +1,54 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/Uzellaro.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELLARO_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELLARO_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ZELLARO_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Qt 6.4's Wayland client can hang for good while it disconnects (the main thread joins its event
+// thread, which waits in wl_display_read_events for a read nobody finishes) or trip a libwayland
+// assertion. The game's own objects are gone by then, so the process ends without Qt's teardown;
+// the compositor releases the connection when the socket closes.
+[[noreturn]] void EndWithoutQtTeardown(int status) {
+#ifdef ZELLARO_LEAK_CHECK
+  // The exit-time leak check would not run.
+  __lsan_do_leak_check();
+#endif
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zellaro"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zellaro"));
+  // The Wayland app id: shells find the icon and name through zellaro.desktop.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zellaro"));
 
-  zellaro::app::Tfzellaro fzellaro;
-  fzellaro.show();
-  // Without a window manager nothing else makes the window active, and activation starts the
-  // first game.
-  fzellaro.activateWindow();
-  return QApplication::exec();
+  int status = 0;
+  {
+    zellaro::app::Tfzellaro fzellaro;
+    fzellaro.show();
+    // Without a window manager nothing else gives the window the keyboard.
+    fzellaro.activateWindow();
+    status = QApplication::exec();
+  }
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    EndWithoutQtTeardown(status);
+  }
+  return status;
 }
