@@ -17,10 +17,13 @@
 
 namespace {
 
-// Qt 6.4's Wayland client can hang for good while it disconnects (the main thread joins its event
-// thread, which waits in wl_display_read_events for a read nobody finishes) or trip a libwayland
-// assertion. The game's own objects are gone by then, so the process ends without Qt's teardown;
-// the compositor releases the connection when the socket closes.
+// Qt 6.4's Wayland client can hang for good while it disconnects: of its two event threads, the
+// one stopped first can end while it is prepared to read, so the other waits in
+// wl_display_read_events for that read forever and the main thread waits for it in
+// ~QWaylandDisplay (about 1 exit in 60 here); now and then libwayland also asserts. No order of
+// closing the window and leaving the event loop avoids that, as it lies in Qt's own teardown.
+// The game's objects are gone by then, so the process ends without Qt's teardown; the
+// compositor releases the connection when the socket closes.
 [[noreturn]] void EndWithoutQtTeardown(int status) {
 #ifdef ZELLARO_LEAK_CHECK
   // The exit-time leak check would not run.

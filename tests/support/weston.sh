@@ -65,12 +65,16 @@ stop_private_weston() {
 weston_scene() { timeout 5 weston-debug scene-graph 2>/dev/null; }
 
 # The client areas (opaque regions, in output pixels) of the toplevels of PID titled TITLE, one
-# "x y width height" line each, the topmost first. A window without an opaque region yet is left out.
+# "x y width height" line each, the topmost first. A window not drawn yet is left out. With PART
+# "position", the whole surfaces instead, Qt's own frame included.
 weston_client_areas() {
-  local pid=$1 title=$2 scale=${3:-1}
-  weston_scene | awk -v pid="PID $pid," -v title="top-level window '$title'" -v scale="$scale" '
+  local pid=$1 title=$2 part=${3:-opaque} scale
+  scale=$(weston_scene | awk '/^\tscale: / {print $2; exit}')
+  weston_scene | awk -v pid="PID $pid," -v title="top-level window '$title'" -v part="$part" \
+    -v scale="${scale:-1}" '
+    BEGIN { label = part == "opaque" ? "[opaque: " : "position: " }
     /^\tView / { mine = index($0, pid) && index($0, title); next }
-    mine && /\[opaque: / {
+    mine && index($0, label) {
       gsub(/[^0-9]+/, " ")
       split($0, c, " ")
       printf "%d %d %d %d\n", c[1] * scale, c[2] * scale, (c[3] - c[1]) * scale, (c[4] - c[2]) * scale
