@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/ProcessEnd.h"
 #include "app/Uzellaro.h"
 #include "model/Completion.h"
 #include "view/BoardView.h"
@@ -738,5 +739,17 @@ class WindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowTest)
+// QTEST_MAIN, but ending the way the program does: under Wayland Qt's teardown can hang.
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  int status = 0;
+  {
+    WindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    status = QTest::qExec(&test, argc, argv);
+  }
+  return zellaro::app::EndApplication(status);
+}
+
 #include "WindowTest.moc"
