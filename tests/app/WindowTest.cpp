@@ -195,8 +195,9 @@ class WindowTest : public QObject {
 
   void laterActivationsStartNoGame() {
     if (OnWayland()) {
-      QSKIP("a Wayland client cannot take the focus back itself: neither weston 10 nor Qt 6.4 has "
-            "xdg-activation");
+      QSKIP(
+          "a Wayland client cannot take the focus back itself: neither weston 10 nor Qt 6.4 has "
+          "xdg-activation");
     }
     Tfzellaro& w = Open();
     PutSentinel(w);
