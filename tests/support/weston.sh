@@ -13,8 +13,10 @@ source "$support_dir/../../scripts/xvfb.sh"
 start_private_weston() {
   local dir=$1 scale=${2:-1}
   mkdir -p "$dir"
-  # A few pixels more than the output, so that the output window fits whatever the scale.
-  start_private_xvfb 0 0 "$dir/xvfb.log" "$((1280 * scale + 20))x$((1024 * scale + 20))x24"
+  # weston reads a relative -c path from its own configuration folder.
+  dir=$(cd "$dir" && pwd)
+  # weston's output window fills the screen exactly.
+  start_private_xvfb 0 0 "$dir/xvfb.log" "$((1280 * scale))x$((1024 * scale))x24"
   XDG_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR
   # The default idle time locks the screen after 300 s, and a locked weston neither shows nor
