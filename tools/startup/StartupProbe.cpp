@@ -100,7 +100,8 @@ TScreenSample SampleScreen(Display* display) {
     return sample;
   }
   for (int y = kFirstRow; y < attributes.height; y += kRowSpacing) {
-    XImage* row = XGetImage(display, root, 0, y, static_cast<unsigned int>(attributes.width), 1, AllPlanes, ZPixmap);
+    XImage* row =
+        XGetImage(display, root, 0, y, static_cast<unsigned int>(attributes.width), 1, AllPlanes, ZPixmap);
     if (row == nullptr) {
       continue;
     }
