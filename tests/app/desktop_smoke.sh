@@ -80,17 +80,8 @@ else
   source "$here/../support/weston.sh"
   start_private_weston "$out/weston"
   wl_log=$out/program.wl
-  "${run_env[@]}" -u DISPLAY "$lsan" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" \
-    >"$out/program.log" 2>"$wl_log" &
-  app_pid=$!
-  area=""
-  for _ in $(seq 100); do
-    area=$(weston_client_areas "$app_pid" Zellaro | head -1)
-    [[ -n $area ]] && break
-    sleep 0.05
-  done
-  [[ -n $area ]] || fail "no window titled Zellaro in weston's scene graph"
-  read -r area_x area_y area_w area_h <<<"$area"
+  start_wayland_game "$program" "$out/program.log" "$wl_log" "$lsan" ||
+    fail "no window titled Zellaro in weston's scene graph"
   window=$weston_window
   client_area="${area_w}x${area_h}+${area_x}+${area_y}"
   # Wayland shells find the entry by the app id: it must be the entry's file name.
@@ -148,30 +139,11 @@ for _ in 1 2 3 4; do
 done
 wait_for frame_of_three three || fail "Down did not bring a 3 x 3 board"
 
-# Middle of cell (x, y) of the 3 x 3 board, and the region where its digit shows.
-cell3() { echo $((193 + 38 + ($1 - 1) * 174 + 87)) $((25 + ($2 - 1) * 174 + 87)); }
-digit_region() { echo "40x50+$(($1 - 20))+$(($2 - 25))"; }
-
 # Eight hints leave one cell of nine open; the player fills it and is congratulated.
 for _ in $(seq 8); do
   click 96 448
   sleep 0.15
 done
-one_open() {
-  shot hinted
-  open_cell=""
-  local x y open=0
-  for y in 1 2 3; do
-    for x in 1 2 3; do
-      read -r cx cy <<<"$(cell3 "$x" "$y")"
-      if [[ $(mean hinted "$(digit_region "$cx" "$cy")") == 1 ]]; then
-        open_cell="$cx $cy"
-        open=$((open + 1))
-      fi
-    done
-  done
-  ((open == 1))
-}
 wait_for one_open || fail "eight hints did not leave exactly one open cell"
 read -r cx cy <<<"$open_cell"
 box=""

@@ -57,3 +57,24 @@ wait_for() {
   done
   return 1
 }
+
+# Middle of cell (x, y) of the 3 x 3 board, and the region where its digit shows.
+cell3() { echo $((193 + 38 + ($1 - 1) * 174 + 87)) $((25 + ($2 - 1) * 174 + 87)); }
+digit_region() { echo "40x50+$(($1 - 20))+$(($2 - 25))"; }
+# Whether exactly one of the 3 x 3 board's cells shows no digit in a fresh screenshot "hinted";
+# sets open_cell to that cell's middle.
+one_open() {
+  shot hinted
+  open_cell=""
+  local x y open=0
+  for y in 1 2 3; do
+    for x in 1 2 3; do
+      read -r cx cy <<<"$(cell3 "$x" "$y")"
+      if [[ $(mean hinted "$(digit_region "$cx" "$cy")") == 1 ]]; then
+        open_cell="$cx $cy"
+        open=$((open + 1))
+      fi
+    done
+  done
+  ((open == 1))
+}

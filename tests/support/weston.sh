@@ -84,6 +84,25 @@ weston_client_areas() {
     }'
 }
 
+# Starts PROGRAM as a native Wayland client of this weston, with no X display and without Qt's
+# scaling variables, its output to LOG and its WAYLAND_DEBUG=client trace to WL_LOG; any further
+# arguments are VAR=VALUE settings for it. Sets app_pid, then waits until weston shows its window
+# titled Zellaro and sets area_x, area_y, area_w and area_h to that window's client area.
+start_wayland_game() {
+  local program=$1 log=$2 wl_log=$3 area="" i
+  shift 3
+  env -u DISPLAY -u QT_SCALE_FACTOR -u QT_FONT_DPI "$@" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    "$program" >"$log" 2>"$wl_log" &
+  app_pid=$!
+  for i in $(seq 100); do
+    area=$(weston_client_areas "$app_pid" Zellaro | head -1)
+    [[ -n $area ]] && break
+    sleep 0.05
+  done
+  [[ -n $area ]] || return 1
+  read -r area_x area_y area_w area_h <<<"$area"
+}
+
 # Waits up to 5 s until LOG (the client's WAYLAND_DEBUG=client output) shows COUNT or more
 # events matching PATTERN.
 wait_for_wayland_event() {

@@ -49,15 +49,8 @@ run_batch() {
       # Park the pointer away from where the next window may open.
       xdotool mousemove 1 1
     fi
-    status=hung
-    for _ in $(seq 40); do
-      if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        break
-      fi
-      sleep 0.05
-    done
+    wait_for_exit "$pid" 2 || true
+    status=$exit_status
     if [[ $status == hung ]]; then
       kill -9 "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true

@@ -26,17 +26,8 @@ fail() {
 source "$here/../support/weston.sh"
 start_private_weston "$out/weston" 2
 source "$here/../support/screen.sh"
-env -u DISPLAY -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
-  "$program" >"$out/program.log" 2>"$out/program.wl" &
-app_pid=$!
-area=""
-for _ in $(seq 100); do
-  area=$(weston_client_areas "$app_pid" Zellaro | head -1)
-  [[ -n $area ]] && break
-  sleep 0.05
-done
-[[ -n $area ]] || fail "no window titled Zellaro in weston's scene graph"
-read -r area_x area_y area_w area_h <<<"$area"
+start_wayland_game "$program" "$out/program.log" "$out/program.wl" ||
+  fail "no window titled Zellaro in weston's scene graph"
 window=$weston_window
 client_area="${area_w}x${area_h}+${area_x}+${area_y}"
 [[ "${area_w}x${area_h}" == 1582x1166 ]] || fail "client area is ${area_w}x${area_h} device pixels, not 2 x 791x583"
