@@ -397,6 +397,11 @@ void Tfzellaro::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     FormActivate();
   }
+  // Qt 6.4 draws its own frame under Wayland with a maximise button the window's flags do not
+  // have; the window has one size, so a maximised state is taken back at once.
+  if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMaximized)) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+  }
 }
 
 void Tfzellaro::Button2Click() {

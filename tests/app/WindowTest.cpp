@@ -229,6 +229,17 @@ class WindowTest : public QObject {
     QCOMPARE(w.Memo1->frameShape(), QFrame::NoFrame);
   }
 
+  // Qt's own Wayland frame has a maximise button whatever the flags say; the window keeps its size.
+  void maximisingIsTakenBack() {
+    Tfzellaro& w = Open();
+    w.setWindowState(Qt::WindowMaximized);
+    QVERIFY(!w.isMaximized());
+    QTest::qWait(100);
+    QVERIFY(!w.isMaximized());
+    QCOMPARE(w.size(), QSize(791, 583));
+    QVERIFY(w.isVisible());
+  }
+
   void controlPlacement_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
