@@ -3,7 +3,8 @@
 # as a native Wayland client of a private weston (PLATFORM wayland): finds the window and checks
 # its size and the desktop entry it names, waits for the first board without a click, clicks a
 # cell, deals with Enter, steps the size selector, finishes a 3 x 3 board for the congratulation,
-# and ends with Esc. Screenshots of every step go to OUTPUT_DIR.
+# under Wayland tries the maximise button of Qt's own frame, and ends with Esc. Screenshots of
+# every step go to OUTPUT_DIR.
 # Usage: desktop_smoke.sh PZELLARO OUTPUT_DIR [xcb|wayland]
 set -euo pipefail
 program=$1
@@ -182,6 +183,19 @@ for y in 1 2 3; do
       fail "cell ($x, $y) changed while the congratulation was open or when it closed"
   done
 done
+
+if [[ $platform == wayland ]]; then
+  # Qt's own frame has a maximise button, 23 pixels left of close; the window takes the state back.
+  read -r fx fy fw _ <<<"$(weston_client_areas "$app_pid" Zellaro position | head -1)"
+  xdotool mousemove $((fx + fw - 35)) $((fy + 15))
+  sleep 0.1
+  xdotool click 1
+  xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
+  wait_for_wayland_event "$wl_log" 'set_maximized()' || fail "the frame's maximise button did nothing"
+  wait_for_wayland_event "$wl_log" 'unset_maximized()' || fail "the window stayed maximised"
+  [[ $(weston_client_areas "$app_pid" Zellaro | head -1) == "$area_x $area_y 791 583" ]] ||
+    fail "the window moved or changed its size on maximise"
+fi
 
 # Esc reaches the window again: the focus came back.
 xdotool key Escape
