@@ -30,7 +30,7 @@ run_batch() {
     env -u DISPLAY -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
       "$program" >/dev/null 2>"$log" &
     pid=$!
-    # Esc needs the keyboard focus, a click the pointer inside the frame: wait for either's enter.
+    # Until the keyboard focus arrives the window is not ready for either way.
     if ! wait_for_wayland_event "$log" 'wl_keyboard@[0-9]*\.enter'; then
       echo "$way $index no-focus" >>"$dir/results"
       kill -9 "$pid" 2>/dev/null || true
@@ -41,7 +41,14 @@ run_batch() {
       xdotool key Escape
     else
       frame=$(weston_client_areas "$pid" Zellaro position | head -1)
+      if [[ -z $frame ]]; then
+        echo "$way $index no-frame" >>"$dir/results"
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        continue
+      fi
       read -r fx fy fw _ <<<"$frame"
+      # The first motion into the frame brings wl_pointer.enter; a click before it is lost.
       # Qt's frame puts the close button at its top right: 18 pixels wide, 3 from the edge.
       xdotool mousemove $((fx + fw - 12)) $((fy + 15))
       wait_for_wayland_event "$log" 'wl_pointer@[0-9]*\.enter' || true
@@ -76,5 +83,7 @@ awk -v esc="$esc_runs" -v closes="$close_runs" '
   END {
     printf "Esc: %d of %d ended with status 0 within 2 s; close button: %d of %d\n",
       ok["esc"], esc, ok["close"], closes
+    if (runs["esc"] != esc || runs["close"] != closes)
+      printf "only %d and %d runs were made (see the batch logs)\n", runs["esc"], runs["close"]
     exit (bad > 0 || runs["esc"] != esc || runs["close"] != closes)
   }' "$out/results"
