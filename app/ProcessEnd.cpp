@@ -17,10 +17,10 @@
 
 namespace zellaro::app {
 
-// Qt 6.4's Wayland client can hang for good while it disconnects: of its two event threads, the
-// one stopped first can end while it is prepared to read, so the other waits in
-// wl_display_read_events for that read forever and the main thread waits for it in
-// ~QWaylandDisplay (about 1 exit in 60 here); now and then libwayland also asserts or crashes.
+// Qt 6.4's Wayland client can hang for good while it disconnects (about 1 exit in 60 here): the
+// main thread waits in ~QWaylandDisplay for an event thread, which waits in
+// wl_display_read_events for a read that Qt's other event thread prepared and, gone already,
+// never finishes. Now and then libwayland also asserts or crashes there.
 // No order of closing the window and leaving the event loop avoids that, as it lies in Qt's own
 // teardown. The caller's objects are gone by then, so the process ends without Qt's teardown;
 // the compositor releases the connection when the socket closes.
