@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -372,6 +373,10 @@ void Tfzellaro::FormCreate() {
   session_ = std::make_unique<session::TSession>(seed_);
 }
 
+void Tfzellaro::FormShow() {
+  Follow(session_->Shown(SpinEdit1->BoardValue()));
+}
+
 void Tfzellaro::FormActivate() {
   Follow(session_->Activate(SpinEdit1->BoardValue()));
 }
@@ -382,10 +387,20 @@ void Tfzellaro::FormDestroy() {
   }
 }
 
+void Tfzellaro::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
 void Tfzellaro::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     FormActivate();
+  }
+  // Qt 6.4 draws its own frame under Wayland with a maximise button the window's flags do not
+  // have; the window has one size, so a maximised state is taken back at once.
+  if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMaximized)) {
+    setWindowState(windowState() & ~Qt::WindowMaximized);
   }
 }
 

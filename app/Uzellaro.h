@@ -87,6 +87,7 @@ class Tfzellaro final : public QMainWindow {
 
   // Event handlers, named after control and event.
   void FormCreate();
+  void FormShow();
   void FormActivate();
   void FormDestroy();
   void Button2Click();
@@ -112,6 +113,7 @@ class Tfzellaro final : public QMainWindow {
   TPaintBox* PBox = nullptr;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -1,16 +1,22 @@
 #include <QApplication>
 
+#include "app/ProcessEnd.h"
 #include "app/Uzellaro.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zellaro"));
   QApplication::setApplicationDisplayName(QStringLiteral("Zellaro"));
+  // The Wayland app id: shells find the icon and name through zellaro.desktop.
+  QGuiApplication::setDesktopFileName(QStringLiteral("zellaro"));
 
-  zellaro::app::Tfzellaro fzellaro;
-  fzellaro.show();
-  // Without a window manager nothing else makes the window active, and activation starts the
-  // first game.
-  fzellaro.activateWindow();
-  return QApplication::exec();
+  int status = 0;
+  {
+    zellaro::app::Tfzellaro fzellaro;
+    fzellaro.show();
+    // Without a window manager nothing else gives the window the keyboard.
+    fzellaro.activateWindow();
+    status = QApplication::exec();
+  }
+  return zellaro::app::EndApplication(status);
 }

@@ -32,6 +32,11 @@ begin "tests"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 done_stage
 
+# The Linux program as a native Wayland client of weston, on its own Xvfb.
+begin "wayland"
+bash "$root/scripts/wayland.sh" "$root/build"
+done_stage
+
 # Every test of the suite runs again under the sanitizers; the options reach any ctest test
 # through the environment, so new test executables need nothing extra.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"

@@ -21,18 +21,26 @@ start_private_xvfb() {
   return 1
 }
 
-# Waits up to five seconds for the child PID, which was just sent Esc, to end with status 0;
-# otherwise calls the caller's `fail`, naming the program as WHAT.
-expect_clean_exit() {
-  local pid=$1 what=$2 status=""
-  for _ in $(seq 100); do
+# Waits up to SECONDS for the child PID to end and sets exit_status to its status; on time-out
+# exit_status is "hung" and the return status 1.
+wait_for_exit() {
+  local pid=$1 ticks=$((${2:-5} * 20)) i
+  exit_status=hung
+  for ((i = 0; i < ticks; i++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      status=0
-      wait "$pid" || status=$?
-      break
+      exit_status=0
+      wait "$pid" || exit_status=$?
+      return 0
     fi
     sleep 0.05
   done
-  [[ -n $status ]] || fail "Esc did not end $what"
-  [[ $status == 0 ]] || fail "$what exited with status $status"
+  return 1
+}
+
+# Waits up to five seconds for the child PID, which was just sent Esc, to end with status 0;
+# otherwise calls the caller's `fail`, naming the program as WHAT.
+expect_clean_exit() {
+  local pid=$1 what=$2
+  wait_for_exit "$pid" 5 || fail "Esc did not end $what"
+  [[ $exit_status == 0 ]] || fail "$what exited with status $exit_status"
 }

@@ -14,11 +14,19 @@ TSession::TSession(std::optional<std::uint64_t> seed)
 TSession::TSession(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines)
     : random_(std::move(random)), LayoutLines(std::move(layoutLines)) {}
 
+TAfter TSession::Shown(int selectorSize) {
+  return FirstGame(selectorSize);
+}
+
 TAfter TSession::Activate(int selectorSize) {
-  if (activated_) {
+  return FirstGame(selectorSize);
+}
+
+TAfter TSession::FirstGame(int selectorSize) {
+  if (started_) {
     return TAfter::Nothing;
   }
-  activated_ = true;
+  started_ = true;
   return NewGame(selectorSize);
 }
 

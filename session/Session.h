@@ -31,7 +31,11 @@ class TSession final {
   // Any random source and catalogue, for tests.
   TSession(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines);
 
-  // The window became active: the first time, deals the first game of the selector's size.
+  // The window was shown on screen. The first game comes with whichever of Shown() and
+  // Activate() happens first, of the selector's size; every later call of either deals nothing.
+  // A desktop that does not focus new windows would otherwise leave the board empty.
+  TAfter Shown(int selectorSize);
+  // The window became active; see Shown().
   TAfter Activate(int selectorSize);
   // Deals a new game of boardSize (3..8). Ignored while a game is being dealt.
   TAfter NewGame(int boardSize);
@@ -60,6 +64,8 @@ class TSession final {
  private:
   // The answer to a player's action: a redraw, and a congratulation when it finished the board.
   TAfter AfterPlayerAction();
+  // Deals the first game unless one was dealt already.
+  TAfter FirstGame(int selectorSize);
 
   TGameState game_;
   std::unique_ptr<RandomSource> random_;
@@ -67,7 +73,7 @@ class TSession final {
   bool Generating = false;
   view::TBoardGeometry geometry_;
   bool highlight_ = false;
-  bool activated_ = false;
+  bool started_ = false;
   bool congratulating_ = false;
   int drawCount_ = 0;
 };

@@ -66,18 +66,31 @@ const TextStamp& LargeTextStamp(const QFont& font, const QColor& color, qreal ra
 
 }  // namespace
 
-QtDrawSurface::QtDrawSurface(QImage& image) {
+QtDrawSurface::QtDrawSurface(QImage& image) : painter_(&ownPainter_) {
   if (image.isNull()) {
     return;
   }
-  painter_.begin(&image);
-  painter_.setRenderHint(QPainter::Antialiasing, false);
+  ownPainter_.begin(&image);
+  ownPainter_.setRenderHint(QPainter::Antialiasing, false);
+  UpdateFont();
+}
+
+QtDrawSurface::QtDrawSurface(QPainter& painter) : painter_(&painter), borrowed_(painter.isActive()) {
+  if (!borrowed_) {
+    return;
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(penColor_);
+  painter.setBrush(Qt::NoBrush);
   UpdateFont();
 }
 
 QtDrawSurface::~QtDrawSurface() {
-  if (painter_.isActive()) {
-    painter_.end();
+  if (borrowed_) {
+    painter_->restore();
+  } else if (ownPainter_.isActive()) {
+    ownPainter_.end();
   }
 }
 
@@ -123,14 +136,14 @@ void QtDrawSurface::SetFontColor(view::TColor color) {
 
 void QtDrawSurface::UpdateFont() {
   metrics_ = QFontMetrics(font_);
-  if (painter_.isActive()) {
-    painter_.setFont(font_);
+  if (painter_->isActive()) {
+    painter_->setFont(font_);
   }
 }
 
 void QtDrawSurface::PenBand(int x0, int y0, int x1, int y1) {
-  if (painter_.isActive() && x1 >= x0 && y1 >= y0) {
-    painter_.fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), penColor_);
+  if (painter_->isActive() && x1 >= x0 && y1 >= y0) {
+    painter_->fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), penColor_);
   }
 }
 
@@ -138,13 +151,13 @@ void QtDrawSurface::PenBand(int x0, int y0, int x1, int y1) {
 // pixel ratio and independent of pen caps. A pen of width w covers w pixels across the outline
 // pixel, (w - 1) / 2 of them before it.
 void QtDrawSurface::Rectangle(int left, int top, int right, int bottom) {
-  if (!painter_.isActive() || right <= left || bottom <= top) {
+  if (!painter_->isActive() || right <= left || bottom <= top) {
     return;
   }
   const int lastX = right - 1;
   const int lastY = bottom - 1;
   if (brushSolid_ && lastX - left > 1 && lastY - top > 1) {
-    painter_.fillRect(QRect(QPoint(left + 1, top + 1), QPoint(lastX - 1, lastY - 1)), brushColor_);
+    painter_->fillRect(QRect(QPoint(left + 1, top + 1), QPoint(lastX - 1, lastY - 1)), brushColor_);
   }
   const int before = (penWidth_ - 1) / 2;
   const int after = penWidth_ - 1 - before;
@@ -157,13 +170,13 @@ void QtDrawSurface::Rectangle(int left, int top, int right, int bottom) {
 // Horizontal and vertical lines of width 1 stop short of their end point. Wider ones cover the
 // whole span and reach half the width past both ends, so that walls meeting at a corner close it.
 void QtDrawSurface::Line(int x1, int y1, int x2, int y2) {
-  if (!painter_.isActive()) {
+  if (!painter_->isActive()) {
     return;
   }
   if (x1 != x2 && y1 != y2) {
     // Not used by the board; an aliased square-capped line is the closest built-in match.
-    painter_.setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::SquareCap));
-    painter_.drawLine(x1, y1, x2, y2);
+    painter_->setPen(QPen(penColor_, penWidth_, Qt::SolidLine, Qt::SquareCap));
+    painter_->drawLine(x1, y1, x2, y2);
     return;
   }
   if (penWidth_ == 1) {
@@ -184,21 +197,21 @@ void QtDrawSurface::Line(int x1, int y1, int x2, int y2) {
 }
 
 void QtDrawSurface::TextOut(int x, int y, std::string_view text) {
-  if (!painter_.isActive()) {
+  if (!painter_->isActive()) {
     return;
   }
   const QString qtext = ToQString(text);
   if (brushSolid_) {
-    painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(qtext), metrics_.height()), brushColor_);
+    painter_->fillRect(QRect(x, y, metrics_.horizontalAdvance(qtext), metrics_.height()), brushColor_);
   }
-  const qreal ratio = painter_.device()->devicePixelRatio();
+  const qreal ratio = painter_->device()->devicePixelRatio();
   if (font_.pixelSize() * ratio < kLargestQtCachedGlyph) {
-    painter_.setPen(fontColor_);
-    painter_.drawText(QPoint(x, y + metrics_.ascent()), qtext);
+    painter_->setPen(fontColor_);
+    painter_->drawText(QPoint(x, y + metrics_.ascent()), qtext);
     return;
   }
   const TextStamp& stamp = LargeTextStamp(font_, fontColor_, ratio, qtext);
-  painter_.drawImage(QPoint(x - stamp.Padding, y - stamp.Padding), stamp.Image);
+  painter_->drawImage(QPoint(x - stamp.Padding, y - stamp.Padding), stamp.Image);
 }
 
 int QtDrawSurface::TextWidth(std::string_view text) {
@@ -232,14 +245,38 @@ const QImage& QtOffscreenImage::Finish() {
   return image_;
 }
 
+QtAreaImage::QtAreaImage(QPainter& target, int width, int height) : target_(target) {
+  if (target_.isActive() && width > 0 && height > 0) {
+    target_.fillRect(0, 0, width, height, Qt::white);
+  }
+}
+
+QtAreaImage::~QtAreaImage() = default;
+
+view::IDrawSurface& QtAreaImage::Canvas() {
+  if (!surface_) {
+    surface_ = std::make_unique<QtDrawSurface>(target_);
+  }
+  return *surface_;
+}
+
+void QtAreaImage::Finish() {
+  surface_.reset();
+}
+
 QtPaintArea::QtPaintArea(QPainter& target, int width, int height, qreal devicePixelRatio)
     : target_(target), width_(width), height_(height), devicePixelRatio_(SaneRatio(devicePixelRatio)) {}
 
 std::unique_ptr<view::IOffscreenImage> QtPaintArea::CreateImage(int width, int height) {
-  return std::make_unique<QtOffscreenImage>(width, height, devicePixelRatio_);
+  return std::make_unique<QtAreaImage>(target_, std::min(width, width_), std::min(height, height_));
 }
 
 void QtPaintArea::CopyToArea(view::IOffscreenImage& image) {
+  if (auto* areaImage = dynamic_cast<QtAreaImage*>(&image);
+      areaImage != nullptr && &areaImage->Target() == &target_) {
+    areaImage->Finish();
+    return;
+  }
   auto* qtImage = dynamic_cast<QtOffscreenImage*>(&image);
   if (qtImage == nullptr || !target_.isActive()) {
     return;

@@ -21,6 +21,9 @@ class QtDrawSurface final : public view::IDrawSurface {
  public:
   // Starts painting on image, which must outlive this surface; a null image makes every call a no-op.
   explicit QtDrawSurface(QImage& image);
+  // Paints with a painter that someone else began and ends; its state is restored when this
+  // surface goes. An inactive painter makes every call a no-op.
+  explicit QtDrawSurface(QPainter& painter);
   ~QtDrawSurface() override;
 
   void SetPenColor(view::TColor color) override;
@@ -42,7 +45,9 @@ class QtDrawSurface final : public view::IDrawSurface {
   void PenBand(int x0, int y0, int x1, int y1);
   void UpdateFont();
 
-  QPainter painter_;
+  QPainter ownPainter_;
+  QPainter* painter_;
+  bool borrowed_ = false;
   QColor penColor_{Qt::black};
   int penWidth_ = 1;
   QColor brushColor_{Qt::white};
@@ -68,7 +73,28 @@ class QtOffscreenImage final : public view::IOffscreenImage {
   std::unique_ptr<QtDrawSurface> surface_;
 };
 
-// The board's paint area on a QPainter, typically the widget's painter inside paintEvent.
+// The board's picture drawn straight onto a paint area's painter, after filling width x height
+// with white. A widget's painter already draws into the backing store, off screen, so a second
+// picture of the board would only cost memory (1.4 MB at 598 x 583, four times that at a device
+// pixel ratio of 2) and a copy.
+class QtAreaImage final : public view::IOffscreenImage {
+ public:
+  // Fills the area's top left width x height with white, if the painter is active.
+  QtAreaImage(QPainter& target, int width, int height);
+  ~QtAreaImage() override;
+
+  [[nodiscard]] view::IDrawSurface& Canvas() override;
+  // Ends any drawing in progress and gives the painter back as it was.
+  void Finish();
+  [[nodiscard]] const QPainter& Target() const { return target_; }
+
+ private:
+  QPainter& target_;
+  std::unique_ptr<QtDrawSurface> surface_;
+};
+
+// The board's paint area on a QPainter, typically the widget's painter inside paintEvent. Its
+// images are drawn straight onto that painter.
 class QtPaintArea final : public view::IPaintArea {
  public:
   // width x height is the area's logical size; devicePixelRatio that of the widget (values <= 0 mean 1).
@@ -77,7 +103,8 @@ class QtPaintArea final : public view::IPaintArea {
   [[nodiscard]] int Width() const override { return width_; }
   [[nodiscard]] int Height() const override { return height_; }
   [[nodiscard]] std::unique_ptr<view::IOffscreenImage> CreateImage(int width, int height) override;
-  // Draws the image at (0, 0) of the target; images from elsewhere and inactive painters are ignored.
+  // Ends the drawing of one of this area's images; draws an off-screen image at (0, 0) of the
+  // target; images from elsewhere and inactive painters are ignored.
   void CopyToArea(view::IOffscreenImage& image) override;
 
  private:

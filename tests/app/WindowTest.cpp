@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/ProcessEnd.h"
 #include "app/Uzellaro.h"
 #include "model/Completion.h"
 #include "view/BoardView.h"
@@ -122,16 +123,19 @@ class WindowTest : public QObject {
  private:
   std::unique_ptr<Tfzellaro> window_;
 
-  // A shown, active window with its first game.
+  // A shown, active window with its first game. Under Wayland the window reports itself active
+  // before the keyboard focus arrives; QApplication::activeWindow() follows the focus.
   Tfzellaro& Open() {
     window_ = std::make_unique<Tfzellaro>();
     window_->show();
     window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get())) {
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
       qWarning("window did not become active");
     }
     return *window_;
   }
+
+  static bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
 
   // Marks the board so that a new game (which clears all entries) can be told apart.
   static void PutSentinel(Tfzellaro& window) { At(window.MutableGame().Entries, 1, 1) = 1; }
@@ -178,7 +182,23 @@ class WindowTest : public QObject {
     QCOMPARE(image.pixelColor(37, 24), QColor(0, 0, 128));
   }
 
+  // A desktop may never activate a new window; the first game must not wait for it.
+  void showingAloneDealsTheFirstGame() {
+    Tfzellaro w;
+    w.show();
+    // Activation comes later, through the event queue, if at all.
+    QVERIFY(QApplication::activeWindow() != &w);
+    QCOMPARE(w.Game().BoardSize, 6);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(w.PBox->grab().toImage().pixelColor(37, 24), QColor(0, 0, 128));
+  }
+
   void laterActivationsStartNoGame() {
+    if (OnWayland()) {
+      QSKIP(
+          "a Wayland client cannot take the focus back itself: neither weston 10 nor Qt 6.4 has "
+          "xdg-activation");
+    }
     Tfzellaro& w = Open();
     PutSentinel(w);
     QWidget other;
@@ -207,6 +227,17 @@ class WindowTest : public QObject {
     QCOMPARE(w.Panel1->palette().color(QPalette::Window), QColor(240, 240, 240));
     QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(240, 240, 240));
     QCOMPARE(w.Memo1->frameShape(), QFrame::NoFrame);
+  }
+
+  // Qt's own Wayland frame has a maximise button whatever the flags say; the window keeps its size.
+  void maximisingIsTakenBack() {
+    Tfzellaro& w = Open();
+    w.setWindowState(Qt::WindowMaximized);
+    QVERIFY(!w.isMaximized());
+    QTest::qWait(100);
+    QVERIFY(!w.isMaximized());
+    QCOMPARE(w.size(), QSize(791, 583));
+    QVERIFY(w.isVisible());
   }
 
   void controlPlacement_data() {
@@ -720,5 +751,17 @@ class WindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowTest)
+// QTEST_MAIN, but ending the way the program does: under Wayland Qt's teardown can hang.
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  int status = 0;
+  {
+    WindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    status = QTest::qExec(&test, argc, argv);
+  }
+  return zellaro::app::EndApplication(status);
+}
+
 #include "WindowTest.moc"

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/NewGame.h"
 #include "tests/model/Fixtures.h"
 #include "tests/support/LatinSquare.h"
+#include "tests/support/TableCases.h"
 #include "tests/view/RecordingSurface.h"
 
 namespace zellaro::session {
@@ -30,7 +32,7 @@ std::pair<int, int> CellCentre(int n, int x, int y) {
 // A session that has dealt its first game of size n and drawn it once, as after start-up.
 struct Started {
   explicit Started(int n, std::uint64_t seed = 11) : session(seed) {
-    EXPECT_EQ(session.Activate(n), TAfter::Redraw);
+    EXPECT_EQ(session.Shown(n), TAfter::Redraw);
     Render();
   }
   void Render() {
@@ -50,15 +52,41 @@ struct Started {
   TSession session;
 };
 
-TEST(Session, FirstActivationDealsTheFirstGameAndLaterOnesNothing) {
-  Started s(6);
-  const TGameState first = s.session.Game();
+// The window being shown and becoming active, in the orders desktops deliver them: the first
+// event deals the game of its selector size, and no later one deals again.
+enum class TStartEvent { Shown, Activate };
+
+struct FirstGameCase {
+  const char* name;
+  std::vector<TStartEvent> events;
+};
+
+class FirstGame : public ::testing::TestWithParam<FirstGameCase> {};
+
+TEST_P(FirstGame, ComesWithTheFirstEventAndNeverAgain) {
+  TSession session(11);
+  const auto send = [&session](TStartEvent event, int size) {
+    return event == TStartEvent::Shown ? session.Shown(size) : session.Activate(size);
+  };
+  const std::vector<TStartEvent>& events = GetParam().events;
+  ASSERT_EQ(send(events.front(), 6), TAfter::Redraw);
+  const TGameState first = session.Game();
   EXPECT_EQ(first.BoardSize, 6);
   EXPECT_GT(first.CageCount, 0);
-  EXPECT_EQ(s.session.Activate(4), TAfter::Nothing);
-  EXPECT_EQ(s.session.Game().BoardSize, 6);
-  EXPECT_EQ(s.session.Game().Solution, first.Solution);
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    EXPECT_EQ(send(events[i], 4), TAfter::Nothing) << i;
+    EXPECT_EQ(session.Game().BoardSize, 6) << i;
+    EXPECT_EQ(session.Game().Solution, first.Solution) << i;
+  }
 }
+
+using enum TStartEvent;
+INSTANTIATE_TEST_SUITE_P(Session, FirstGame,
+                         ::testing::Values(FirstGameCase{"ShownThenActivated", {Shown, Activate, Activate}},
+                                           FirstGameCase{"ActivatedThenShown", {Activate, Shown, Activate}},
+                                           FirstGameCase{"ShownTwice", {Shown, Shown}},
+                                           FirstGameCase{"ActivatedTwice", {Activate, Activate}}),
+                         testing::CaseName());
 
 TEST(Session, DealsTheSameGamesAsTheModelForTheSameSeed) {
   TSession session(42);

@@ -372,6 +372,30 @@ TEST(PaintArea, CopiesTheImageUnscaledToTheTargetsTopLeft) {
   EXPECT_EQ(PixelAt(target, 37, 300), kNavy);
 }
 
+// The board draws with the caller's painter (a widget's, in the window), which must come back as
+// it was given.
+TEST(PaintArea, GivesThePainterBackAsItWas) {
+  QImage target(kAreaW, kAreaH, QImage::Format_RGB32);
+  QPainter painter(&target);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(Qt::green, 7));
+  painter.setBrush(Qt::yellow);
+  QFont font(QStringLiteral("DejaVu Serif"));
+  font.setPixelSize(31);
+  painter.setFont(font);
+  {
+    QtPaintArea area(painter, kAreaW, kAreaH, 1.0);
+    view::TBoardGeometry geometry;
+    view::RenderBoard(geometry, PlainGame(6), area, true);
+  }
+  EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
+  EXPECT_EQ(painter.pen(), QPen(Qt::green, 7));
+  EXPECT_EQ(painter.brush(), QBrush(Qt::yellow));
+  EXPECT_EQ(painter.font(), font);
+  painter.end();
+  EXPECT_EQ(PixelAt(target, 37, 300), kNavy);
+}
+
 // ---- device pixel ratio 2 ------------------------------------------------------------------------
 
 TEST(HighResolution, SameLayoutAtDoubledDeviceCoordinatesAndSharp) {

@@ -1,7 +1,10 @@
 // Starts the game and measures, on the X server in DISPLAY, how long it takes until its window is
 // mapped and until the board's navy frame shows at a known pixel; then reads the peak resident
 // memory, sends Esc and reports the exit status.
-// Usage: startup_probe PROGRAM
+// With --compositor the program is a Wayland client of a compositor whose output is the X
+// server's screen (weston's x11 backend): the window counts as mapped once its first picture is
+// on that screen, and as painted once the board's navy shows there.
+// Usage: startup_probe [--compositor] PROGRAM
 // Prints: mapped_ms painted_ms vmhwm_kb exit_status
 
 #include <X11/Xlib.h>
@@ -77,6 +80,41 @@ long PeakResidentKb(pid_t pid) {
   return -1;
 }
 
+// Rows of the compositor's output that any window of the game's size crosses twice, clear of the
+// pointer parked in the top left corner; the board's frame is taller than their spacing.
+constexpr int kFirstRow = 64;
+constexpr int kRowSpacing = 256;
+constexpr unsigned long kBackground = 0x404040;
+
+// What the sampled rows show: anything but background (a window), and the board's navy.
+struct TScreenSample {
+  bool Window = false;
+  bool Navy = false;
+};
+
+TScreenSample SampleScreen(Display* display) {
+  TScreenSample sample;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, root, &attributes) == 0) {
+    return sample;
+  }
+  for (int y = kFirstRow; y < attributes.height; y += kRowSpacing) {
+    XImage* row =
+        XGetImage(display, root, 0, y, static_cast<unsigned int>(attributes.width), 1, AllPlanes, ZPixmap);
+    if (row == nullptr) {
+      continue;
+    }
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(row, x, 0) & 0xffffff;
+      sample.Window = sample.Window || pixel != kBackground;
+      sample.Navy = sample.Navy || pixel == kNavy;
+    }
+    XDestroyImage(row);
+  }
+  return sample;
+}
+
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -84,10 +122,12 @@ double MsSince(Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: startup_probe PROGRAM\n");
+  const bool compositor = argc == 3 && std::strcmp(argv[1], "--compositor") == 0;
+  if (argc != 2 && !compositor) {
+    std::fprintf(stderr, "usage: startup_probe [--compositor] PROGRAM\n");
     return 2;
   }
+  const char* program = argv[argc - 1];
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "cannot open display\n");
@@ -102,7 +142,7 @@ int main(int argc, char* argv[]) {
     if (FILE* quiet = std::freopen("/dev/null", "w", stderr); quiet == nullptr) {
       _exit(126);
     }
-    execl(argv[1], argv[1], static_cast<char*>(nullptr));
+    execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -110,7 +150,15 @@ int main(int argc, char* argv[]) {
   double paintedMs = -1;
   Window window = 0;
   while (MsSince(start) < 10000 && paintedMs < 0) {
-    if (window == 0) {
+    if (compositor) {
+      const TScreenSample sample = SampleScreen(display);
+      if (mappedMs < 0 && sample.Window) {
+        mappedMs = MsSince(start);
+      }
+      if (sample.Navy) {
+        paintedMs = MsSince(start);
+      }
+    } else if (window == 0) {
       window = FindWindow(display, "Zellaro");
       if (window != 0) {
         mappedMs = MsSince(start);

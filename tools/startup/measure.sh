@@ -1,45 +1,79 @@
 #!/usr/bin/env bash
-# Start-up figures of the real program on a private X server: time from exec to the window being
-# mapped and to the board being painted, and the peak resident memory, over RUNS starts.
-# Usage: tools/startup/measure.sh [BUILD_DIR] [RUNS]   (defaults: build 15)
+# Start-up figures of the real program: time from exec to the window being mapped and to the
+# board being painted, and the peak resident memory, over RUNS starts, under X11 (a private Xvfb)
+# or as a native Wayland client (a private weston on its x11 backend). With PLATFORM given, the
+# smallest Qt Widgets window (FloorWindow.cpp) is measured the same way, its starts alternating
+# with the game's, and the game's figures are also given as multiples of that floor.
+# Usage: tools/startup/measure.sh [BUILD_DIR] [RUNS] [xcb|wayland]   (defaults: build 15, X11 only)
 # STARTUP_PROGRAM=PATH measures another launcher of the game (tests/win/measure.sh: the exe under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-15}
+platform=${3:-}
 program=${STARTUP_PROGRAM:-$build/app/pzellaro}
-probe=$build/tools/startup/startup_probe
+tools=$build/tools/startup
+probe=$tools/startup_probe
+floor=$tools/floor_window
 [[ -x $program ]] || { echo "build the program first: scripts/build.sh $build"; exit 1; }
 
-mkdir -p "$(dirname "$probe")"
+mkdir -p "$tools"
 if [[ ! -x $probe || $root/tools/startup/StartupProbe.cpp -nt $probe ]]; then
   c++ -std=c++20 -O2 -Wall -Wextra "$root/tools/startup/StartupProbe.cpp" -lX11 -o "$probe"
 fi
-
-xvfb_pid=""
-trap '[[ -n $xvfb_pid ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
-source "$root/scripts/xvfb.sh"
-start_private_xvfb 150 190 /dev/null
+programs=("$program")
+if [[ -n $platform ]]; then
+  if [[ ! -x $floor || $root/tools/startup/FloorWindow.cpp -nt $floor ]]; then
+    # shellcheck disable=SC2046 # pkg-config prints several flags
+    c++ -std=c++20 -O2 -fPIC -Wall -Wextra $(pkg-config --cflags Qt6Widgets) \
+      "$root/tools/startup/FloorWindow.cpp" $(pkg-config --libs Qt6Widgets) -o "$floor"
+  fi
+  programs+=("$floor")
+fi
 
 unset QT_SCALE_FACTOR QT_FONT_DPI
-export QT_QPA_PLATFORM=xcb
+probe_args=()
+if [[ $platform == wayland ]]; then
+  trap 'stop_private_weston' EXIT
+  source "$root/tests/support/weston.sh"
+  start_private_weston "$tools/weston"
+  export QT_QPA_PLATFORM=wayland
+  probe_args=(--compositor)
+else
+  xvfb_pid=""
+  trap '[[ -n $xvfb_pid ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
+  source "$root/scripts/xvfb.sh"
+  start_private_xvfb 150 190 /dev/null
+  export QT_QPA_PLATFORM=xcb
+fi
+
 results=()
 for i in $(seq "$runs"); do
-  line=$("$probe" "$program")
-  echo "run $i: mapped_ms painted_ms vmhwm_kb exit = $line"
-  results+=("$line")
-  sleep 0.2
+  for p in "${programs[@]}"; do
+    name=game
+    [[ $p == "$floor" ]] && name=floor
+    line=$("$probe" "${probe_args[@]}" "$p")
+    echo "run $i $name: mapped_ms painted_ms vmhwm_kb exit = $line"
+    results+=("$name $line")
+    sleep 0.2
+  done
 done
 
 printf '%s\n' "${results[@]}" | awk '
-  { mapped[NR] = $1; painted[NR] = $2; hwm[NR] = $3; if ($4 != 0) bad++ }
-  function median(a, n,   i, j, t) {
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
-    return n % 2 ? a[(n+1)/2] : (a[n/2] + a[n/2+1]) / 2
+  { k = $1; n[k]++; mapped[k, n[k]] = $2; painted[k, n[k]] = $3; hwm[k, n[k]] = $4; if ($5 != 0) bad[k]++ }
+  function median(a, k, m,   i, j, t, v) {
+    for (i = 1; i <= m; i++) v[i] = a[k, i]
+    for (i = 2; i <= m; i++) for (j = i; j > 1 && v[j-1] > v[j]; j--) { t = v[j]; v[j] = v[j-1]; v[j-1] = t }
+    return m % 2 ? v[(m+1)/2] : (v[m/2] + v[m/2+1]) / 2
   }
   END {
-    n = NR
-    printf "runs %d, non-zero exits %d\n", n, bad
-    printf "median mapped %.1f ms, median painted %.1f ms, median VmHWM %.1f MB\n",
-      median(mapped, n), median(painted, n), median(hwm, n) / 1024
+    for (k in n) {
+      med[k, "m"] = median(mapped, k, n[k]); med[k, "p"] = median(painted, k, n[k]); med[k, "h"] = median(hwm, k, n[k])
+      printf "%s: runs %d, non-zero exits %d\n", k, n[k], bad[k]
+      printf "%s: median mapped %.1f ms, median painted %.1f ms, median VmHWM %.1f MB\n",
+        k, med[k, "m"], med[k, "p"], med[k, "h"] / 1024
+    }
+    if (("floor" in n) && ("game" in n))
+      printf "game / floor: mapped %.2f, painted %.2f, VmHWM %.2f\n", med["game", "m"] / med["floor", "m"],
+        med["game", "p"] / med["floor", "p"], med["game", "h"] / med["floor", "h"]
   }'

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real program as a native Wayland client of a weston at scale 2: its buffer must be at twice
+# the window's size and the board drawn at that resolution, with hard edges. A client scaled up
+# by the compositor (as under XWayland) would show the 3-pixel frame band as 6 pixels with grey
+# ramps beside it. The screenshot stays in OUTPUT_DIR.
+# Usage: hidpi.sh PZELLARO OUTPUT_DIR
+set -euo pipefail
+program=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out"/*.png
+here=$(cd "$(dirname "$0")" && pwd)
+
+app_pid=""
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  stop_private_weston
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL (wayland, scale 2): $*"
+  import -window root "$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+source "$here/../support/weston.sh"
+start_private_weston "$out/weston" 2
+source "$here/../support/screen.sh"
+start_wayland_game "$program" "$out/program.log" "$out/program.wl" ||
+  fail "no window titled Zellaro in weston's scene graph"
+window=$weston_window
+client_area="${area_w}x${area_h}+${area_x}+${area_y}"
+[[ "${area_w}x${area_h}" == 1582x1166 ]] || fail "client area is ${area_w}x${area_h} device pixels, not 2 x 791x583"
+grep -q 'set_buffer_scale(2)' "$out/program.wl" || fail "the program did not draw at scale 2"
+
+# The 6 x 6 frame's left band, PBox x = 36..38, is client x = 458..463 in device pixels.
+band() {
+  shot sharp || return 1
+  local x
+  for x in 458 459 460 461 462 463; do
+    [[ $(pixel sharp "$x" 600) == 000080 ]] || return 1
+  done
+  [[ $(pixel sharp 457 600) == FFFFFF && $(pixel sharp 464 600) == FFFFFF ]]
+}
+wait_for band || fail "the frame band is not 6 device pixels of navy between white ones"
+# Around the band and the frame's corner nothing but the two colours: no ramps of a scaled copy.
+for region in 20x20+448+590 24x24+452+1080; do
+  colours=$(convert "$out/sharp.png" -crop "$region" +repage -unique-colors -format '%w' info:)
+  [[ $colours == 2 ]] || fail "$colours colours in $region, a sharp frame has white and navy only"
+done
+
+xdotool key Escape
+expect_clean_exit "$app_pid" "the program"
+app_pid=""
+echo "PASS (wayland, scale 2): 1582x1166 buffer, the board drawn sharp; screenshot $out/sharp.png"
