@@ -187,6 +187,10 @@ void Tfzellaro::FormCreate() {
   session_ = std::make_unique<session::TSession>(seed_);
 }
 
+void Tfzellaro::FormShow() {
+  Do(session_->Shown(session::SizeFromText(SpinEdit1Text())));
+}
+
 void Tfzellaro::FormActivate() {
   Do(session_->Activate(session::SizeFromText(SpinEdit1Text())));
 }
@@ -360,6 +364,12 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FormCreate();
       CreateControls();
       LayoutControls();
+      return 0;
+    // A window started behind another one may never be activated; the first board comes anyway.
+    case WM_SHOWWINDOW:
+      if (wParam != FALSE) {
+        FormShow();
+      }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {

@@ -27,7 +27,7 @@ class Tfzellaro final {
   Tfzellaro(const Tfzellaro&) = delete;
   Tfzellaro& operator=(const Tfzellaro&) = delete;
 
-  // Shows the window; activation then deals the first game.
+  // Shows the window; being shown or activated, whichever comes first, deals the first game.
   void Show(int showCommand) const;
   // The message loop's first look at a message: the menu shortcuts, then the dialog keys.
   // True when the message was handled and must not be dispatched.
@@ -42,6 +42,7 @@ class Tfzellaro final {
 
   // Event handlers, named after control and event.
   void FormCreate();
+  void FormShow();
   void FormActivate();
   void FormDestroy();
   void Button2Click();

@@ -65,6 +65,21 @@ class WindowFixture : public ::testing::Test {
 
 // ---- the window and its controls -----------------------------------------------------------------
 
+// A window started behind another program is shown but not activated; its board must not stay
+// empty until the player clicks into it, and the activation that comes later deals nothing.
+TEST(FirstGame, ComesWhenTheWindowIsShownWithoutActivationAndLaterActivationDealsNone) {
+  testing::RegisterOnce();
+  Tfzellaro window(GetModuleHandleW(nullptr), 11);
+  ASSERT_TRUE(window.Alive());
+  window.Show(SW_SHOWNOACTIVATE);
+  ASSERT_NE(GetActiveWindow(), window.Handle) << "the window was activated; nothing here is shown alone";
+  ASSERT_EQ(window.Session().Game().BoardSize, 6) << "no first game when shown";
+  At(window.MutableSession().MutableGame().Entries, 2, 3) = 1;
+  SetForegroundWindow(window.Handle);
+  PumpFor(window, 100);
+  EXPECT_EQ(At(window.Session().Game().Entries, 2, 3), 1) << "the activation after the show dealt again";
+}
+
 TEST_F(WindowFixture, FixedBorderCloseButtonOnlyAndTheClientAreaOfTheLayout) {
   EXPECT_EQ(TextOf(window_->Handle), L"Zellaro");
   RECT client;
