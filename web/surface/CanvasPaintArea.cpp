@@ -1,0 +1,242 @@
+#include "web/surface/CanvasPaintArea.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+// The canvas side: measuring text, and replaying a drawing onto the board canvas the page put in
+// Module.zellaroCanvas. Measuring uses a canvas of its own, so it never disturbs a drawing.
+// NOLINTBEGIN
+EM_JS(int, zellaro_measure, (const char* face, int faceLength, int pixels, const char* text, int textLength,
+                             int what), {
+  const measure = Module.zellaroMeasure ||
+                  (Module.zellaroMeasure = document.createElement('canvas').getContext('2d'));
+  measure.font = pixels + 'px "' + UTF8ToString(face, faceLength) + '", "DejaVu Sans", sans-serif';
+  const metrics = measure.measureText(what == 0 ? UTF8ToString(text, textLength) : 'Hg');
+  if (what == 0) return Math.round(metrics.width);
+  const ascent = Math.round(metrics.fontBoundingBoxAscent);
+  return what == 1 ? ascent : ascent + Math.round(metrics.fontBoundingBoxDescent);
+});
+
+EM_JS(void, zellaro_replay, (const int* ops, int count, const char* chars, int width, int height), {
+  const canvas = Module.zellaroCanvas;
+  if (!canvas) return;
+  if (canvas.width != width) canvas.width = width;
+  if (canvas.height != height) canvas.height = height;
+  const context = canvas.getContext('2d', {alpha: false});
+  const colour = (rgb) => '#' + (rgb | 0x1000000).toString(16).slice(1);
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.fillStyle = '#ffffff';
+  context.fillRect(0, 0, width, height);
+  context.textBaseline = 'alphabetic';
+  context.textAlign = 'left';
+  const op = HEAP32.subarray(ops >> 2, (ops >> 2) + count);
+  for (let i = 0; i < count;) {
+    if (op[i] == 1) {
+      context.fillStyle = colour(op[i + 5]);
+      context.fillRect(op[i + 1], op[i + 2], op[i + 3], op[i + 4]);
+      i += 6;
+    } else {
+      const face = UTF8ToString(chars + op[i + 5], op[i + 6]);
+      context.font = op[i + 3] / 1000 + 'px "' + face + '", "DejaVu Sans", sans-serif';
+      context.fillStyle = colour(op[i + 4]);
+      context.fillText(UTF8ToString(chars + op[i + 7], op[i + 8]), op[i + 1] / 1000, op[i + 2] / 1000);
+      i += 9;
+    }
+  }
+});
+// NOLINTEND
+
+namespace zellaro::web {
+
+namespace {
+
+std::int32_t Rgb(view::TColor color) {
+  return (std::int32_t{color.R} << 16) | (std::int32_t{color.G} << 8) | std::int32_t{color.B};
+}
+
+int Length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
+double SaneRatio(double ratio) {
+  return ratio > 0 ? ratio : 1.0;
+}
+
+std::int32_t Milli(double v) {
+  return static_cast<std::int32_t>(std::lround(v * 1000.0));
+}
+
+}  // namespace
+
+int ToDevice(int v, double ratio) {
+  return static_cast<int>(std::floor(v * ratio + 0.5));
+}
+
+const TTextMetrics::TFontBox& TTextMetrics::Box(const std::string& face, int pixels) {
+  auto [slot, added] = boxes_.try_emplace({face, pixels});
+  if (added) {
+    slot->second.Ascent = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 1);
+    slot->second.Height = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 2);
+  }
+  return slot->second;
+}
+
+int TTextMetrics::Width(const std::string& face, int pixels, std::string_view text) {
+  auto& widths = widths_[{face, pixels}];
+  if (const auto found = widths.find(text); found != widths.end()) {
+    return found->second;
+  }
+  const int width = zellaro_measure(face.data(), Length(face), pixels, text.data(), Length(text), 0);
+  widths.emplace(std::string(text), width);
+  return width;
+}
+
+int TTextMetrics::Ascent(const std::string& face, int pixels) {
+  return Box(face, pixels).Ascent;
+}
+
+int TTextMetrics::Height(const std::string& face, int pixels) {
+  return Box(face, pixels).Height;
+}
+
+TTextMetrics& SharedTextMetrics() {
+  static TTextMetrics metrics;
+  return metrics;
+}
+
+TCanvasDrawSurface::TCanvasDrawSurface(TCanvasCommands& commands, double ratio, TTextMetrics& metrics)
+    : commands_(commands), ratio_(SaneRatio(ratio)), metrics_(metrics) {}
+
+void TCanvasDrawSurface::SetPenColor(view::TColor color) {
+  penColor_ = color;
+}
+
+void TCanvasDrawSurface::SetPenWidth(int width) {
+  penWidth_ = std::max(1, width);
+}
+
+void TCanvasDrawSurface::SetBrushColor(view::TColor color) {
+  brushColor_ = color;
+  brushSolid_ = true;
+}
+
+void TCanvasDrawSurface::SetBrushClear() {
+  brushSolid_ = false;
+}
+
+void TCanvasDrawSurface::SetFontFace(std::string_view face) {
+  fontFace_ = face;
+}
+
+// The board is laid out in pixels for 96 dpi, so points become pixels at 96 dpi, as in the Qt
+// program; the device pixel ratio then scales them like everything else.
+void TCanvasDrawSurface::SetFontSize(int points) {
+  fontPixels_ = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+}
+
+void TCanvasDrawSurface::SetFontColor(view::TColor color) {
+  fontColor_ = color;
+}
+
+void TCanvasDrawSurface::Band(int x0, int y0, int x1, int y1, view::TColor color) {
+  if (x1 < x0 || y1 < y0) {
+    return;
+  }
+  const int left = ToDevice(x0, ratio_);
+  const int top = ToDevice(y0, ratio_);
+  commands_.Ops.insert(commands_.Ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
+                                             ToDevice(x1 + 1, ratio_) - left, ToDevice(y1 + 1, ratio_) - top,
+                                             Rgb(color)});
+}
+
+// A pen of width w covers w pixels across the outline pixel, (w - 1) / 2 of them before it.
+void TCanvasDrawSurface::Rectangle(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) {
+    return;
+  }
+  const int lastX = right - 1;
+  const int lastY = bottom - 1;
+  const int before = (penWidth_ - 1) / 2;
+  const int after = penWidth_ - 1 - before;
+  if (brushSolid_) {
+    // The pen's whole square, then the inside: two fills instead of five, the same pixels.
+    Band(left - before, top - before, lastX + after, lastY + after, penColor_);
+    Band(left + after + 1, top + after + 1, lastX - before - 1, lastY - before - 1, brushColor_);
+    return;
+  }
+  Band(left - before, top - before, lastX + after, top + after, penColor_);
+  Band(left - before, lastY - before, lastX + after, lastY + after, penColor_);
+  Band(left - before, top - before, left + after, lastY + after, penColor_);
+  Band(lastX - before, top - before, lastX + after, lastY + after, penColor_);
+}
+
+// Width-1 lines stop short of their end point. Wider ones cover the whole span and reach half
+// the width past both ends, so that walls meeting at a corner close it. The board draws only
+// horizontal and vertical lines; a slanted one is drawn as its bounding band.
+void TCanvasDrawSurface::Line(int x1, int y1, int x2, int y2) {
+  if (penWidth_ == 1 && (x1 == x2 || y1 == y2)) {
+    if (x1 == x2 && y1 == y2) {
+      return;
+    }
+    if (x1 == x2) {
+      Band(x1, std::min(y1, y2 + 1), x1, std::max(y1, y2 - 1), penColor_);
+    } else {
+      Band(std::min(x1, x2 + 1), y1, std::max(x1, x2 - 1), y1, penColor_);
+    }
+    return;
+  }
+  const int before = (penWidth_ - 1) / 2;
+  const int after = penWidth_ - 1 - before;
+  Band(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
+       std::max(y1, y2) + after, penColor_);
+}
+
+void TCanvasDrawSurface::TextOut(int x, int y, std::string_view text) {
+  if (brushSolid_) {
+    Band(x, y, x + TextWidth(text) - 1, y + TextHeight(text) - 1, brushColor_);
+  }
+  const auto faceOffset = static_cast<std::int32_t>(commands_.Chars.size());
+  commands_.Chars += fontFace_;
+  const auto textOffset = static_cast<std::int32_t>(commands_.Chars.size());
+  commands_.Chars += text;
+  const int baseline = y + metrics_.Ascent(fontFace_, fontPixels_);
+  commands_.Ops.insert(commands_.Ops.end(),
+                       {static_cast<std::int32_t>(TCanvasCommands::TOp::Text), Milli(x * ratio_),
+                        Milli(baseline * ratio_), Milli(fontPixels_ * ratio_), Rgb(fontColor_), faceOffset,
+                        Length(fontFace_), textOffset, Length(text)});
+}
+
+int TCanvasDrawSurface::TextWidth(std::string_view text) {
+  return metrics_.Width(fontFace_, fontPixels_, text);
+}
+
+int TCanvasDrawSurface::TextHeight(std::string_view /*text*/) {
+  return metrics_.Height(fontFace_, fontPixels_);
+}
+
+TCanvasImage::TCanvasImage(int width, int height, double ratio, TTextMetrics& metrics)
+    : surface_(commands_, ratio, metrics) {
+  commands_.DeviceWidth = ToDevice(std::max(0, width), SaneRatio(ratio));
+  commands_.DeviceHeight = ToDevice(std::max(0, height), SaneRatio(ratio));
+}
+
+TCanvasPaintArea::TCanvasPaintArea(int width, int height, double ratio)
+    : width_(width), height_(height), ratio_(SaneRatio(ratio)) {}
+
+std::unique_ptr<view::IOffscreenImage> TCanvasPaintArea::CreateImage(int width, int height) {
+  return std::make_unique<TCanvasImage>(width, height, ratio_, SharedTextMetrics());
+}
+
+void TCanvasPaintArea::CopyToArea(view::IOffscreenImage& image) {
+  const auto* canvasImage = dynamic_cast<const TCanvasImage*>(&image);
+  if (canvasImage == nullptr) {
+    return;
+  }
+  const TCanvasCommands& commands = canvasImage->Commands();
+  zellaro_replay(commands.Ops.data(), static_cast<int>(commands.Ops.size()), commands.Chars.data(),
+                 commands.DeviceWidth, commands.DeviceHeight);
+}
+
+}  // namespace zellaro::web
