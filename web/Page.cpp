@@ -56,8 +56,9 @@ std::string RulesText() {
 // In the order of the page's text numbers.
 const std::array<std::string, 8>& Texts() {
   static const std::array<std::string, 8> all{
-      std::string(texts::Title),         std::string(texts::SizeLabel),      std::string(texts::NewGameButton),
-      std::string(texts::HintButton),    std::string(texts::HighlightBox),   std::string(texts::Congratulation),
+      std::string(texts::Title),         std::string(texts::SizeLabel),
+      std::string(texts::NewGameButton), std::string(texts::HintButton),
+      std::string(texts::HighlightBox),  std::string(texts::Congratulation),
       std::string(texts::OkButton),      RulesText(),
   };
   return all;
@@ -136,7 +137,8 @@ EMSCRIPTEN_KEEPALIVE int zl_step_size(int length, int steps) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zl_text(int id) {
-  return id >= 0 && id < static_cast<int>(Texts().size()) ? Texts()[static_cast<std::size_t>(id)].c_str() : "";
+  return id >= 0 && id < static_cast<int>(Texts().size()) ? Texts()[static_cast<std::size_t>(id)].c_str()
+                                                          : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_text_length(int id) {

@@ -16,7 +16,7 @@
 
 // Copies the test page's canvas into wasm memory as RGBA, width * height * 4 bytes.
 // NOLINTBEGIN
-EM_JS(void, zellaro_read_canvas, (std::uint8_t* out, int width, int height), {
+EM_JS(void, zellaro_read_canvas, (std::uint8_t * out, int width, int height), {
   const context = Module.zellaroCanvas.getContext('2d');
   HEAPU8.set(context.getImageData(0, 0, width, height).data, out);
 });
@@ -44,12 +44,14 @@ struct TPicture {
 
   static TPicture Read() {
     TPicture picture{zellaro_canvas_width(), zellaro_canvas_height(), {}};
-    picture.Rgba.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4);
+    picture.Rgba.resize(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) *
+                        4);
     zellaro_read_canvas(picture.Rgba.data(), picture.Width, picture.Height);
     return picture;
   }
   [[nodiscard]] TColor At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 4;
     return {Rgba[i], Rgba[i + 1], Rgba[i + 2]};
   }
 };
@@ -70,8 +72,8 @@ TPicture DrawAndShow(int width, int height, double ratio, TDraw&& draw) {
     for (int dx = ToDevice(x, ratio); dx < ToDevice(x + 1, ratio); ++dx) {
       if (!(picture.At(dx, dy) == color)) {
         const TColor seen = picture.At(dx, dy);
-        return ::testing::AssertionFailure() << "device pixel " << dx << "," << dy << " is " << int{seen.R} << ","
-                                             << int{seen.G} << "," << int{seen.B};
+        return ::testing::AssertionFailure() << "device pixel " << dx << "," << dy << " is " << int{seen.R}
+                                             << "," << int{seen.G} << "," << int{seen.B};
       }
     }
   }
@@ -128,7 +130,8 @@ TEST(Shapes, UseOnlyTheirOwnColoursAtEveryRatio) {
     for (int y = 0; y < picture.Height; ++y) {
       for (int x = 0; x < picture.Width; ++x) {
         const TColor p = picture.At(x, y);
-        blended += p == view::clWhite || p == view::clGray || p == view::clYellow || p == view::clBlack ? 0 : 1;
+        blended +=
+            p == view::clWhite || p == view::clGray || p == view::clYellow || p == view::clBlack ? 0 : 1;
       }
     }
     EXPECT_EQ(blended, 0) << "ratio " << ratio;
@@ -170,8 +173,8 @@ std::optional<TBounds> BoundsWhere(const TPicture& picture, TMatch&& matches) {
   for (int y = 0; y < picture.Height; ++y) {
     for (int x = 0; x < picture.Width; ++x) {
       if (matches(picture.At(x, y))) {
-        bounds = bounds ? TBounds{std::min(bounds->Left, x), std::min(bounds->Top, y), std::max(bounds->Right, x),
-                                  std::max(bounds->Bottom, y)}
+        bounds = bounds ? TBounds{std::min(bounds->Left, x), std::min(bounds->Top, y),
+                                  std::max(bounds->Right, x), std::max(bounds->Bottom, y)}
                         : TBounds{x, y, x, y};
       }
     }
@@ -202,7 +205,8 @@ TEST(Text, SolidBrushBoxIsExactlyTheTextExtentAndClearBrushHasNone) {
       EXPECT_EQ(yellow, std::nullopt);
     }
     // Ink, glyph edges included, stays inside the box it was measured with.
-    const auto ink = BoundsWhere(picture, [](TColor p) { return !(p == view::clWhite) && !(p == view::clYellow); });
+    const auto ink =
+        BoundsWhere(picture, [](TColor p) { return !(p == view::clWhite) && !(p == view::clYellow); });
     ASSERT_TRUE(ink.has_value()) << "solid=" << solid;
     EXPECT_GE(ink->Left, box.Left);
     EXPECT_GE(ink->Top, box.Top);
@@ -263,7 +267,8 @@ TEST_P(Board, FrameIsNavyExactlyOnItsBand) {
   for (int y = 0; y < picture.Height; ++y) {
     for (int x = 0; x < picture.Width; ++x) {
       const bool navy = picture.At(x, y) == view::clNavy;
-      misplaced += navy != InFrameBand(lx[static_cast<std::size_t>(x)], ly[static_cast<std::size_t>(y)]) ? 1 : 0;
+      misplaced +=
+          navy != InFrameBand(lx[static_cast<std::size_t>(x)], ly[static_cast<std::size_t>(y)]) ? 1 : 0;
     }
   }
   EXPECT_EQ(misplaced, 0);

@@ -8,41 +8,55 @@
 // The canvas side: measuring text, and replaying a drawing onto the board canvas the page put in
 // Module.zellaroCanvas. Measuring uses a canvas of its own, so it never disturbs a drawing.
 // NOLINTBEGIN
-EM_JS(int, zellaro_measure, (const char* face, int faceLength, int pixels, const char* text, int textLength,
-                             int what), {
-  const measure = Module.zellaroMeasure ||
-                  (Module.zellaroMeasure = document.createElement('canvas').getContext('2d'));
-  measure.font = pixels + 'px "' + UTF8ToString(face, faceLength) + '", "DejaVu Sans", sans-serif';
-  const metrics = measure.measureText(what == 0 ? UTF8ToString(text, textLength) : 'Hg');
-  if (what == 0) return Math.round(metrics.width);
-  const ascent = Math.round(metrics.fontBoundingBoxAscent);
-  return what == 1 ? ascent : ascent + Math.round(metrics.fontBoundingBoxDescent);
-});
+EM_JS(int, zellaro_measure,
+      (const char* face, int faceLength, int pixels, const char* text, int textLength, int what), {
+        const measure = Module.zellaroMeasure ||
+                        (Module.zellaroMeasure = document.createElement('canvas').getContext('2d'));
+        measure.font = pixels + 'px "' + UTF8ToString(face, faceLength) + '", "DejaVu Sans", sans-serif';
+        const metrics = measure.measureText(what == 0 ? UTF8ToString(text, textLength) : 'Hg');
+        if (what == 0)
+          return Math.round(metrics.width);
+        const ascent = Math.round(metrics.fontBoundingBoxAscent);
+        return what == 1 ? ascent : ascent + Math.round(metrics.fontBoundingBoxDescent);
+      });
 
 EM_JS(void, zellaro_replay, (const int* ops, int count, const char* chars, int width, int height), {
   const canvas = Module.zellaroCanvas;
-  if (!canvas) return;
-  if (canvas.width != width) canvas.width = width;
-  if (canvas.height != height) canvas.height = height;
-  const context = canvas.getContext('2d', {alpha: false});
-  const colour = (rgb) => '#' + (rgb | 0x1000000).toString(16).slice(1);
+  if (!canvas)
+    return;
+  if (canvas.width != width)
+    canvas.width = width;
+  if (canvas.height != height)
+    canvas.height = height;
+  const context = canvas.getContext('2d', {alpha : false});
+  const colour = (rgb) = > '#' + (rgb | 0x1000000).toString(16).slice(1);
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, width, height);
   context.textBaseline = 'alphabetic';
   context.textAlign = 'left';
   const op = HEAP32.subarray(ops >> 2, (ops >> 2) + count);
+  // Setting a colour makes the canvas parse it, so only changes are passed on.
+  let style = -1;
+  const fill = (rgb) = > {
+    if (rgb != style) {
+      style = rgb;
+      context.fillStyle = colour(rgb);
+    }
+  };
   for (let i = 0; i < count;) {
     if (op[i] == 1) {
-      context.fillStyle = colour(op[i + 5]);
+      fill(op[i + 5]);
       context.fillRect(op[i + 1], op[i + 2], op[i + 3], op[i + 4]);
       i += 6;
+    } else if (op[i] == 2) {
+      context.font = op[i + 1] / 1000 + 'px "' + UTF8ToString(chars + op[i + 2], op[i + 3]) +
+                     '", "DejaVu Sans", sans-serif';
+      i += 4;
     } else {
-      const face = UTF8ToString(chars + op[i + 5], op[i + 6]);
-      context.font = op[i + 3] / 1000 + 'px "' + face + '", "DejaVu Sans", sans-serif';
-      context.fillStyle = colour(op[i + 4]);
-      context.fillText(UTF8ToString(chars + op[i + 7], op[i + 8]), op[i + 1] / 1000, op[i + 2] / 1000);
-      i += 9;
+      fill(op[i + 3]);
+      context.fillText(UTF8ToString(chars + op[i + 4], op[i + 5]), op[i + 1] / 1000, op[i + 2] / 1000);
+      i += 6;
     }
   }
 });
@@ -74,31 +88,26 @@ int ToDevice(int v, double ratio) {
   return static_cast<int>(std::floor(v * ratio + 0.5));
 }
 
-const TTextMetrics::TFontBox& TTextMetrics::Box(const std::string& face, int pixels) {
-  auto [slot, added] = boxes_.try_emplace({face, pixels});
+TCanvasFont& TTextMetrics::Font(const std::string& face, int pixels) {
+  auto [slot, added] = fonts_.try_emplace({face, pixels});
+  TCanvasFont& font = slot->second;
   if (added) {
-    slot->second.Ascent = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 1);
-    slot->second.Height = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 2);
+    font.Face = face;
+    font.Pixels = pixels;
+    font.Ascent = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 1);
+    font.Height = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 2);
   }
-  return slot->second;
+  return font;
 }
 
-int TTextMetrics::Width(const std::string& face, int pixels, std::string_view text) {
-  auto& widths = widths_[{face, pixels}];
-  if (const auto found = widths.find(text); found != widths.end()) {
+int TTextMetrics::Width(TCanvasFont& font, std::string_view text) {
+  if (const auto found = font.Widths.find(text); found != font.Widths.end()) {
     return found->second;
   }
-  const int width = zellaro_measure(face.data(), Length(face), pixels, text.data(), Length(text), 0);
-  widths.emplace(std::string(text), width);
+  const int width =
+      zellaro_measure(font.Face.data(), Length(font.Face), font.Pixels, text.data(), Length(text), 0);
+  font.Widths.emplace(std::string(text), width);
   return width;
-}
-
-int TTextMetrics::Ascent(const std::string& face, int pixels) {
-  return Box(face, pixels).Ascent;
-}
-
-int TTextMetrics::Height(const std::string& face, int pixels) {
-  return Box(face, pixels).Height;
 }
 
 TTextMetrics& SharedTextMetrics() {
@@ -127,13 +136,27 @@ void TCanvasDrawSurface::SetBrushClear() {
 }
 
 void TCanvasDrawSurface::SetFontFace(std::string_view face) {
-  fontFace_ = face;
+  if (face != fontFace_) {
+    fontFace_ = face;
+    font_ = nullptr;
+  }
 }
 
 // The board is laid out in pixels for 96 dpi, so points become pixels at 96 dpi, as in the Qt
 // program; the device pixel ratio then scales them like everything else.
 void TCanvasDrawSurface::SetFontSize(int points) {
-  fontPixels_ = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  const int pixels = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  if (pixels != fontPixels_) {
+    fontPixels_ = pixels;
+    font_ = nullptr;
+  }
+}
+
+TCanvasFont& TCanvasDrawSurface::CurrentFont() {
+  if (font_ == nullptr) {
+    font_ = &metrics_.Font(fontFace_, fontPixels_);
+  }
+  return *font_;
 }
 
 void TCanvasDrawSurface::SetFontColor(view::TColor color) {
@@ -146,9 +169,9 @@ void TCanvasDrawSurface::Band(int x0, int y0, int x1, int y1, view::TColor color
   }
   const int left = ToDevice(x0, ratio_);
   const int top = ToDevice(y0, ratio_);
-  commands_.Ops.insert(commands_.Ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
-                                             ToDevice(x1 + 1, ratio_) - left, ToDevice(y1 + 1, ratio_) - top,
-                                             Rgb(color)});
+  commands_.Ops.insert(commands_.Ops.end(),
+                       {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
+                        ToDevice(x1 + 1, ratio_) - left, ToDevice(y1 + 1, ratio_) - top, Rgb(color)});
 }
 
 // A pen of width w covers w pixels across the outline pixel, (w - 1) / 2 of them before it.
@@ -160,16 +183,15 @@ void TCanvasDrawSurface::Rectangle(int left, int top, int right, int bottom) {
   const int lastY = bottom - 1;
   const int before = (penWidth_ - 1) / 2;
   const int after = penWidth_ - 1 - before;
+  // The inside and the four sides never overlap: a canvas without a GPU pays for every pixel
+  // filled, and a cell filled twice over would cost twice.
   if (brushSolid_) {
-    // The pen's whole square, then the inside: two fills instead of five, the same pixels.
-    Band(left - before, top - before, lastX + after, lastY + after, penColor_);
     Band(left + after + 1, top + after + 1, lastX - before - 1, lastY - before - 1, brushColor_);
-    return;
   }
   Band(left - before, top - before, lastX + after, top + after, penColor_);
   Band(left - before, lastY - before, lastX + after, lastY + after, penColor_);
-  Band(left - before, top - before, left + after, lastY + after, penColor_);
-  Band(lastX - before, top - before, lastX + after, lastY + after, penColor_);
+  Band(left - before, top + after + 1, left + after, lastY - before - 1, penColor_);
+  Band(lastX - before, top + after + 1, lastX + after, lastY - before - 1, penColor_);
 }
 
 // Width-1 lines stop short of their end point. Wider ones cover the whole span and reach half
@@ -194,30 +216,35 @@ void TCanvasDrawSurface::Line(int x1, int y1, int x2, int y2) {
 }
 
 void TCanvasDrawSurface::TextOut(int x, int y, std::string_view text) {
+  TCanvasFont& font = CurrentFont();
   if (brushSolid_) {
-    Band(x, y, x + TextWidth(text) - 1, y + TextHeight(text) - 1, brushColor_);
+    Band(x, y, x + TTextMetrics::Width(font, text) - 1, y + font.Height - 1, brushColor_);
   }
-  const auto faceOffset = static_cast<std::int32_t>(commands_.Chars.size());
-  commands_.Chars += fontFace_;
-  const auto textOffset = static_cast<std::int32_t>(commands_.Chars.size());
+  auto& ops = commands_.Ops;
+  if (&font != recordedFont_) {
+    recordedFont_ = &font;
+    ops.insert(ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Font), Milli(font.Pixels * ratio_),
+                           static_cast<std::int32_t>(commands_.Chars.size()), Length(font.Face)});
+    commands_.Chars += font.Face;
+  }
+  ops.insert(ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Text), Milli(x * ratio_),
+                         Milli((y + font.Ascent) * ratio_), Rgb(fontColor_),
+                         static_cast<std::int32_t>(commands_.Chars.size()), Length(text)});
   commands_.Chars += text;
-  const int baseline = y + metrics_.Ascent(fontFace_, fontPixels_);
-  commands_.Ops.insert(commands_.Ops.end(),
-                       {static_cast<std::int32_t>(TCanvasCommands::TOp::Text), Milli(x * ratio_),
-                        Milli(baseline * ratio_), Milli(fontPixels_ * ratio_), Rgb(fontColor_), faceOffset,
-                        Length(fontFace_), textOffset, Length(text)});
 }
 
 int TCanvasDrawSurface::TextWidth(std::string_view text) {
-  return metrics_.Width(fontFace_, fontPixels_, text);
+  return TTextMetrics::Width(CurrentFont(), text);
 }
 
 int TCanvasDrawSurface::TextHeight(std::string_view /*text*/) {
-  return metrics_.Height(fontFace_, fontPixels_);
+  return CurrentFont().Height;
 }
 
 TCanvasImage::TCanvasImage(int width, int height, double ratio, TTextMetrics& metrics)
     : surface_(commands_, ratio, metrics) {
+  // A full board records about 2000 numbers.
+  commands_.Ops.reserve(4096);
   commands_.DeviceWidth = ToDevice(std::max(0, width), SaneRatio(ratio));
   commands_.DeviceHeight = ToDevice(std::max(0, height), SaneRatio(ratio));
 }

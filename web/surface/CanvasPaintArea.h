@@ -21,8 +21,8 @@ namespace zellaro::web {
 struct TCanvasCommands {
   enum class TOp : std::int32_t {
     Fill = 1,  // left, top, width, height, 0xRRGGBB
-    Text = 2,  // x and baseline y in 1/1000 device pixels, font size in 1/1000 device pixels,
-               // 0xRRGGBB, then offset and length of the face and of the text in Chars
+    Font = 2,  // size in 1/1000 device pixels, offset and length of the face in Chars
+    Text = 3,  // x and baseline y in 1/1000 device pixels, 0xRRGGBB, offset and length in Chars
   };
   int DeviceWidth = 0;
   int DeviceHeight = 0;
@@ -30,23 +30,25 @@ struct TCanvasCommands {
   std::string Chars;
 };
 
-// Font metrics from the browser's canvas, in logical pixels, asked for once per face, size and
-// text: measuring goes out to JavaScript, and the board asks the same questions at every paint.
+// One font's metrics from the browser's canvas, in logical pixels.
+struct TCanvasFont {
+  std::string Face;
+  int Pixels = 0;
+  int Ascent = 0;
+  int Height = 0;
+  std::map<std::string, int, std::less<>> Widths;  // measured so far
+};
+
+// Font metrics, asked for once per face, size and text: measuring goes out to JavaScript, and
+// the board asks the same questions at every paint.
 class TTextMetrics {
  public:
-  [[nodiscard]] int Width(const std::string& face, int pixels, std::string_view text);
-  [[nodiscard]] int Ascent(const std::string& face, int pixels);
-  [[nodiscard]] int Height(const std::string& face, int pixels);
+  // The font, measured on first use; the reference stays valid.
+  [[nodiscard]] TCanvasFont& Font(const std::string& face, int pixels);
+  [[nodiscard]] static int Width(TCanvasFont& font, std::string_view text);
 
  private:
-  struct TFontBox {
-    int Ascent = 0;
-    int Height = 0;
-  };
-  const TFontBox& Box(const std::string& face, int pixels);
-
-  std::map<std::pair<std::string, int>, TFontBox> boxes_;
-  std::map<std::pair<std::string, int>, std::map<std::string, int, std::less<>>> widths_;
+  std::map<std::pair<std::string, int>, TCanvasFont> fonts_;
 };
 
 // The metrics the whole program shares.
@@ -77,6 +79,7 @@ class TCanvasDrawSurface final : public view::IDrawSurface {
  private:
   // Fills the logical pixels x0..x1, y0..y1 (inclusive).
   void Band(int x0, int y0, int x1, int y1, view::TColor color);
+  TCanvasFont& CurrentFont();
 
   TCanvasCommands& commands_;
   double ratio_;
@@ -88,6 +91,8 @@ class TCanvasDrawSurface final : public view::IDrawSurface {
   view::TColor fontColor_ = view::clBlack;
   std::string fontFace_ = "Verdana";
   int fontPixels_ = 12;
+  TCanvasFont* font_ = nullptr;          // of fontFace_ and fontPixels_, once looked up
+  TCanvasFont* recordedFont_ = nullptr;  // the font the commands draw with so far
 };
 
 // A white image of a logical size at a device pixel ratio, kept as commands until it is shown.
