@@ -1,4 +1,3 @@
-#include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,15 +13,13 @@
 #include "view/BoardView.h"
 #include "web/surface/CanvasPaintArea.h"
 
-// Copies the test page's canvas into wasm memory as RGBA, width * height * 4 bytes.
-// NOLINTBEGIN
-EM_JS(void, zellaro_read_canvas, (std::uint8_t * out, int width, int height), {
-  const context = Module.zellaroCanvas.getContext('2d');
-  HEAPU8.set(context.getImageData(0, 0, width, height).data, out);
-});
-EM_JS(int, zellaro_canvas_width, (), { return Module.zellaroCanvas.width; });
-EM_JS(int, zellaro_canvas_height, (), { return Module.zellaroCanvas.height; });
-// NOLINTEND
+// In tests/web/surface-library.js.
+extern "C" {
+// Copies the test page's canvas into out as RGBA, width * height * 4 bytes.
+void zellaro_read_canvas(std::uint8_t* out, int width, int height);
+int zellaro_canvas_width();
+int zellaro_canvas_height();
+}
 
 namespace zellaro::view {
 inline void PrintTo(const TColor& color, std::ostream* os) {

@@ -1,66 +1,15 @@
 #include "web/surface/CanvasPaintArea.h"
 
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <cmath>
 
-// The canvas side: measuring text, and replaying a drawing onto the board canvas the page put in
-// Module.zellaroCanvas. Measuring uses a canvas of its own, so it never disturbs a drawing.
-// NOLINTBEGIN
-EM_JS(int, zellaro_measure,
-      (const char* face, int faceLength, int pixels, const char* text, int textLength, int what), {
-        const measure = Module.zellaroMeasure ||
-                        (Module.zellaroMeasure = document.createElement('canvas').getContext('2d'));
-        measure.font = pixels + 'px "' + UTF8ToString(face, faceLength) + '", "DejaVu Sans", sans-serif';
-        const metrics = measure.measureText(what == 0 ? UTF8ToString(text, textLength) : 'Hg');
-        if (what == 0)
-          return Math.round(metrics.width);
-        const ascent = Math.round(metrics.fontBoundingBoxAscent);
-        return what == 1 ? ascent : ascent + Math.round(metrics.fontBoundingBoxDescent);
-      });
-
-EM_JS(void, zellaro_replay, (const int* ops, int count, const char* chars, int width, int height), {
-  const canvas = Module.zellaroCanvas;
-  if (!canvas)
-    return;
-  if (canvas.width != width)
-    canvas.width = width;
-  if (canvas.height != height)
-    canvas.height = height;
-  const context = canvas.getContext('2d', {alpha : false});
-  const colour = (rgb) = > '#' + (rgb | 0x1000000).toString(16).slice(1);
-  context.setTransform(1, 0, 0, 1, 0, 0);
-  context.fillStyle = '#ffffff';
-  context.fillRect(0, 0, width, height);
-  context.textBaseline = 'alphabetic';
-  context.textAlign = 'left';
-  const op = HEAP32.subarray(ops >> 2, (ops >> 2) + count);
-  // Setting a colour makes the canvas parse it, so only changes are passed on.
-  let style = -1;
-  const fill = (rgb) = > {
-    if (rgb != style) {
-      style = rgb;
-      context.fillStyle = colour(rgb);
-    }
-  };
-  for (let i = 0; i < count;) {
-    if (op[i] == 1) {
-      fill(op[i + 5]);
-      context.fillRect(op[i + 1], op[i + 2], op[i + 3], op[i + 4]);
-      i += 6;
-    } else if (op[i] == 2) {
-      context.font = op[i + 1] / 1000 + 'px "' + UTF8ToString(chars + op[i + 2], op[i + 3]) +
-                     '", "DejaVu Sans", sans-serif';
-      i += 4;
-    } else {
-      fill(op[i + 3]);
-      context.fillText(UTF8ToString(chars + op[i + 4], op[i + 5]), op[i + 1] / 1000, op[i + 2] / 1000);
-      i += 6;
-    }
-  }
-});
-// NOLINTEND
+// The canvas side, in web/canvas.js.
+extern "C" {
+// Width of text (what = 0), or ascent (1) or height (2) of the font, in whole pixels.
+int zellaro_measure(const char* face, int faceLength, int pixels, const char* text, int textLength, int what);
+// Draws the commands onto the page's board canvas, sized width x height device pixels.
+void zellaro_replay(const std::int32_t* ops, int count, const char* chars, int width, int height);
+}
 
 namespace zellaro::web {
 
