@@ -38,7 +38,7 @@
     byId('new-game').textContent = text(Text.NewGame);
     byId('hint').textContent = text(Text.Hint);
     byId('highlight-text').textContent = text(Text.Highlight);
-    byId('memo').value = text(Text.Rules);
+    byId('memo').textContent = text(Text.Rules);
     byId('congratulation-title').textContent = text(Text.Title);
     byId('congratulation-text').textContent = text(Text.Congratulation);
     byId('congratulation-ok').textContent = text(Text.Ok);

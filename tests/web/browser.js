@@ -135,7 +135,7 @@ async function desktop(browser, origin) {
   const labels = await page.evaluate(() => ['size-label', 'new-game', 'hint', 'highlight-label']
     .map((id) => document.getElementById(id).textContent.trim()));
   check(labels.join('|') === 'Spielfeld|Neues Spiel|Hilfe geben|korrekte Einträge', 'labels: ' + labels.join(', '));
-  check(await page.evaluate(() => document.getElementById('memo').value.split('\n').length === 20),
+  check(await page.evaluate(() => document.getElementById('memo').textContent.split('\n').length === 20),
     'the rules text has its 20 lines');
   check(await page.evaluate(() => document.getElementById('size').value === '6' && _zl_board_size() === 6),
     'a 6 x 6 board at start, the selector at 6');
