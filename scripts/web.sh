@@ -7,12 +7,13 @@
 #        scripts/web.sh serve [BUILD_DIR]    build, then serve site/ on http://127.0.0.1:8000/
 #        scripts/web.sh test [BUILD_DIR]     build, then the suites under node and the browser tests
 #        scripts/web.sh bench [BUILD_DIR]    build, then sizes, start-up and drawing times
+#        scripts/web.sh tidy [BUILD_DIR]     clang-tidy on web/ and tests/web/ as Emscripten compiles them
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does; WEB_PORT=N serves on another port
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 action=build
 case ${1:-} in
-  serve | test | bench) action=$1; shift ;;
+  serve | test | bench | tidy) action=$1; shift ;;
 esac
 build=${1:-$root/build-web}
 mkdir -p "$build"
@@ -38,7 +39,7 @@ step() {
 
 # GoogleTest from Debian's sources, built once per build folder with em++.
 gtest=$build/googletest
-if [[ $action == test && ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
+if [[ $action =~ ^(test|tidy)$ && ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
   step "GoogleTest for WebAssembly"
   emcmake cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
@@ -50,7 +51,7 @@ step "build"
 options=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG"
   "-DZELLARO_WERROR=${ZELLARO_WERROR:-OFF}" -DZELLARO_BUILD_TESTS=OFF)
 targets=(zellaro_web)
-if [[ $action == test ]]; then
+if [[ $action =~ ^(test|tidy)$ ]]; then
   # The suites run under node; they list their cases when run, not while building.
   options+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
@@ -108,5 +109,21 @@ case $action in
   bench)
     node_modules
     node "$root/tests/web/measure.js" "$build"
+    ;;
+  tidy)
+    # The compile commands name em++, which adds Emscripten's target and headers by itself.
+    sysroot=/usr/share/emscripten/cache/sysroot
+    extra=(--target=wasm32-unknown-emscripten "--sysroot=$sysroot" -isystem "$sysroot/include/compat"
+      -D__EMSCRIPTEN__ -DEMSCRIPTEN -D_LIBCPP_ABI_VERSION=2)
+    tidy=clang-tidy-14
+    command -v "$tidy" >/dev/null || tidy=clang-tidy
+    mapfile -t files < <(cd "$root" && ls web/*.cpp web/surface/*.cpp tests/web/*.cpp)
+    if (cd "$root" && "$tidy" -p "$build" --quiet --warnings-as-errors='*' "${extra[@]/#/--extra-arg=}" \
+      --header-filter="^$root/(web|tests/web)/" "${files[@]}") >"$build/tidy.log" 2>&1; then
+      echo "clang-tidy: no findings"
+    else
+      grep -vE 'warnings? generated' "$build/tidy.log" | head -n 200
+      exit 1
+    fi
     ;;
 esac
