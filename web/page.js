@@ -165,8 +165,10 @@
         event.preventDefault();
         stop();
         step(steps);
-        timer = setTimeout(() => { timer = setInterval(() => step(steps), layout.repeatInterval); },
-          layout.repeatDelay);
+        timer = setTimeout(() => {
+          step(steps);
+          timer = setInterval(() => step(steps), layout.repeatInterval);
+        }, layout.repeatDelay);
       });
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) arrow.addEventListener(type, stop);
       arrow.addEventListener('contextmenu', (event) => event.preventDefault());

@@ -206,6 +206,22 @@ async function desktop(browser, origin) {
   check(await page.evaluate(() => !document.getElementById('congratulation').open) &&
     (await open3()).length === 0 && await solution(page) === finished, 'OK leaves the finished board');
   check(await page.evaluate(() => window.zellaroDialogs) === 1, 'closing it opens no other');
+
+  // Holding an arrow steps at once, again after 400 ms, then every 100 ms; a busy machine can
+  // only make the timers late, so a short hold steps exactly once and a long one more than twice.
+  const hold = async (ms) => {
+    const box = await (await page.$('#size-up')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await page.mouse.up();
+    return page.evaluate(() => Number(document.getElementById('size').value));
+  };
+  check(await hold(250) === 4, 'a short hold on the arrow steps once');
+  const held = await hold(750);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
+    await page.evaluate(() => _zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
   check(foreign.length === 0, 'no request beyond the site: ' + foreign.join(' '));
   await page.close();
 }
