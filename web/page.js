@@ -43,7 +43,9 @@
     byId('congratulation-text').textContent = text(Text.Congratulation);
     byId('congratulation-ok').textContent = text(Text.Ok);
     byId('panel').style.background = layout.panelColour;
+    // The browser may bring back a reloaded page's control states; the session starts afresh.
     size.value = String(layout.selectorStart);
+    highlight.checked = false;
     size.setAttribute('aria-valuemin', '3');
     size.setAttribute('aria-valuemax', '8');
 
@@ -136,6 +138,8 @@
       follow(_zl_click(x, y, layout.board.width, layout.board.height));
     });
     board.addEventListener('contextmenu', (event) => event.preventDefault());
+    // A middle button would start scrolling.
+    board.addEventListener('mousedown', (event) => event.preventDefault());
 
     byId('new-game').addEventListener('click', newGame);
     byId('hint').addEventListener('click', () => follow(_zl_hint()));
@@ -187,7 +191,9 @@
 
     window.addEventListener('resize', repaint);
 
-    _zl_start(0, 0);
+    // A test can replay a game from its seed, given as #seed=N.
+    const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
+    _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
     place();
     follow(_zl_activate(_zl_size_from_text(shownText())));
     win.style.visibility = 'visible';

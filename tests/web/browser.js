@@ -290,6 +290,13 @@ async function singleFile(browser) {
   await clickCell(page, 1, 1);
   check(await entry(page, 1, 1) === 1 && await digitInk(page, 1, 1) > 20, 'zellaro.html plays from the disk');
   check(foreign.length === 0, 'zellaro.html asks for nothing else: ' + foreign.join(' '));
+  // The seed of tests/model/RandomTest.cpp deals the same first board here as in the native and
+  // the Windows builds.
+  const seeded = await page.browser().newPage();
+  await open(seeded, file + '#seed=12345');
+  const first = await solution(seeded);
+  await seeded.close();
+  check(first === '534612/156234/421365/312456/643521/265143', 'seed 12345 deals the same first board: ' + first);
   await page.close();
 }
 
