@@ -98,6 +98,16 @@ async function countDialogs(page) {
   });
 }
 
+// Script errors and console errors (a refused load among them); the page must have none.
+function watchErrors(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  return errors;
+}
+
 // Requests that leave the page's own origin; the program must make none.
 function watchRequests(page, allowed) {
   const foreign = [];
@@ -127,6 +137,7 @@ async function desktop(browser, origin) {
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   await countDialogs(page);
   const foreign = watchRequests(page, [origin + '/site/']);
+  const errors = watchErrors(page);
   await open(page, origin + '/site/index.html');
   await page.screenshot({ path: path.join(shots, 'desktop-start.png') });
 
@@ -223,6 +234,7 @@ async function desktop(browser, origin) {
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
     await page.evaluate(() => _zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
   check(foreign.length === 0, 'no request beyond the site: ' + foreign.join(' '));
+  check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
   await page.close();
 }
 
@@ -286,10 +298,12 @@ async function singleFile(browser) {
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   const file = 'file://' + path.join(build, 'zellaro.html');
   const foreign = watchRequests(page, [file, 'data:']);
+  const errors = watchErrors(page);
   await open(page, file);
   await clickCell(page, 1, 1);
   check(await entry(page, 1, 1) === 1 && await digitInk(page, 1, 1) > 20, 'zellaro.html plays from the disk');
   check(foreign.length === 0, 'zellaro.html asks for nothing else: ' + foreign.join(' '));
+  check(errors.length === 0, 'zellaro.html has no script or console error: ' + errors.join(' | '));
   // The seed of tests/model/RandomTest.cpp deals the same first board here as in the native and
   // the Windows builds.
   const seeded = await page.browser().newPage();
