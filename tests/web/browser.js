@@ -233,6 +233,18 @@ async function desktop(browser, origin) {
   await new Promise((resolve) => setTimeout(resolve, 300));
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
     await page.evaluate(() => _zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
+  // Delete may empty the field; a new game then reads it as 3, and a step up from it gives 4.
+  await page.focus('#size');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Backspace');
+  const emptied = await page.evaluate(() => document.getElementById('size').value);
+  await page.click('#new-game');
+  const fromEmpty = await page.evaluate(() => _zl_board_size());
+  await page.focus('#size');
+  await page.keyboard.press('ArrowUp');
+  check(emptied === '' && fromEmpty === 3 &&
+    await page.evaluate(() => document.getElementById('size').value === '4' && _zl_board_size() === 4),
+    'an emptied selector deals 3 x 3, and Up from it 4 x 4');
   check(foreign.length === 0, 'no request beyond the site: ' + foreign.join(' '));
   check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
   await page.close();
@@ -258,6 +270,12 @@ async function phone(browser, origin) {
   await page.touchscreen.tap(p.x, p.y);
   await new Promise((resolve) => setTimeout(resolve, 400));
   check(await entry(page, 4, 4) === 1, 'a tap steps the cell once');
+  // A quick second tap is a second step, not a zoom.
+  await page.touchscreen.tap(p.x, p.y);
+  await page.touchscreen.tap(p.x, p.y);
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  check(await entry(page, 4, 4) === 3 && await page.evaluate(() => visualViewport.scale === 1),
+    'a double tap steps twice and does not zoom');
   await page.screenshot({ path: path.join(build, 'web-phone.png') });
   await page.close();
 }
