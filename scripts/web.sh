@@ -21,16 +21,18 @@ build=$(cd "$build" && pwd)
 jobs=$(nproc)
 ((jobs > 6)) && jobs=6
 
-bash "$root/scripts/deps.sh" emscripten cmake ninja-build googletest python3
-if [[ $action == test || $action == bench ]]; then
-  bash "$root/scripts/deps.sh" chromium fonts-dejavu-core nodejs
-  # Debian's nodejs comes without npm; other builds of node bring their own.
-  command -v npm >/dev/null || bash "$root/scripts/deps.sh" npm
-fi
+bash "$root/scripts/deps.sh" emscripten cmake ninja-build
+case $action in
+  serve) bash "$root/scripts/deps.sh" python3 ;;
+  tidy) bash "$root/scripts/deps.sh" googletest clang-tidy ;;
+  test | bench)
+    bash "$root/scripts/deps.sh" googletest chromium fonts-dejavu-core nodejs
+    # Debian's nodejs comes without npm; other builds of node bring their own.
+    command -v npm >/dev/null || bash "$root/scripts/deps.sh" npm
+    ;;
+esac
 # Emscripten's optimiser needs Debian's acorn, which a node from elsewhere does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Reproducible output: the same bytes from any folder.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)}
 
 step_start=$SECONDS
 step() {

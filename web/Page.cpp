@@ -71,6 +71,9 @@ void Put(std::int32_t*& out, const layout::TRect& rect) {
   *out++ = rect.Height;
 }
 
+// Numbers in zl_layout().
+constexpr int kLayoutValues = 2 + 8 * 4 + 5;
+
 bool OnBoard(const zellaro::TGameState& game, int x, int y) {
   return x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize;
 }
@@ -150,8 +153,12 @@ EMSCRIPTEN_KEEPALIVE int zl_text_length(int id) {
 // The window's layout: client width and height, the rectangles of Panel1, PBox, Label1,
 // SpinEdit1, Button2, Memo1, Button1 and Checkbox1, the panel's 0xRRGGBB, the font's pixel
 // height, the selector's start value and its repeat delay and interval.
+EMSCRIPTEN_KEEPALIVE int zl_layout_size() {
+  return kLayoutValues;
+}
+
 EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_layout() {
-  static std::array<std::int32_t, 2 + 8 * 4 + 5> values{};
+  static std::array<std::int32_t, kLayoutValues> values{};
   std::int32_t* out = values.data();
   *out++ = layout::ClientWidth;
   *out++ = layout::ClientHeight;

@@ -12,7 +12,7 @@
   }
 
   function readLayout() {
-    const values = HEAP32.subarray(_zl_layout() >> 2, (_zl_layout() >> 2) + 39);
+    const values = HEAP32.subarray(_zl_layout() >> 2, (_zl_layout() >> 2) + _zl_layout_size());
     const rect = (i) => ({ left: values[2 + 4 * i], top: values[3 + 4 * i], width: values[4 + 4 * i],
       height: values[5 + 4 * i] });
     return {
