@@ -72,7 +72,7 @@ void Put(std::int32_t*& out, const layout::TRect& rect) {
 }
 
 // Numbers in zl_layout().
-constexpr int kLayoutValues = 2 + 8 * 4 + 5;
+constexpr int kLayoutValues = 2 + 8 * 4 + 7;
 
 bool OnBoard(const zellaro::TGameState& game, int x, int y) {
   return x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize;
@@ -152,7 +152,8 @@ EMSCRIPTEN_KEEPALIVE int zl_text_length(int id) {
 
 // The window's layout: client width and height, the rectangles of Panel1, PBox, Label1,
 // SpinEdit1, Button2, Memo1, Button1 and Checkbox1, the panel's 0xRRGGBB, the font's pixel
-// height, the selector's start value and its repeat delay and interval.
+// height, the selector's start value and its repeat delay and interval, the smallest and the
+// largest board.
 EMSCRIPTEN_KEEPALIVE int zl_layout_size() {
   return kLayoutValues;
 }
@@ -170,7 +171,9 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_layout() {
   *out++ = layout::FontPixelHeight;
   *out++ = zellaro::session::SizeSelectorStart;
   *out++ = layout::SpinRepeatDelayMs;
-  *out = layout::SpinRepeatIntervalMs;
+  *out++ = layout::SpinRepeatIntervalMs;
+  *out++ = zellaro::kMinBoardSize;
+  *out = zellaro::kMaxBoardSize;
   return values.data();
 }
 

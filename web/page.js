@@ -21,6 +21,7 @@
       hint: rect(6), highlight: rect(7),
       panelColour: '#' + (values[34] | 0x1000000).toString(16).slice(1), fontPixels: values[35],
       selectorStart: values[36], repeatDelay: values[37], repeatInterval: values[38],
+      smallest: values[39], largest: values[40],
     };
   }
 
@@ -46,8 +47,9 @@
     // The browser may bring back a reloaded page's control states; the session starts afresh.
     size.value = String(layout.selectorStart);
     highlight.checked = false;
-    size.setAttribute('aria-valuemin', '3');
-    size.setAttribute('aria-valuemax', '8');
+    size.setAttribute('aria-valuemin', String(layout.smallest));
+    size.setAttribute('aria-valuemax', String(layout.largest));
+    size.setAttribute('aria-valuenow', size.value);
 
     // Device pixels per logical pixel of the board: the screen's ratio times the window's scale.
     let ratio = 1;

@@ -148,8 +148,11 @@ async function desktop(browser, origin) {
   check(labels.join('|') === 'Spielfeld|Neues Spiel|Hilfe geben|korrekte Einträge', 'labels: ' + labels.join(', '));
   check(await page.evaluate(() => document.getElementById('memo').textContent.split('\n').length === 20),
     'the rules text has its 20 lines');
-  check(await page.evaluate(() => document.getElementById('size').value === '6' && _zl_board_size() === 6),
-    'a 6 x 6 board at start, the selector at 6');
+  check(await page.evaluate(() => {
+    const size = document.getElementById('size');
+    return size.value === '6' && _zl_board_size() === 6 && size.getAttribute('aria-valuemin') === '3' &&
+      size.getAttribute('aria-valuemax') === '8';
+  }), 'a 6 x 6 board at start, the selector at 6 of 3 to 8');
   check(await page.evaluate(() => document.activeElement.id === 'highlight'), 'the focus starts on the check box');
 
   check(await digitInk(page, 2, 3) === 0, 'cell (2, 3) starts empty');
