@@ -49,7 +49,7 @@ if [[ $action =~ ^(test|tidy)$ && ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake 
   cmake --install "$build/googletest-build" >/dev/null
 fi
 
-step "build"
+step "configure and build"
 options=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG"
   "-DZELLARO_WERROR=${ZELLARO_WERROR:-OFF}" -DZELLARO_BUILD_TESTS=OFF)
 targets=(zellaro_web)
@@ -61,11 +61,14 @@ if [[ $action =~ ^(test|tidy)$ ]]; then
 fi
 emcmake cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
-  { grep -E "error|warning" "$build/build.log" | cut -c1-300 | head -40; exit 1; }
-for f in site/index.html site/zellaro.js site/zellaro.wasm zellaro.html; do
-  echo "$f: $(stat -c %s "$build/$f") bytes"
-done
+# clang-tidy needs only the compile commands.
+if [[ $action != tidy ]]; then
+  cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
+    { grep -E "error|warning" "$build/build.log" | cut -c1-300 | head -40; exit 1; }
+  for f in site/index.html site/zellaro.js site/zellaro.wasm zellaro.html; do
+    echo "$f: $(stat -c %s "$build/$f") bytes"
+  done
+fi
 
 # The test and figure scripts drive headless Chromium with puppeteer-core from the lock file,
 # installed into the build folder, with no browser download.
@@ -120,8 +123,9 @@ case $action in
     tidy=clang-tidy-14
     command -v "$tidy" >/dev/null || tidy=clang-tidy
     mapfile -t files < <(cd "$root" && ls web/*.cpp web/surface/*.cpp tests/web/*.cpp)
-    if (cd "$root" && "$tidy" -p "$build" --quiet --warnings-as-errors='*' "${extra[@]/#/--extra-arg=}" \
-      --header-filter="^$root/(web|tests/web)/" "${files[@]}") >"$build/tidy.log" 2>&1; then
+    if (cd "$root" && printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$jobs" "$tidy" -p "$build" --quiet \
+      --warnings-as-errors='*' "${extra[@]/#/--extra-arg=}" --header-filter="^$root/(web|tests/web)/") \
+      >"$build/tidy.log" 2>&1; then
       echo "clang-tidy: no findings"
     else
       grep -vE 'warnings? generated' "$build/tidy.log" | head -n 200
