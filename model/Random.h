@@ -18,7 +18,8 @@ class RandomSource {
   virtual std::int32_t Random(std::int32_t k) = 0;
 };
 
-// Mersenne twister with unbiased range reduction.
+// 64-bit Mersenne twister with an unbiased range reduction of its own, so that a seed gives the
+// same numbers with every standard library.
 class EngineRandom final : public RandomSource {
  public:
   explicit EngineRandom(std::uint64_t seed);

@@ -76,5 +76,12 @@ begin "windows"
 ZELLARO_WERROR=ON bash "$root/scripts/windows.sh" "$root/build-win"
 done_stage
 
+# The browser program, built with Emscripten: its suites under node, the canvas and the page in
+# headless Chromium, and clang-tidy on the browser-only code as Emscripten compiles it.
+begin "web"
+ZELLARO_WERROR=ON bash "$root/scripts/web.sh" test "$root/build-web"
+ZELLARO_WERROR=ON bash "$root/scripts/web.sh" tidy "$root/build-web"
+done_stage
+
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "model/Validator.h"
+#include "tools/catalogue/CatalogueRandom.h"
 #include "tools/catalogue/Score.h"
 
 namespace zellaro::catalogue {
@@ -23,7 +24,7 @@ constexpr std::array<int, 2> kExactSizes{3, 4};
 // Random tilings with the planned mixes; the worked examples in their places.
 std::vector<std::vector<TLayout>> RandomLayouts(std::uint64_t seed,
                                                 const std::vector<std::vector<TMix>>& plan) {
-  EngineRandom random(seed);
+  CatalogueRandom random(seed);
   std::vector<std::vector<TLayout>> bySize;
   for (std::size_t i = 0; i < kShapes.size(); ++i) {
     const int n = kShapes[i].Size;

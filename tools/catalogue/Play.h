@@ -5,6 +5,7 @@
 #include "model/Catalogue.h"
 #include "model/GameState.h"
 #include "model/Random.h"
+#include "tools/catalogue/CatalogueRandom.h"
 
 namespace zellaro::catalogue {
 
@@ -29,7 +30,7 @@ class TForcedDealer {
     std::int32_t Random(std::int32_t k) override;
 
    private:
-    EngineRandom engine_;
+    CatalogueRandom engine_;
     std::int32_t layout_;
     int draws_ = 0;
   };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "tools/catalogue/CatalogueRandom.h"
 #include "tools/catalogue/Quality.h"
 #include "tools/catalogue/Score.h"
 #include "tools/catalogue/Shape.h"
@@ -182,7 +183,7 @@ void AnnealLayouts(std::vector<std::vector<TLayout>>& bySize, const TAnnealOptio
     TChain& chain = chains[Idx(j)];
     const std::uint64_t key =
         100 * static_cast<std::uint64_t>(chain.Start->Size) + static_cast<std::uint64_t>(chain.Start->Number);
-    EngineRandom random(Mix64(Mix64(options.Seed, key), static_cast<std::uint64_t>(chain.Chain)));
+    CatalogueRandom random(Mix64(Mix64(options.Seed, key), static_cast<std::uint64_t>(chain.Chain)));
     TLayout current = *chain.Start;
     double score = AlignedPairs(current);
     chain.Best = current;

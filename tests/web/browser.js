@@ -1,0 +1,356 @@
+// The browser tests, in headless Chromium: the canvas surface's pixel tests (a GoogleTest
+// program), then a play-through of the page as a player would, on a desktop screen and on a
+// phone, and the self-contained file from the local disk. Screenshots go to BUILD/screenshots.
+// Usage: node tests/web/browser.js BUILD_DIR
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { serve, launch, open, geometry } = require('./support.js');
+
+const build = path.resolve(process.argv[2] || 'build-web');
+const shots = path.join(build, 'screenshots');
+fs.mkdirSync(shots, { recursive: true });
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures += 1;
+}
+
+// Page coordinates of a logical point of the board.
+async function boardPoint(page, lx, ly) {
+  return page.evaluate((x, y) => {
+    const box = document.getElementById('board').getBoundingClientRect();
+    return { x: box.left + (x + 0.5) * box.width / 598, y: box.top + (y + 0.5) * box.height / 583 };
+  }, lx, ly);
+}
+
+async function cellPoint(page, x, y) {
+  const g = geometry(await page.evaluate(() => _zl_board_size()));
+  return boardPoint(page, g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 2), g.y0 + (y - 1) * g.cell + Math.floor(g.cell * 3 / 4));
+}
+
+async function clickCell(page, x, y) {
+  const p = await cellPoint(page, x, y);
+  await page.mouse.click(p.x, p.y);
+}
+
+const entry = (page, x, y) => page.evaluate((a, b) => _zl_entry(a, b), x, y);
+const solution = (page) => page.evaluate(() => {
+  const rows = [];
+  for (let y = 1; y <= _zl_board_size(); ++y) {
+    let row = '';
+    for (let x = 1; x <= _zl_board_size(); ++x) row += _zl_solution(x, y);
+    rows.push(row);
+  }
+  return rows.join('/');
+});
+
+// Counts canvas pixels of a colour inside a logical rectangle of the board (all of it by default).
+function countColour(page, rgb, rect) {
+  return page.evaluate((colour, r) => {
+    const canvas = document.getElementById('board');
+    const ratio = canvas.width / 598;
+    const area = r || { left: 0, top: 0, width: 598, height: 583 };
+    const left = Math.round(area.left * ratio);
+    const top = Math.round(area.top * ratio);
+    const width = Math.round((area.left + area.width) * ratio) - left;
+    const height = Math.round((area.top + area.height) * ratio) - top;
+    const data = canvas.getContext('2d').getImageData(left, top, width, height).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2]) count += 1;
+    }
+    return count;
+  }, rgb, rect);
+}
+
+function cellRect(g, x, y) {
+  return { left: g.x0 + (x - 1) * g.cell + 2, top: g.y0 + (y - 1) * g.cell + 2, width: g.cell - 3, height: g.cell - 3 };
+}
+
+// Dark pixels in the middle of a cell, where its digit goes and no clue reaches.
+async function digitInk(page, x, y) {
+  const g = geometry(await page.evaluate(() => _zl_board_size()));
+  const middle = { left: g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 4), top: g.y0 + (y - 1) * g.cell + Math.floor(g.cell / 3),
+    width: Math.floor(g.cell / 2), height: Math.floor(g.cell / 2) };
+  return page.evaluate((r) => {
+    const canvas = document.getElementById('board');
+    const ratio = canvas.width / 598;
+    const data = canvas.getContext('2d').getImageData(Math.round(r.left * ratio), Math.round(r.top * ratio),
+      Math.round(r.width * ratio), Math.round(r.height * ratio)).data;
+    let dark = 0;
+    for (let i = 0; i < data.length; i += 4) dark += data[i] + data[i + 1] + data[i + 2] < 200 ? 1 : 0;
+    return dark;
+  }, middle);
+}
+
+// Every dialog the page opens is counted, so a second congratulation cannot go unseen.
+async function countDialogs(page) {
+  await page.evaluateOnNewDocument(() => {
+    window.zellaroDialogs = 0;
+    const show = HTMLDialogElement.prototype.showModal;
+    HTMLDialogElement.prototype.showModal = function () {
+      window.zellaroDialogs += 1;
+      return show.call(this);
+    };
+  });
+}
+
+// Script errors and console errors (a refused load among them); the page must have none.
+function watchErrors(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  return errors;
+}
+
+// Requests that leave the page's own origin; the program must make none.
+function watchRequests(page, allowed) {
+  const foreign = [];
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!allowed.some((prefix) => url.startsWith(prefix))) foreign.push(url);
+  });
+  return foreign;
+}
+
+async function surfaceTests(browser, origin) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await page.goto(origin + '/tests/web/surface.html');
+  await page.waitForFunction(() => window.zellaroTestExit !== undefined, { timeout: 60000 });
+  const status = await page.evaluate(() => window.zellaroTestExit);
+  for (const line of lines) {
+    if (status !== 0 || /^\[  (PASSED|SKIPPED|FAILED) /.test(line)) console.log(line);
+  }
+  check(status === 0, 'canvas surface tests in Chromium');
+  await page.close();
+}
+
+async function desktop(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  await countDialogs(page);
+  const foreign = watchRequests(page, [origin + '/site/']);
+  const errors = watchErrors(page);
+  await open(page, origin + '/site/index.html');
+  await page.screenshot({ path: path.join(shots, 'desktop-start.png') });
+
+  check(await page.evaluate(() => document.documentElement.lang === 'de' && document.title === 'Zellaro'),
+    'page in German, titled Zellaro');
+  const labels = await page.evaluate(() => ['size-label', 'new-game', 'hint', 'highlight-label']
+    .map((id) => document.getElementById(id).textContent.trim()));
+  check(labels.join('|') === 'Spielfeld|Neues Spiel|Hilfe geben|korrekte Einträge', 'labels: ' + labels.join(', '));
+  check(await page.evaluate(() => document.getElementById('memo').textContent.split('\n').length === 20),
+    'the rules text has its 20 lines');
+  check(await page.evaluate(() => {
+    const size = document.getElementById('size');
+    return size.value === '6' && _zl_board_size() === 6 && size.getAttribute('aria-valuemin') === '3' &&
+      size.getAttribute('aria-valuemax') === '8';
+  }), 'a 6 x 6 board at start, the selector at 6 of 3 to 8');
+  check(await page.evaluate(() => document.activeElement.id === 'highlight'), 'the focus starts on the check box');
+
+  check(await digitInk(page, 2, 3) === 0, 'cell (2, 3) starts empty');
+  await clickCell(page, 2, 3);
+  check(await entry(page, 2, 3) === 1 && await digitInk(page, 2, 3) > 20, 'a click shows "1" in cell (2, 3)');
+
+  // Enter on a focused button deals a new game rather than pressing the button.
+  const before = await solution(page);
+  await page.focus('#hint');
+  await page.keyboard.press('Enter');
+  check(await entry(page, 2, 3) === 0 && await solution(page) !== before && await digitInk(page, 2, 3) === 0,
+    'Enter on "Hilfe geben" deals a new board');
+  const dealt = await solution(page);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Shift');
+  await page.keyboard.press('Escape');
+  check(await solution(page) === dealt, 'Shift+Enter and Esc leave the board');
+
+  await page.click('#size-up');
+  check(await page.evaluate(() => document.getElementById('size').value === '7' && _zl_board_size() === 7),
+    'the arrow gives a 7 x 7 board');
+  await page.focus('#size');
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowDown');
+  const atThree = await solution(page);
+  await page.keyboard.press('ArrowDown');
+  check(await page.evaluate(() => document.getElementById('size').value === '3' && _zl_board_size() === 3) &&
+    await solution(page) === atThree, 'Down stops at 3 and deals nothing more');
+  await page.keyboard.type('5');
+  check(await page.evaluate(() => document.getElementById('size').value === '3'), 'typed digits are refused');
+
+  // One correct and one wrong digit; the yellow box goes behind the correct one only.
+  const want = await page.evaluate(() => [_zl_solution(1, 1), _zl_solution(2, 1)]);
+  for (let i = 0; i < want[0]; ++i) await clickCell(page, 1, 1);
+  for (let i = 0; i < want[1] % 3 + 1; ++i) await clickCell(page, 2, 1);
+  check(await entry(page, 1, 1) === want[0] && await entry(page, 2, 1) !== want[1], 'one correct and one wrong digit');
+  const yellow = [255, 255, 0];
+  check(await countColour(page, yellow) === 0, 'no yellow before "korrekte Einträge"');
+  await page.click('#highlight-label');
+  const g3 = geometry(3);
+  const allYellow = await countColour(page, yellow);
+  const correctYellow = await countColour(page, yellow, cellRect(g3, 1, 1));
+  check(allYellow > 200 && allYellow === correctYellow, 'yellow only under the correct digit (' + allYellow + ' pixels)');
+  await page.screenshot({ path: path.join(shots, 'desktop-highlight.png') });
+
+  // Hints down to the last cell, then clicks on it: exactly one congratulation.
+  const open3 = () => page.evaluate(() => {
+    const cells = [];
+    for (let x = 1; x <= 3; ++x) for (let y = 1; y <= 3; ++y) if (_zl_entry(x, y) !== _zl_solution(x, y)) cells.push([x, y]);
+    return cells;
+  });
+  for (let guard = 0; (await open3()).length > 1 && guard < 20; ++guard) await page.click('#hint');
+  const last = await open3();
+  check(last.length === 1, 'hints fill all but one cell');
+  for (let guard = 0; (await open3()).length === 1 && guard < 4; ++guard) await clickCell(page, last[0][0], last[0][1]);
+  await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  const dialog = await page.evaluate(() => ({ count: window.zellaroDialogs,
+    text: document.getElementById('congratulation-text').textContent }));
+  check(dialog.count === 1 && dialog.text === 'Gratulation! Aufgabe wurde erfolgreich gelöst!',
+    'exactly one congratulation: ' + dialog.text);
+  await page.screenshot({ path: path.join(shots, 'desktop-congratulation.png') });
+  const finished = await solution(page);
+  await page.click('#congratulation-ok');
+  check(await page.evaluate(() => !document.getElementById('congratulation').open) &&
+    (await open3()).length === 0 && await solution(page) === finished, 'OK leaves the finished board');
+  check(await page.evaluate(() => window.zellaroDialogs) === 1, 'closing it opens no other');
+
+  // Holding an arrow steps at once, again after 400 ms, then every 100 ms; a busy machine can
+  // only make the timers late, so a short hold steps exactly once and a long one more than twice.
+  const hold = async (ms) => {
+    const box = await (await page.$('#size-up')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    await page.mouse.up();
+    return page.evaluate(() => Number(document.getElementById('size').value));
+  };
+  check(await hold(250) === 4, 'a short hold on the arrow steps once');
+  const held = await hold(750);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
+    await page.evaluate(() => _zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
+  // Delete may empty the field; a new game then reads it as 3, and a step up from it gives 4.
+  await page.focus('#size');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Backspace');
+  const emptied = await page.evaluate(() => document.getElementById('size').value);
+  await page.click('#new-game');
+  const fromEmpty = await page.evaluate(() => _zl_board_size());
+  await page.focus('#size');
+  await page.keyboard.press('ArrowUp');
+  check(emptied === '' && fromEmpty === 3 &&
+    await page.evaluate(() => document.getElementById('size').value === '4' && _zl_board_size() === 4),
+    'an emptied selector deals 3 x 3, and Up from it 4 x 4');
+  check(foreign.length === 0, 'no request beyond the site: ' + foreign.join(' '));
+  check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
+  await page.close();
+}
+
+async function phone(browser, origin) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await open(page, origin + '/site/index.html');
+  const fit = await page.evaluate(() => {
+    const inside = ['window', 'board', 'spin', 'new-game', 'hint', 'highlight-label', 'memo'].every((id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return r.left >= 0 && r.right <= window.innerWidth + 0.01 && r.width > 0;
+    });
+    const canvas = document.getElementById('board');
+    const box = canvas.getBoundingClientRect();
+    return { inside, sharp: Math.abs(box.width * devicePixelRatio - canvas.width) < 0.01, scroll: document.documentElement.scrollWidth };
+  });
+  check(fit.inside && fit.scroll <= 390, 'the window fits a 390-pixel phone');
+  check(fit.sharp, 'the canvas maps one to one onto the phone\'s device pixels');
+  const p = await cellPoint(page, 4, 4);
+  await page.touchscreen.tap(p.x, p.y);
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  check(await entry(page, 4, 4) === 1, 'a tap steps the cell once');
+  // A quick second tap is a second step, not a zoom.
+  await page.touchscreen.tap(p.x, p.y);
+  await page.touchscreen.tap(p.x, p.y);
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  check(await entry(page, 4, 4) === 3 && await page.evaluate(() => visualViewport.scale === 1),
+    'a double tap steps twice and does not zoom');
+  await page.screenshot({ path: path.join(build, 'web-phone.png') });
+  await page.close();
+}
+
+// Scan lines through the lower part of each cell row and column cross every grid line, wall and
+// the frame but no text: at a fractional ratio each of their pixels must still be a board colour.
+async function fractional(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
+  await open(page, origin + '/site/index.html');
+  const g = geometry(6);
+  const blurred = await page.evaluate((geo) => {
+    const canvas = document.getElementById('board');
+    const ratio = canvas.width / 598;
+    const context = canvas.getContext('2d');
+    const palette = ['255,255,255', '128,128,128', '0,0,0', '0,0,128'];
+    let count = 0;
+    const scan = (x, y, w, h) => {
+      const data = context.getImageData(x, y, w, h).data;
+      for (let i = 0; i < data.length; i += 4) {
+        if (!palette.includes(data[i] + ',' + data[i + 1] + ',' + data[i + 2])) count += 1;
+      }
+    };
+    for (let k = 1; k <= geo.n; ++k) {
+      const along = Math.round((geo.x0 + (k - 1) * geo.cell + geo.cell * 0.8) * ratio);
+      scan(0, Math.round((geo.y0 + (k - 1) * geo.cell + geo.cell * 0.8) * ratio), canvas.width, 1);
+      scan(along, 0, 1, canvas.height);
+    }
+    return { count, width: canvas.width };
+  }, g);
+  check(blurred.width === 897 && blurred.count === 0, 'sharp walls and lines at ratio 1.5 (' + blurred.count + ' blended pixels)');
+  await page.screenshot({ path: path.join(shots, 'desktop-ratio-1.5.png') });
+  await page.close();
+}
+
+async function singleFile(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  const file = 'file://' + path.join(build, 'zellaro.html');
+  const foreign = watchRequests(page, [file, 'data:']);
+  const errors = watchErrors(page);
+  await open(page, file);
+  await clickCell(page, 1, 1);
+  check(await entry(page, 1, 1) === 1 && await digitInk(page, 1, 1) > 20, 'zellaro.html plays from the disk');
+  check(foreign.length === 0, 'zellaro.html asks for nothing else: ' + foreign.join(' '));
+  check(errors.length === 0, 'zellaro.html has no script or console error: ' + errors.join(' | '));
+  // The seed of tests/model/RandomTest.cpp deals the same first board here as in the native and
+  // the Windows builds.
+  const seeded = await page.browser().newPage();
+  await open(seeded, file + '#seed=12345');
+  const first = await solution(seeded);
+  await seeded.close();
+  check(first === '534612/156234/421365/312456/643521/265143', 'seed 12345 deals the same first board: ' + first);
+  await page.close();
+}
+
+(async () => {
+  const server = await serve(build);
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  const browser = await launch();
+  try {
+    await surfaceTests(browser, origin);
+    await desktop(browser, origin);
+    await phone(browser, origin);
+    await fractional(browser, origin);
+    await singleFile(browser);
+  } catch (error) {
+    check(false, String(error && error.stack || error));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(failures === 0 ? 'browser tests passed' : failures + ' browser checks failed');
+  process.exit(failures === 0 ? 0 : 1);
+})();

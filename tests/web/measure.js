@@ -1,0 +1,107 @@
+// The browser program's figures: the size of what the page loads, raw and gzipped; the time from
+// navigation to the first board drawn, median of fresh browser contexts; and the time to draw a
+// full 8 x 8 board on the canvas. Usage: node tests/web/measure.js BUILD_DIR [CONTEXTS]
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { serve, launch, open } = require('./support.js');
+
+const build = path.resolve(process.argv[2] || 'build-web');
+const contexts = Number(process.argv[3] || 10);
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function sizes() {
+  let total = 0;
+  let totalGzip = 0;
+  for (const file of ['site/index.html', 'site/zellaro.js', 'site/zellaro.wasm', 'zellaro.html']) {
+    const bytes = fs.readFileSync(path.join(build, file));
+    const gzip = zlib.gzipSync(bytes, { level: 9 }).length;
+    console.log(`${file}: ${bytes.length} B, ${gzip} B gzipped`);
+    if (file.startsWith('site/')) {
+      total += bytes.length;
+      totalGzip += gzip;
+    }
+  }
+  console.log(`site/ in all (what the page loads): ${total} B, ${totalGzip} B gzipped`);
+}
+
+// A full board: every cell holds its solution digit on a yellow box, every clue drawn.
+async function drawing(page) {
+  return page.evaluate(() => {
+    const answer = _zl_new_game(8);
+    const canvas = document.getElementById('board');
+    const ratio = canvas.width / 598;
+    // Hit tests use the cell size of the last drawing.
+    _zl_render(598, 583, ratio);
+    for (let x = 1; x <= 8; ++x) {
+      for (let y = 1; y <= 8; ++y) {
+        // Clicking the cell's middle steps it; the view's geometry for n = 8 on 598 x 583.
+        const cx = 39 + (x - 1) * 65 + 32;
+        const cy = 26 + (y - 1) * 65 + 32;
+        for (let k = 0; k < 9 && _zl_entry(x, y) !== _zl_solution(x, y); ++k) _zl_click(cx, cy, 598, 583);
+      }
+    }
+    _zl_set_highlight(1);
+    const context = canvas.getContext('2d');
+    // performance.now() is coarse without cross-origin isolation, so loops are timed, ten series
+    // of a hundred drawings; reading one pixel after each drawing makes the canvas finish it.
+    const series = (draw) => {
+      const times = [];
+      for (let s = 0; s < 10; ++s) {
+        const start = performance.now();
+        for (let i = 0; i < 100; ++i) draw();
+        times.push((performance.now() - start) / 100);
+      }
+      times.sort((a, b) => a - b);
+      return (times[4] + times[5]) / 2;
+    };
+    const both = series(() => {
+      _zl_render(598, 583, ratio);
+      context.getImageData(0, 0, 1, 1);
+    });
+    // The part in C++: the same drawing recorded, with no canvas to replay it on.
+    Module.zellaroCanvas = null;
+    const recording = series(() => _zl_render(598, 583, ratio));
+    Module.zellaroCanvas = canvas;
+    return { answer, both, recording, filled: [...Array(64).keys()].every((i) => _zl_entry(i % 8 + 1, (i >> 3) + 1) === _zl_solution(i % 8 + 1, (i >> 3) + 1)) };
+  });
+}
+
+(async () => {
+  sizes();
+  const server = await serve(build);
+  const url = `http://127.0.0.1:${server.address().port}/site/index.html`;
+  const browser = await launch();
+  try {
+    const starts = [];
+    for (let i = 0; i < contexts; ++i) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+      await open(page, url);
+      starts.push(await page.evaluate(() => Module.zellaroReady));
+      if (i === contexts - 1) {
+        const draw = await drawing(page);
+        if (!draw.filled) throw new Error('the board was not filled');
+        console.log(`full 8 x 8 board with highlight, drawn and shown: ${draw.both.toFixed(3)} ms, of which ` +
+          `${draw.recording.toFixed(3)} ms recording in wasm (medians of 10 series of 100)`);
+      }
+      await context.close();
+    }
+    console.log(`navigation to first board drawn: median ${median(starts).toFixed(1)} ms of ${contexts} fresh ` +
+      `contexts (${Math.min(...starts).toFixed(1)} to ${Math.max(...starts).toFixed(1)})`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

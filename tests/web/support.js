@@ -1,0 +1,48 @@
+// What the browser tests and the figures share: a file server on 127.0.0.1 inside this process,
+// headless Chromium started through puppeteer-core, and the board's geometry on the page.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const puppeteer = require(path.resolve(process.env.ZELLARO_NODE_MODULES || 'node_modules', 'puppeteer-core'));
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// Serves the files under root on a free port of 127.0.0.1; close() stops it with this process.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const file = path.join(root, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Debian's Chromium, headless; as root it runs only without its sandbox.
+function launch() {
+  const args = ['--font-render-hinting=none', '--disable-gpu'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
+// Resolves once the page has drawn its first board.
+async function open(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.zellaroReady !== undefined, { timeout: 15000 });
+}
+
+// The board's geometry as the board view computes it for the 598 x 583 paint area.
+function geometry(n) {
+  const cell = Math.min(Math.floor((583 - 60) / n), Math.floor((598 - 60) / n));
+  return { n, cell, x0: Math.floor((598 - n * cell) / 2), y0: Math.floor((583 - n * cell) / 2) - 5 };
+}
+
+module.exports = { serve, launch, open, geometry };

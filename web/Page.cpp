@@ -1,0 +1,195 @@
+// What the page can call: one function per event of the window, each answering with what to do
+// next (session::TAfter as a number), and the texts and the layout the page builds its window from.
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "session/Session.h"
+#include "session/SizeSelector.h"
+#include "session/Texts.h"
+#include "session/WindowLayout.h"
+#include "web/surface/CanvasPaintArea.h"
+
+namespace {
+
+using zellaro::session::TAfter;
+using zellaro::session::TSession;
+namespace layout = zellaro::session::layout;
+namespace texts = zellaro::session::texts;
+
+std::unique_ptr<TSession>& Session() {
+  static std::unique_ptr<TSession> session;
+  return session;
+}
+
+int Answer(TAfter after) {
+  return static_cast<int>(after);
+}
+
+// The size selector's text is handed over through this buffer, as UTF-8.
+std::array<char, 64>& TextBuffer() {
+  static std::array<char, 64> buffer{};
+  return buffer;
+}
+
+std::string_view BufferText(int length) {
+  const auto size = static_cast<std::size_t>(length < 0 ? 0 : length);
+  return {TextBuffer().data(), size < TextBuffer().size() ? size : TextBuffer().size()};
+}
+
+std::string RulesText() {
+  std::string rules;
+  for (const std::string_view line : texts::RulesLines) {
+    if (line.data() != texts::RulesLines.front().data()) {
+      rules += '\n';
+    }
+    rules += line;
+  }
+  return rules;
+}
+
+// In the order of the page's text numbers.
+const std::array<std::string, 8>& Texts() {
+  static const std::array<std::string, 8> all{
+      std::string(texts::Title),         std::string(texts::SizeLabel),
+      std::string(texts::NewGameButton), std::string(texts::HintButton),
+      std::string(texts::HighlightBox),  std::string(texts::Congratulation),
+      std::string(texts::OkButton),      RulesText(),
+  };
+  return all;
+}
+
+void Put(std::int32_t*& out, const layout::TRect& rect) {
+  *out++ = rect.Left;
+  *out++ = rect.Top;
+  *out++ = rect.Width;
+  *out++ = rect.Height;
+}
+
+// Numbers in zl_layout().
+constexpr int kLayoutValues = 2 + 8 * 4 + 7;
+
+bool OnBoard(const zellaro::TGameState& game, int x, int y) {
+  return x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts the session; seeded from the clock unless hasSeed, for a game that must be replayable.
+EMSCRIPTEN_KEEPALIVE void zl_start(int hasSeed, double seed) {
+  std::optional<std::uint64_t> chosen;
+  if (hasSeed != 0) {
+    chosen = static_cast<std::uint64_t>(seed);
+  }
+  Session() = std::make_unique<TSession>(chosen);
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_activate(int selectorSize) {
+  return Answer(Session()->Activate(selectorSize));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_new_game(int boardSize) {
+  return Answer(Session()->NewGame(boardSize));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_click(int x, int y, int w, int h) {
+  return Answer(Session()->Click(x, y, w, h));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_hint() {
+  return Answer(Session()->Hint());
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_set_highlight(int on) {
+  return Answer(Session()->SetHighlight(on != 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void zl_congratulation_closed() {
+  Session()->CongratulationClosed();
+}
+
+// Draws the board into the canvas: width x height logical pixels at ratio device pixels each.
+EMSCRIPTEN_KEEPALIVE void zl_render(int width, int height, double ratio) {
+  zellaro::web::TCanvasPaintArea area(width, height, ratio);
+  Session()->Render(area);
+}
+
+EMSCRIPTEN_KEEPALIVE char* zl_text_buffer() {
+  return TextBuffer().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_text_buffer_size() {
+  return static_cast<int>(TextBuffer().size());
+}
+
+// The board size the selector's text (length bytes in the buffer) stands for.
+EMSCRIPTEN_KEEPALIVE int zl_size_from_text(int length) {
+  return zellaro::session::SizeFromText(BufferText(length));
+}
+
+// The size a step leads to from the selector's text, or 0 when the step changes nothing.
+EMSCRIPTEN_KEEPALIVE int zl_step_size(int length, int steps) {
+  return zellaro::session::StepSize(BufferText(length), steps).value_or(0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zl_text(int id) {
+  return id >= 0 && id < static_cast<int>(Texts().size()) ? Texts()[static_cast<std::size_t>(id)].c_str()
+                                                          : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_text_length(int id) {
+  return id >= 0 && id < static_cast<int>(Texts().size())
+             ? static_cast<int>(Texts()[static_cast<std::size_t>(id)].size())
+             : 0;
+}
+
+// The window's layout: client width and height, the rectangles of Panel1, PBox, Label1,
+// SpinEdit1, Button2, Memo1, Button1 and Checkbox1, the panel's 0xRRGGBB, the font's pixel
+// height, the selector's start value and its repeat delay and interval, the smallest and the
+// largest board.
+EMSCRIPTEN_KEEPALIVE int zl_layout_size() {
+  return kLayoutValues;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_layout() {
+  static std::array<std::int32_t, kLayoutValues> values{};
+  std::int32_t* out = values.data();
+  *out++ = layout::ClientWidth;
+  *out++ = layout::ClientHeight;
+  for (const layout::TRect& rect : {layout::Panel1, layout::PBox, layout::Label1, layout::SpinEdit1,
+                                    layout::Button2, layout::Memo1, layout::Button1, layout::Checkbox1}) {
+    Put(out, rect);
+  }
+  *out++ = (layout::PanelGrey.R << 16) | (layout::PanelGrey.G << 8) | layout::PanelGrey.B;
+  *out++ = layout::FontPixelHeight;
+  *out++ = zellaro::session::SizeSelectorStart;
+  *out++ = layout::SpinRepeatDelayMs;
+  *out++ = layout::SpinRepeatIntervalMs;
+  *out++ = zellaro::kMinBoardSize;
+  *out = zellaro::kMaxBoardSize;
+  return values.data();
+}
+
+// For the tests: the board as the player sees it and as it is meant to be.
+EMSCRIPTEN_KEEPALIVE int zl_board_size() {
+  return Session()->Game().BoardSize;
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_entry(int x, int y) {
+  const zellaro::TGameState& game = Session()->Game();
+  return OnBoard(game, x, y) ? zellaro::At(game.Entries, x, y) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_solution(int x, int y) {
+  const zellaro::TGameState& game = Session()->Game();
+  return OnBoard(game, x, y) ? zellaro::At(game.Solution, x, y) : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,211 @@
+// The page: it builds the window from the layout and texts the program hands over, turns each
+// browser event into one call of the session and does what the answer says. It decides nothing.
+(function () {
+  'use strict';
+
+  const Answer = { Nothing: 0, Redraw: 1, RedrawAndCongratulate: 2 };
+  const Text = { Title: 0, SizeLabel: 1, NewGame: 2, Hint: 3, Highlight: 4, Congratulation: 5, Ok: 6, Rules: 7 };
+  const byId = (id) => document.getElementById(id);
+
+  function text(id) {
+    return UTF8ToString(_zl_text(id), _zl_text_length(id));
+  }
+
+  function readLayout() {
+    const values = HEAP32.subarray(_zl_layout() >> 2, (_zl_layout() >> 2) + _zl_layout_size());
+    const rect = (i) => ({ left: values[2 + 4 * i], top: values[3 + 4 * i], width: values[4 + 4 * i],
+      height: values[5 + 4 * i] });
+    return {
+      width: values[0], height: values[1],
+      panel: rect(0), board: rect(1), sizeLabel: rect(2), spin: rect(3), newGame: rect(4), memo: rect(5),
+      hint: rect(6), highlight: rect(7),
+      panelColour: '#' + (values[34] | 0x1000000).toString(16).slice(1), fontPixels: values[35],
+      selectorStart: values[36], repeatDelay: values[37], repeatInterval: values[38],
+      smallest: values[39], largest: values[40],
+    };
+  }
+
+  function start() {
+    const layout = readLayout();
+    const win = byId('window');
+    const board = byId('board');
+    const size = byId('size');
+    const highlight = byId('highlight');
+    const dialog = byId('congratulation');
+    Module.zellaroCanvas = board;
+
+    document.title = text(Text.Title);
+    byId('size-label').textContent = text(Text.SizeLabel);
+    byId('new-game').textContent = text(Text.NewGame);
+    byId('hint').textContent = text(Text.Hint);
+    byId('highlight-text').textContent = text(Text.Highlight);
+    byId('memo').textContent = text(Text.Rules);
+    byId('congratulation-title').textContent = text(Text.Title);
+    byId('congratulation-text').textContent = text(Text.Congratulation);
+    byId('congratulation-ok').textContent = text(Text.Ok);
+    byId('panel').style.background = layout.panelColour;
+    // The browser may bring back a reloaded page's control states; the session starts afresh.
+    size.value = String(layout.selectorStart);
+    highlight.checked = false;
+    size.setAttribute('aria-valuemin', String(layout.smallest));
+    size.setAttribute('aria-valuemax', String(layout.largest));
+    size.setAttribute('aria-valuenow', size.value);
+
+    // Device pixels per logical pixel of the board: the screen's ratio times the window's scale.
+    let ratio = 1;
+
+    // A screen narrower or lower than the window scales the whole window down. Positions are
+    // snapped to device pixels so that the canvas maps one to one onto the screen.
+    function place() {
+      const dpr = window.devicePixelRatio || 1;
+      const viewWidth = document.documentElement.clientWidth;
+      const viewHeight = document.documentElement.clientHeight;
+      const scale = Math.min(1, viewWidth / layout.width, viewHeight / layout.height);
+      const snap = (v) => Math.round(v * dpr) / dpr;
+      const put = (element, r) => {
+        element.style.left = snap(r.left * scale) + 'px';
+        element.style.top = snap(r.top * scale) + 'px';
+        element.style.width = snap(r.width * scale) + 'px';
+        element.style.height = snap(r.height * scale) + 'px';
+      };
+      put(win, { left: 0, top: 0, width: layout.width, height: layout.height });
+      win.style.left = snap(Math.max(0, (viewWidth - layout.width * scale) / 2)) + 'px';
+      win.style.fontSize = layout.fontPixels * scale + 'px';
+      put(byId('panel'), layout.panel);
+      put(byId('size-label'), layout.sizeLabel);
+      put(byId('spin'), layout.spin);
+      put(byId('new-game'), layout.newGame);
+      put(byId('memo'), layout.memo);
+      put(byId('hint'), layout.hint);
+      put(byId('highlight-label'), layout.highlight);
+      ratio = scale * dpr;
+      board.style.left = snap(layout.board.left * scale) + 'px';
+      board.style.top = snap(layout.board.top * scale) + 'px';
+      board.style.width = Math.round(layout.board.width * ratio) / dpr + 'px';
+      board.style.height = Math.round(layout.board.height * ratio) / dpr + 'px';
+      watchRatio(dpr);
+    }
+
+    let ratioQuery = null;
+    function watchRatio(dpr) {
+      if (ratioQuery) ratioQuery.removeEventListener('change', repaint);
+      ratioQuery = window.matchMedia('(resolution: ' + dpr + 'dppx)');
+      ratioQuery.addEventListener('change', repaint);
+    }
+
+    function render() {
+      _zl_render(layout.board.width, layout.board.height, ratio);
+    }
+
+    // A repaint the system asks for only draws.
+    function repaint() {
+      place();
+      render();
+    }
+
+    function follow(answer) {
+      if (answer === Answer.Nothing) return;
+      render();
+      if (answer === Answer.RedrawAndCongratulate) {
+        // After the frame that shows the finished board.
+        requestAnimationFrame(() => setTimeout(() => dialog.showModal(), 0));
+      }
+    }
+
+    function shownText() {
+      const bytes = new TextEncoder().encode(size.value).subarray(0, _zl_text_buffer_size());
+      HEAPU8.set(bytes, _zl_text_buffer());
+      return bytes.length;
+    }
+
+    function newGame() {
+      follow(_zl_new_game(_zl_size_from_text(shownText())));
+    }
+
+    function step(steps) {
+      const next = _zl_step_size(shownText(), steps);
+      if (next === 0) return;
+      size.value = String(next);
+      size.setAttribute('aria-valuenow', size.value);
+      newGame();
+    }
+
+    dialog.addEventListener('close', () => _zl_congratulation_closed());
+
+    board.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      const box = board.getBoundingClientRect();
+      const x = Math.floor((event.clientX - box.left) * layout.board.width / box.width);
+      const y = Math.floor((event.clientY - box.top) * layout.board.height / box.height);
+      follow(_zl_click(x, y, layout.board.width, layout.board.height));
+    });
+    board.addEventListener('contextmenu', (event) => event.preventDefault());
+    // A middle button would start scrolling.
+    board.addEventListener('mousedown', (event) => event.preventDefault());
+
+    byId('new-game').addEventListener('click', newGame);
+    byId('hint').addEventListener('click', () => follow(_zl_hint()));
+    highlight.addEventListener('change', () => follow(_zl_set_highlight(highlight.checked ? 1 : 0)));
+
+    // Only the arrows and the Up and Down keys change the size; Delete may still empty the field.
+    size.addEventListener('beforeinput', (event) => {
+      if (event.inputType !== 'deleteContentForward' && event.inputType !== 'deleteContentBackward') {
+        event.preventDefault();
+      }
+    });
+    size.addEventListener('drop', (event) => event.preventDefault());
+    size.addEventListener('keydown', (event) => {
+      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+        event.preventDefault();
+        step(event.key === 'ArrowUp' ? 1 : -1);
+      }
+    });
+    // Holding an arrow steps again after a delay, then at an interval.
+    // (No destructuring here: Emscripten's optimiser cannot parse it in a loop head.)
+    for (const arrowStep of [{ id: 'size-up', steps: 1 }, { id: 'size-down', steps: -1 }]) {
+      const arrow = byId(arrowStep.id);
+      const steps = arrowStep.steps;
+      let timer = 0;
+      const stop = () => { clearTimeout(timer); clearInterval(timer); timer = 0; };
+      arrow.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        stop();
+        step(steps);
+        timer = setTimeout(() => {
+          step(steps);
+          timer = setInterval(() => step(steps), layout.repeatInterval);
+        }, layout.repeatDelay);
+      });
+      for (const type of ['pointerup', 'pointercancel', 'pointerleave']) arrow.addEventListener(type, stop);
+      arrow.addEventListener('contextmenu', (event) => event.preventDefault());
+    }
+
+    // Enter deals a new game wherever the focus is, before the focused control sees it; Esc has
+    // no window to close in a browser and does nothing.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || dialog.open || event.shiftKey || event.ctrlKey || event.altKey ||
+          event.metaKey || event.isComposing) {
+        return;
+      }
+      event.preventDefault();
+      newGame();
+    }, true);
+
+    window.addEventListener('resize', repaint);
+
+    // A test can replay a game from its seed, given as #seed=N.
+    const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
+    _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
+    place();
+    follow(_zl_activate(_zl_size_from_text(shownText())));
+    win.style.visibility = 'visible';
+    highlight.focus();
+    Module.zellaroReady = performance.now();
+  }
+
+  if (runtimeInitialized) {
+    start();
+  } else {
+    Module.onRuntimeInitialized = start;
+  }
+})();

@@ -1,0 +1,218 @@
+#include "web/surface/CanvasPaintArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The canvas side, in web/canvas.js.
+extern "C" {
+// Width of text (what = 0), or ascent (1) or height (2) of the font, in whole pixels.
+int zellaro_measure(const char* face, int faceLength, int pixels, const char* text, int textLength, int what);
+// Draws the commands onto the page's board canvas, sized width x height device pixels.
+void zellaro_replay(const std::int32_t* ops, int count, const char* chars, int width, int height);
+}
+
+namespace zellaro::web {
+
+namespace {
+
+std::int32_t Rgb(view::TColor color) {
+  return (std::int32_t{color.R} << 16) | (std::int32_t{color.G} << 8) | std::int32_t{color.B};
+}
+
+int Length(std::string_view text) {
+  return static_cast<int>(text.size());
+}
+
+double SaneRatio(double ratio) {
+  return ratio > 0 ? ratio : 1.0;
+}
+
+std::int32_t Milli(double v) {
+  return static_cast<std::int32_t>(std::lround(v * 1000.0));
+}
+
+}  // namespace
+
+int ToDevice(int v, double ratio) {
+  return static_cast<int>(std::floor(v * ratio + 0.5));
+}
+
+TCanvasFont& TTextMetrics::Font(const std::string& face, int pixels) {
+  auto [slot, added] = fonts_.try_emplace({face, pixels});
+  TCanvasFont& font = slot->second;
+  if (added) {
+    font.Face = face;
+    font.Pixels = pixels;
+    font.Ascent = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 1);
+    font.Height = zellaro_measure(face.data(), Length(face), pixels, nullptr, 0, 2);
+  }
+  return font;
+}
+
+int TTextMetrics::Width(TCanvasFont& font, std::string_view text) {
+  if (const auto found = font.Widths.find(text); found != font.Widths.end()) {
+    return found->second;
+  }
+  const int width =
+      zellaro_measure(font.Face.data(), Length(font.Face), font.Pixels, text.data(), Length(text), 0);
+  font.Widths.emplace(std::string(text), width);
+  return width;
+}
+
+TTextMetrics& SharedTextMetrics() {
+  static TTextMetrics metrics;
+  return metrics;
+}
+
+TCanvasDrawSurface::TCanvasDrawSurface(TCanvasCommands& commands, double ratio, TTextMetrics& metrics)
+    : commands_(commands), ratio_(SaneRatio(ratio)), metrics_(metrics) {}
+
+void TCanvasDrawSurface::SetPenColor(view::TColor color) {
+  penColor_ = color;
+}
+
+void TCanvasDrawSurface::SetPenWidth(int width) {
+  penWidth_ = std::max(1, width);
+}
+
+void TCanvasDrawSurface::SetBrushColor(view::TColor color) {
+  brushColor_ = color;
+  brushSolid_ = true;
+}
+
+void TCanvasDrawSurface::SetBrushClear() {
+  brushSolid_ = false;
+}
+
+void TCanvasDrawSurface::SetFontFace(std::string_view face) {
+  if (face != fontFace_) {
+    fontFace_ = face;
+    font_ = nullptr;
+  }
+}
+
+// The board is laid out in pixels for 96 dpi, so points become pixels at 96 dpi, as in the Qt
+// program; the device pixel ratio then scales them like everything else.
+void TCanvasDrawSurface::SetFontSize(int points) {
+  const int pixels = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0)));
+  if (pixels != fontPixels_) {
+    fontPixels_ = pixels;
+    font_ = nullptr;
+  }
+}
+
+TCanvasFont& TCanvasDrawSurface::CurrentFont() {
+  if (font_ == nullptr) {
+    font_ = &metrics_.Font(fontFace_, fontPixels_);
+  }
+  return *font_;
+}
+
+void TCanvasDrawSurface::SetFontColor(view::TColor color) {
+  fontColor_ = color;
+}
+
+void TCanvasDrawSurface::Band(int x0, int y0, int x1, int y1, view::TColor color) {
+  if (x1 < x0 || y1 < y0) {
+    return;
+  }
+  const int left = ToDevice(x0, ratio_);
+  const int top = ToDevice(y0, ratio_);
+  commands_.Ops.insert(commands_.Ops.end(),
+                       {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
+                        ToDevice(x1 + 1, ratio_) - left, ToDevice(y1 + 1, ratio_) - top, Rgb(color)});
+}
+
+// A pen of width w covers w pixels across the outline pixel, (w - 1) / 2 of them before it.
+void TCanvasDrawSurface::Rectangle(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) {
+    return;
+  }
+  const int lastX = right - 1;
+  const int lastY = bottom - 1;
+  const int before = (penWidth_ - 1) / 2;
+  const int after = penWidth_ - 1 - before;
+  // The inside and the four sides never overlap: a canvas without a GPU pays for every pixel
+  // filled, and a cell filled twice over would cost twice.
+  if (brushSolid_) {
+    Band(left + after + 1, top + after + 1, lastX - before - 1, lastY - before - 1, brushColor_);
+  }
+  Band(left - before, top - before, lastX + after, top + after, penColor_);
+  Band(left - before, lastY - before, lastX + after, lastY + after, penColor_);
+  Band(left - before, top + after + 1, left + after, lastY - before - 1, penColor_);
+  Band(lastX - before, top + after + 1, lastX + after, lastY - before - 1, penColor_);
+}
+
+// Width-1 lines stop short of their end point. Wider ones cover the whole span and reach half
+// the width past both ends, so that walls meeting at a corner close it. The board draws only
+// horizontal and vertical lines; a slanted one is drawn as its bounding band.
+void TCanvasDrawSurface::Line(int x1, int y1, int x2, int y2) {
+  if (penWidth_ == 1 && (x1 == x2 || y1 == y2)) {
+    if (x1 == x2 && y1 == y2) {
+      return;
+    }
+    if (x1 == x2) {
+      Band(x1, std::min(y1, y2 + 1), x1, std::max(y1, y2 - 1), penColor_);
+    } else {
+      Band(std::min(x1, x2 + 1), y1, std::max(x1, x2 - 1), y1, penColor_);
+    }
+    return;
+  }
+  const int before = (penWidth_ - 1) / 2;
+  const int after = penWidth_ - 1 - before;
+  Band(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
+       std::max(y1, y2) + after, penColor_);
+}
+
+void TCanvasDrawSurface::TextOut(int x, int y, std::string_view text) {
+  TCanvasFont& font = CurrentFont();
+  if (brushSolid_) {
+    Band(x, y, x + TTextMetrics::Width(font, text) - 1, y + font.Height - 1, brushColor_);
+  }
+  auto& ops = commands_.Ops;
+  if (&font != recordedFont_) {
+    recordedFont_ = &font;
+    ops.insert(ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Font), Milli(font.Pixels * ratio_),
+                           static_cast<std::int32_t>(commands_.Chars.size()), Length(font.Face)});
+    commands_.Chars += font.Face;
+  }
+  ops.insert(ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Text), Milli(x * ratio_),
+                         Milli((y + font.Ascent) * ratio_), Rgb(fontColor_),
+                         static_cast<std::int32_t>(commands_.Chars.size()), Length(text)});
+  commands_.Chars += text;
+}
+
+int TCanvasDrawSurface::TextWidth(std::string_view text) {
+  return TTextMetrics::Width(CurrentFont(), text);
+}
+
+int TCanvasDrawSurface::TextHeight(std::string_view /*text*/) {
+  return CurrentFont().Height;
+}
+
+TCanvasImage::TCanvasImage(int width, int height, double ratio, TTextMetrics& metrics)
+    : surface_(commands_, ratio, metrics) {
+  // A full board records about 2000 numbers.
+  commands_.Ops.reserve(4096);
+  commands_.DeviceWidth = ToDevice(std::max(0, width), SaneRatio(ratio));
+  commands_.DeviceHeight = ToDevice(std::max(0, height), SaneRatio(ratio));
+}
+
+TCanvasPaintArea::TCanvasPaintArea(int width, int height, double ratio)
+    : width_(width), height_(height), ratio_(SaneRatio(ratio)) {}
+
+std::unique_ptr<view::IOffscreenImage> TCanvasPaintArea::CreateImage(int width, int height) {
+  return std::make_unique<TCanvasImage>(width, height, ratio_, SharedTextMetrics());
+}
+
+void TCanvasPaintArea::CopyToArea(view::IOffscreenImage& image) {
+  const auto* canvasImage = dynamic_cast<const TCanvasImage*>(&image);
+  if (canvasImage == nullptr) {
+    return;
+  }
+  const TCanvasCommands& commands = canvasImage->Commands();
+  zellaro_replay(commands.Ops.data(), static_cast<int>(commands.Ops.size()), commands.Chars.data(),
+                 commands.DeviceWidth, commands.DeviceHeight);
+}
+
+}  // namespace zellaro::web
