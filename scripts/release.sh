@@ -50,7 +50,14 @@ windows() {
     { cat "$work/make.log" >&2; exit 1; }
 }
 
-pieces=(debian windows)
+# The browser program: the folder for a web server, and the one file that plays from the disk.
+web() {
+  bash "$src/scripts/web.sh" "$work/web" >/dev/null
+  cp -r "$work/web/site" "$out/Zellaro-$version-web"
+  cp "$work/web/zellaro.html" "$out/Zellaro-$version.html"
+}
+
+pieces=(debian windows web)
 
 rm -rf "${out:?}"/*
 for piece in "${pieces[@]}"; do

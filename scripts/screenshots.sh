@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's pictures, taken from the real programs on private X servers: the Qt program
-# (docs/screenshots/linux.png) and the Win32 program under Wine (docs/screenshots/windows.png),
-# each in the middle of a game. Builds what it needs into build-screenshots/.
+# (docs/screenshots/linux.png), the Win32 program under Wine (docs/screenshots/windows.png) and
+# the browser program on a phone in headless Chromium (docs/screenshots/web-phone.png), each in
+# the middle of a game. Builds what it needs into build-screenshots/.
 # Usage: scripts/screenshots.sh
 # Each picture is one function below, named in `shots`; it writes docs/screenshots/NAME.png.
 set -euo pipefail
@@ -112,8 +113,16 @@ windows() {
   wineserver -k
 }
 
+# The browser test's last look at the phone (390 x 844 CSS pixels at ratio 3), at half its
+# device pixels; the empty page below the window is cut off.
+web() {
+  bash "$root/scripts/web.sh" test "$build/web" >"$build/web.log" 2>&1 || { cat "$build/web.log"; exit 1; }
+  convert "$build/web/web-phone.png" -strip -resize 50% -crop 585x520+0+0 +repage -dither None -colors 64 "PNG8:$pictures/web-phone.png"
+  echo "$pictures/web-phone.png: $(stat -c %s "$pictures/web-phone.png") bytes"
+}
+
 # SHOTS="windows" takes some of them only.
-read -r -a shots <<<"${SHOTS:-linux windows}"
+read -r -a shots <<<"${SHOTS:-linux windows web}"
 for shot in "${shots[@]}"; do
   "$shot"
 done
