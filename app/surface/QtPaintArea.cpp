@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -141,34 +142,28 @@ void QtDrawSurface::UpdateFont() {
   }
 }
 
-void QtDrawSurface::PenBand(int x0, int y0, int x1, int y1) {
-  if (painter_->isActive() && x1 >= x0 && y1 >= y0) {
-    painter_->fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), penColor_);
+void QtDrawSurface::Fill(const view::TPixelBand& band, const QColor& color) {
+  if (painter_->isActive() && !band.Empty()) {
+    painter_->fillRect(QRect(QPoint(band.X0, band.Y0), QPoint(band.X1, band.Y1)), color);
   }
 }
 
 // Drawn with fills rather than QPainter outlines: that keeps every pixel exact at any device
-// pixel ratio and independent of pen caps. A pen of width w covers w pixels across the outline
-// pixel, (w - 1) / 2 of them before it.
+// pixel ratio and independent of pen caps.
 void QtDrawSurface::Rectangle(int left, int top, int right, int bottom) {
-  if (!painter_->isActive() || right <= left || bottom <= top) {
+  const std::optional<view::TRectangleBands> bands =
+      view::RectangleBands(left, top, right, bottom, penWidth_);
+  if (!painter_->isActive() || !bands) {
     return;
   }
-  const int lastX = right - 1;
-  const int lastY = bottom - 1;
-  if (brushSolid_ && lastX - left > 1 && lastY - top > 1) {
-    painter_->fillRect(QRect(QPoint(left + 1, top + 1), QPoint(lastX - 1, lastY - 1)), brushColor_);
+  if (brushSolid_) {
+    Fill(bands->Inside, brushColor_);
   }
-  const int before = (penWidth_ - 1) / 2;
-  const int after = penWidth_ - 1 - before;
-  PenBand(left - before, top - before, lastX + after, top + after);
-  PenBand(left - before, lastY - before, lastX + after, lastY + after);
-  PenBand(left - before, top - before, left + after, lastY + after);
-  PenBand(lastX - before, top - before, lastX + after, lastY + after);
+  for (const view::TPixelBand& side : bands->Sides) {
+    Fill(side, penColor_);
+  }
 }
 
-// Horizontal and vertical lines of width 1 stop short of their end point. Wider ones cover the
-// whole span and reach half the width past both ends, so that walls meeting at a corner close it.
 void QtDrawSurface::Line(int x1, int y1, int x2, int y2) {
   if (!painter_->isActive()) {
     return;
@@ -179,21 +174,9 @@ void QtDrawSurface::Line(int x1, int y1, int x2, int y2) {
     painter_->drawLine(x1, y1, x2, y2);
     return;
   }
-  if (penWidth_ == 1) {
-    if (x1 == x2 && y1 == y2) {
-      return;
-    }
-    if (x1 == x2) {
-      PenBand(x1, std::min(y1, y2 + 1), x1, std::max(y1, y2 - 1));
-    } else {
-      PenBand(std::min(x1, x2 + 1), y1, std::max(x1, x2 - 1), y1);
-    }
-    return;
+  if (const std::optional<view::TPixelBand> band = view::LineBand(x1, y1, x2, y2, penWidth_)) {
+    Fill(*band, penColor_);
   }
-  const int before = (penWidth_ - 1) / 2;
-  const int after = penWidth_ - 1 - before;
-  PenBand(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
-          std::max(y1, y2) + after);
 }
 
 void QtDrawSurface::TextOut(int x, int y, std::string_view text) {

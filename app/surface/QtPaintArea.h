@@ -10,6 +10,7 @@
 
 #include "model/GameState.h"
 #include "view/BoardView.h"
+#include "view/PenBands.h"
 #include "view/Surface.h"
 
 namespace zellaro::app {
@@ -41,8 +42,7 @@ class QtDrawSurface final : public view::IDrawSurface {
   [[nodiscard]] int TextHeight(std::string_view text) override;
 
  private:
-  // Fills the pixels x0..x1, y0..y1 (inclusive) with the pen colour.
-  void PenBand(int x0, int y0, int x1, int y1);
+  void Fill(const view::TPixelBand& band, const QColor& color);
   void UpdateFont();
 
   QPainter ownPainter_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The canvas side, in web/canvas.js.
 extern "C" {
@@ -112,62 +113,43 @@ void TCanvasDrawSurface::SetFontColor(view::TColor color) {
   fontColor_ = color;
 }
 
-void TCanvasDrawSurface::Band(int x0, int y0, int x1, int y1, view::TColor color) {
-  if (x1 < x0 || y1 < y0) {
+void TCanvasDrawSurface::Band(const view::TPixelBand& band, view::TColor color) {
+  if (band.Empty()) {
     return;
   }
-  const int left = ToDevice(x0, ratio_);
-  const int top = ToDevice(y0, ratio_);
-  commands_.Ops.insert(commands_.Ops.end(),
-                       {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
-                        ToDevice(x1 + 1, ratio_) - left, ToDevice(y1 + 1, ratio_) - top, Rgb(color)});
+  const int left = ToDevice(band.X0, ratio_);
+  const int top = ToDevice(band.Y0, ratio_);
+  commands_.Ops.insert(commands_.Ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
+                                             ToDevice(band.X1 + 1, ratio_) - left,
+                                             ToDevice(band.Y1 + 1, ratio_) - top, Rgb(color)});
 }
 
-// A pen of width w covers w pixels across the outline pixel, (w - 1) / 2 of them before it.
 void TCanvasDrawSurface::Rectangle(int left, int top, int right, int bottom) {
-  if (right <= left || bottom <= top) {
+  const std::optional<view::TRectangleBands> bands =
+      view::RectangleBands(left, top, right, bottom, penWidth_);
+  if (!bands) {
     return;
   }
-  const int lastX = right - 1;
-  const int lastY = bottom - 1;
-  const int before = (penWidth_ - 1) / 2;
-  const int after = penWidth_ - 1 - before;
   // The inside and the four sides never overlap: a canvas without a GPU pays for every pixel
   // filled, and a cell filled twice over would cost twice.
   if (brushSolid_) {
-    Band(left + after + 1, top + after + 1, lastX - before - 1, lastY - before - 1, brushColor_);
+    Band(bands->Inside, brushColor_);
   }
-  Band(left - before, top - before, lastX + after, top + after, penColor_);
-  Band(left - before, lastY - before, lastX + after, lastY + after, penColor_);
-  Band(left - before, top + after + 1, left + after, lastY - before - 1, penColor_);
-  Band(lastX - before, top + after + 1, lastX + after, lastY - before - 1, penColor_);
+  for (const view::TPixelBand& side : bands->Sides) {
+    Band(side, penColor_);
+  }
 }
 
-// Width-1 lines stop short of their end point. Wider ones cover the whole span and reach half
-// the width past both ends, so that walls meeting at a corner close it. The board draws only
-// horizontal and vertical lines; a slanted one is drawn as its bounding band.
 void TCanvasDrawSurface::Line(int x1, int y1, int x2, int y2) {
-  if (penWidth_ == 1 && (x1 == x2 || y1 == y2)) {
-    if (x1 == x2 && y1 == y2) {
-      return;
-    }
-    if (x1 == x2) {
-      Band(x1, std::min(y1, y2 + 1), x1, std::max(y1, y2 - 1), penColor_);
-    } else {
-      Band(std::min(x1, x2 + 1), y1, std::max(x1, x2 - 1), y1, penColor_);
-    }
-    return;
+  if (const std::optional<view::TPixelBand> band = view::LineBand(x1, y1, x2, y2, penWidth_)) {
+    Band(*band, penColor_);
   }
-  const int before = (penWidth_ - 1) / 2;
-  const int after = penWidth_ - 1 - before;
-  Band(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
-       std::max(y1, y2) + after, penColor_);
 }
 
 void TCanvasDrawSurface::TextOut(int x, int y, std::string_view text) {
   TCanvasFont& font = CurrentFont();
   if (brushSolid_) {
-    Band(x, y, x + TTextMetrics::Width(font, text) - 1, y + font.Height - 1, brushColor_);
+    Band({x, y, x + TTextMetrics::Width(font, text) - 1, y + font.Height - 1}, brushColor_);
   }
   auto& ops = commands_.Ops;
   if (&font != recordedFont_) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "view/PenBands.h"
 #include "view/Surface.h"
 
 namespace zellaro::web {
@@ -77,8 +78,8 @@ class TCanvasDrawSurface final : public view::IDrawSurface {
   [[nodiscard]] int TextHeight(std::string_view text) override;
 
  private:
-  // Fills the logical pixels x0..x1, y0..y1 (inclusive).
-  void Band(int x0, int y0, int x1, int y1, view::TColor color);
+  // Fills the band's logical pixels, rounded to device pixels.
+  void Band(const view::TPixelBand& band, view::TColor color);
   TCanvasFont& CurrentFont();
 
   TCanvasCommands& commands_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace zellaro::win {
@@ -113,34 +114,31 @@ int GdiDrawSurface::ToLogical(int device) const {
   return MulDiv(device, USER_DEFAULT_SCREEN_DPI, dpi_);
 }
 
-void GdiDrawSurface::Band(int x0, int y0, int x1, int y1, COLORREF colour) {
-  if (x1 < x0 || y1 < y0) {
+void GdiDrawSurface::Band(const view::TPixelBand& band, COLORREF colour) {
+  if (band.Empty()) {
     return;
   }
-  const int left = ScaleToDpi(x0, dpi_);
-  const int top = ScaleToDpi(y0, dpi_);
+  const int left = ScaleToDpi(band.X0, dpi_);
+  const int top = ScaleToDpi(band.Y0, dpi_);
   SetDCBrushColor(dc_, colour);
-  PatBlt(dc_, left, top, ScaleToDpi(x1 + 1, dpi_) - left, ScaleToDpi(y1 + 1, dpi_) - top, PATCOPY);
+  PatBlt(dc_, left, top, ScaleToDpi(band.X1 + 1, dpi_) - left, ScaleToDpi(band.Y1 + 1, dpi_) - top, PATCOPY);
 }
 
 void GdiDrawSurface::Rectangle(int left, int top, int right, int bottom) {
-  if (right <= left || bottom <= top) {
+  const std::optional<view::TRectangleBands> bands =
+      view::RectangleBands(left, top, right, bottom, penWidth_);
+  if (!bands) {
     return;
   }
-  const int lastX = right - 1;
-  const int lastY = bottom - 1;
-  const int before = (penWidth_ - 1) / 2;
-  const int after = penWidth_ - 1 - before;
   if (brushSolid_) {
     // The pen's whole square, then the inside: two fills instead of five, the same pixels.
-    Band(left - before, top - before, lastX + after, lastY + after, penColor_);
-    Band(left + after + 1, top + after + 1, lastX - before - 1, lastY - before - 1, brushColor_);
+    Band(bands->Outer, penColor_);
+    Band(bands->Inside, brushColor_);
     return;
   }
-  Band(left - before, top - before, lastX + after, top + after, penColor_);
-  Band(left - before, lastY - before, lastX + after, lastY + after, penColor_);
-  Band(left - before, top - before, left + after, lastY + after, penColor_);
-  Band(lastX - before, top - before, lastX + after, lastY + after, penColor_);
+  for (const view::TPixelBand& side : bands->Sides) {
+    Band(side, penColor_);
+  }
 }
 
 void GdiDrawSurface::Line(int x1, int y1, int x2, int y2) {
@@ -152,21 +150,9 @@ void GdiDrawSurface::Line(int x1, int y1, int x2, int y2) {
     LineTo(dc_, ScaleToDpi(x2, dpi_), ScaleToDpi(y2, dpi_));
     return;
   }
-  if (penWidth_ == 1) {
-    if (x1 == x2 && y1 == y2) {
-      return;
-    }
-    if (x1 == x2) {
-      Band(x1, std::min(y1, y2 + 1), x1, std::max(y1, y2 - 1), penColor_);
-    } else {
-      Band(std::min(x1, x2 + 1), y1, std::max(x1, x2 - 1), y1, penColor_);
-    }
-    return;
+  if (const std::optional<view::TPixelBand> band = view::LineBand(x1, y1, x2, y2, penWidth_)) {
+    Band(*band, penColor_);
   }
-  const int before = (penWidth_ - 1) / 2;
-  const int after = penWidth_ - 1 - before;
-  Band(std::min(x1, x2) - before, std::min(y1, y2) - before, std::max(x1, x2) + after,
-       std::max(y1, y2) + after, penColor_);
 }
 
 // The board measures each text twice, width then height; the second asks GDI nothing.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "view/PenBands.h"
 #include "view/Surface.h"
 #include "win/WideText.h"
 
@@ -103,8 +104,8 @@ class GdiDrawSurface final : public view::IDrawSurface {
   [[nodiscard]] int TextHeight(std::string_view text) override;
 
  private:
-  // Fills the logical pixels x0..x1, y0..y1 (inclusive) with colour.
-  void Band(int x0, int y0, int x1, int y1, COLORREF colour);
+  // Fills the band's logical pixels with colour.
+  void Band(const view::TPixelBand& band, COLORREF colour);
   [[nodiscard]] SIZE DeviceExtent(std::string_view text);
   void SelectCurrentFont();
   [[nodiscard]] int ToLogical(int device) const;
