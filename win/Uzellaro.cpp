@@ -257,7 +257,11 @@ void Tfzellaro::Do(session::TAfter after) {
 
 void Tfzellaro::ShowCongratulation() {
   MessageBoxW(Handle, Widen(texts::Congratulation).c_str(), Widen(texts::Title).c_str(), MB_OK);
-  session_->CongratulationClosed();
+  // The box's loop runs the window's messages too, and another program may close the window
+  // meanwhile (taskkill sends WM_CLOSE): then the game has gone with it.
+  if (session_) {
+    session_->CongratulationClosed();
+  }
 }
 
 // ---- Window and controls ----

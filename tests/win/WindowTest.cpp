@@ -458,6 +458,21 @@ TEST_F(WindowFixture, MarginPressAndTheCheckboxRedrawWithoutChangingTheBoard) {
 
 // ---- the congratulation --------------------------------------------------------------------------
 
+// Another program may close the window while the congratulation is open (taskkill sends
+// WM_CLOSE, and the box's own loop hands it on): the window goes, the box with it, and nothing
+// touches the game that went with the window.
+TEST_F(WindowFixture, ClosingTheWindowUnderTheCongratulationEndsBoth) {
+  auto& game = window_->MutableSession().MutableGame();
+  game.Entries = game.Solution;
+  At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
+  TBoxWatcher watcher([&] { PostMessageW(window_->Handle, WM_CLOSE, 0, 0); });
+  ClickBoard(60, 60);
+  PumpFor(*window_, 300);
+  ASSERT_EQ(watcher.Seen().size(), 1U);
+  EXPECT_FALSE(window_->Alive());
+  EXPECT_EQ(watcher.Open(), 0);
+}
+
 TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndTheFocus) {
   auto& game = window_->MutableSession().MutableGame();
   game.Entries = game.Solution;

@@ -22,7 +22,9 @@ start_wine_env() {
   evilwm -fn fixed >"$dir/evilwm.log" 2>&1 &
   wm_pid=$!
 
-  export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Without winedbg a crashing test program ends at once with a failure instead of waiting for a
+  # debugger that never finishes on a headless server.
+  export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   export WINEARCH=win64
   if [[ ${WINE_REUSE_PREFIX:-0} != 1 || ! -f $WINEPREFIX/system.reg ]]; then
     rm -rf "$WINEPREFIX"
