@@ -80,7 +80,7 @@ void BM_RenderBoard(benchmark::State& state) {
   zellaro::view::TBoardGeometry geometry;
   for (auto _ : state) {
     QPainter painter(&target);
-    zellaro::app::QtPaintArea area(painter, kAreaW, kAreaH, ratio);
+    zellaro::app::QtPaintArea area(painter, kAreaW, kAreaH);
     zellaro::view::RenderBoard(geometry, game, area, true);
     painter.end();
     benchmark::DoNotOptimize(target.constBits());

@@ -205,29 +205,6 @@ int QtDrawSurface::TextHeight(std::string_view /*text*/) {
   return metrics_.height();
 }
 
-QtOffscreenImage::QtOffscreenImage(int width, int height, qreal devicePixelRatio) {
-  const qreal ratio = SaneRatio(devicePixelRatio);
-  const int deviceWidth = static_cast<int>(std::lround(std::max(0, width) * ratio));
-  const int deviceHeight = static_cast<int>(std::lround(std::max(0, height) * ratio));
-  image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
-  image_.setDevicePixelRatio(ratio);
-  image_.fill(Qt::white);
-}
-
-QtOffscreenImage::~QtOffscreenImage() = default;
-
-view::IDrawSurface& QtOffscreenImage::Canvas() {
-  if (!surface_) {
-    surface_ = std::make_unique<QtDrawSurface>(image_);
-  }
-  return *surface_;
-}
-
-const QImage& QtOffscreenImage::Finish() {
-  surface_.reset();
-  return image_;
-}
-
 QtAreaImage::QtAreaImage(QPainter& target, int width, int height) : target_(target) {
   if (target_.isActive() && width > 0 && height > 0) {
     target_.fillRect(0, 0, width, height, Qt::white);
@@ -247,8 +224,8 @@ void QtAreaImage::Finish() {
   surface_.reset();
 }
 
-QtPaintArea::QtPaintArea(QPainter& target, int width, int height, qreal devicePixelRatio)
-    : target_(target), width_(width), height_(height), devicePixelRatio_(SaneRatio(devicePixelRatio)) {}
+QtPaintArea::QtPaintArea(QPainter& target, int width, int height)
+    : target_(target), width_(width), height_(height) {}
 
 std::unique_ptr<view::IOffscreenImage> QtPaintArea::CreateImage(int width, int height) {
   return std::make_unique<QtAreaImage>(target_, std::min(width, width_), std::min(height, height_));
@@ -258,13 +235,7 @@ void QtPaintArea::CopyToArea(view::IOffscreenImage& image) {
   if (auto* areaImage = dynamic_cast<QtAreaImage*>(&image);
       areaImage != nullptr && &areaImage->Target() == &target_) {
     areaImage->Finish();
-    return;
   }
-  auto* qtImage = dynamic_cast<QtOffscreenImage*>(&image);
-  if (qtImage == nullptr || !target_.isActive()) {
-    return;
-  }
-  target_.drawImage(QPoint(0, 0), qtImage->Finish());
 }
 
 QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, int width, int height,
@@ -278,7 +249,7 @@ QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, 
   if (!result.isNull()) {
     painter.begin(&result);
   }
-  QtPaintArea area(painter, width, height, ratio);
+  QtPaintArea area(painter, width, height);
   view::RenderBoard(geometry, game, area, showCorrect);
   if (painter.isActive()) {
     painter.end();

@@ -57,22 +57,6 @@ class QtDrawSurface final : public view::IDrawSurface {
   QFontMetrics metrics_{font_};
 };
 
-// A white off-screen image of a logical size, held at device resolution.
-class QtOffscreenImage final : public view::IOffscreenImage {
- public:
-  // Creates a white image of width x height logical pixels at devicePixelRatio (sizes below 0 count as 0).
-  QtOffscreenImage(int width, int height, qreal devicePixelRatio);
-  ~QtOffscreenImage() override;
-
-  [[nodiscard]] view::IDrawSurface& Canvas() override;
-  // Ends any drawing in progress and returns the picture; Canvas() afterwards starts afresh.
-  [[nodiscard]] const QImage& Finish();
-
- private:
-  QImage image_;
-  std::unique_ptr<QtDrawSurface> surface_;
-};
-
 // The board's picture drawn straight onto a paint area's painter, after filling width x height
 // with white. A widget's painter already draws into the backing store, off screen, so a second
 // picture of the board would only cost memory (1.4 MB at 598 x 583, four times that at a device
@@ -97,21 +81,19 @@ class QtAreaImage final : public view::IOffscreenImage {
 // images are drawn straight onto that painter.
 class QtPaintArea final : public view::IPaintArea {
  public:
-  // width x height is the area's logical size; devicePixelRatio that of the widget (values <= 0 mean 1).
-  QtPaintArea(QPainter& target, int width, int height, qreal devicePixelRatio);
+  // width x height is the area's logical size; the painter's device brings its own pixel ratio.
+  QtPaintArea(QPainter& target, int width, int height);
 
   [[nodiscard]] int Width() const override { return width_; }
   [[nodiscard]] int Height() const override { return height_; }
   [[nodiscard]] std::unique_ptr<view::IOffscreenImage> CreateImage(int width, int height) override;
-  // Ends the drawing of one of this area's images; draws an off-screen image at (0, 0) of the
-  // target; images from elsewhere and inactive painters are ignored.
+  // Ends the drawing of one of this area's images; images from elsewhere are ignored.
   void CopyToArea(view::IOffscreenImage& image) override;
 
  private:
   QPainter& target_;
   int width_;
   int height_;
-  qreal devicePixelRatio_;
 };
 
 // Renders the board into a fresh image of width x height logical pixels at devicePixelRatio.

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -37,6 +39,33 @@ const QColor kNavy(0, 0, 128);
 QColor PixelAt(const QImage& image, int x, int y) {
   return image.pixelColor(x, y);
 }
+
+// A white image of a logical size at a device pixel ratio, for drawing on the surface alone.
+class QtOffscreenImage final : public view::IOffscreenImage {
+ public:
+  QtOffscreenImage(int width, int height, qreal ratio)
+      : image_(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)),
+               QImage::Format_RGB32) {
+    image_.setDevicePixelRatio(ratio);
+    image_.fill(Qt::white);
+  }
+
+  [[nodiscard]] view::IDrawSurface& Canvas() override {
+    if (!surface_) {
+      surface_ = std::make_unique<QtDrawSurface>(image_);
+    }
+    return *surface_;
+  }
+  // Ends any drawing in progress and returns the picture.
+  [[nodiscard]] const QImage& Finish() {
+    surface_.reset();
+    return image_;
+  }
+
+ private:
+  QImage image_;
+  std::unique_ptr<QtDrawSurface> surface_;
+};
 
 // Keeps the picture next to the test binary, so a failure can be looked at.
 void SavePicture(const QImage& image, const char* name) {
@@ -361,7 +390,7 @@ TEST(PaintArea, CopiesTheImageUnscaledToTheTargetsTopLeft) {
   target.fill(Qt::red);
   {
     QPainter painter(&target);
-    QtPaintArea area(painter, kAreaW, kAreaH, 1.0);
+    QtPaintArea area(painter, kAreaW, kAreaH);
     view::TBoardGeometry geometry;
     view::RenderBoard(geometry, PlainGame(6), area, false);
   }
@@ -384,7 +413,7 @@ TEST(PaintArea, GivesThePainterBackAsItWas) {
   font.setPixelSize(31);
   painter.setFont(font);
   {
-    QtPaintArea area(painter, kAreaW, kAreaH, 1.0);
+    QtPaintArea area(painter, kAreaW, kAreaH);
     view::TBoardGeometry geometry;
     view::RenderBoard(geometry, PlainGame(6), area, true);
   }
