@@ -117,14 +117,6 @@ class TShortcutKeyFilter final : public QObject {
   QWidget* window_;
 };
 
-QStringList RulesLines() {
-  QStringList lines;
-  for (const std::string_view line : texts::RulesLines) {
-    lines.append(Text(line));
-  }
-  return lines;
-}
-
 // ---- Size selector ----
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
@@ -229,7 +221,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Base, kPanelGrey);
   setPalette(palette);
-  setPlainText(RulesLines().join(QLatin1Char('\n')));
+  setPlainText(Text(texts::RulesText("\n")));
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
@@ -426,7 +418,7 @@ void Tfzellaro::PBoxMouseDown(QPoint position) {
 
 void Tfzellaro::PBoxPaint() {
   QPainter painter(PBox);
-  QtPaintArea area(painter, PBox->width(), PBox->height(), PBox->devicePixelRatioF());
+  QtPaintArea area(painter, PBox->width(), PBox->height());
   session_->Render(area);
 }
 

@@ -129,7 +129,4 @@ class Tfzellaro final : public QMainWindow {
   std::unique_ptr<TShortcutKeyFilter> keyFilter_;
 };
 
-// The rules shown beside the board, one entry per line.
-[[nodiscard]] QStringList RulesLines();
-
 }  // namespace zellaro::app

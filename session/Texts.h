@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 // Every text the player reads, in UTF-8; each frontend converts them to its own strings.
@@ -40,5 +42,18 @@ inline constexpr std::array<std::string_view, 20> RulesLines{
     "gewünschte Ziffer ",
     "erscheint.",
 };
+
+// The rules as one text, their lines joined by lineBreak ("\n", or "\r\n" for a Windows edit
+// control).
+inline std::string RulesText(std::string_view lineBreak) {
+  std::string text;
+  for (std::size_t i = 0; i < RulesLines.size(); ++i) {
+    if (i > 0) {
+      text += lineBreak;
+    }
+    text += RulesLines[i];
+  }
+  return text;
+}
 
 }  // namespace zellaro::session::texts

@@ -42,24 +42,12 @@ std::string_view BufferText(int length) {
   return {TextBuffer().data(), size < TextBuffer().size() ? size : TextBuffer().size()};
 }
 
-std::string RulesText() {
-  std::string rules;
-  for (const std::string_view line : texts::RulesLines) {
-    if (line.data() != texts::RulesLines.front().data()) {
-      rules += '\n';
-    }
-    rules += line;
-  }
-  return rules;
-}
-
 // In the order of the page's text numbers.
 const std::array<std::string, 8>& Texts() {
   static const std::array<std::string, 8> all{
-      std::string(texts::Title),         std::string(texts::SizeLabel),
-      std::string(texts::NewGameButton), std::string(texts::HintButton),
-      std::string(texts::HighlightBox),  std::string(texts::Congratulation),
-      std::string(texts::OkButton),      RulesText(),
+      std::string(texts::Title),      std::string(texts::SizeLabel),    std::string(texts::NewGameButton),
+      std::string(texts::HintButton), std::string(texts::HighlightBox), std::string(texts::Congratulation),
+      std::string(texts::OkButton),   texts::RulesText("\n"),
   };
   return all;
 }
@@ -91,8 +79,9 @@ EMSCRIPTEN_KEEPALIVE void zl_start(int hasSeed, double seed) {
   Session() = std::make_unique<TSession>(chosen);
 }
 
-EMSCRIPTEN_KEEPALIVE int zl_activate(int selectorSize) {
-  return Answer(Session()->Activate(selectorSize));
+// The page is on screen: the first game, of the selector's size.
+EMSCRIPTEN_KEEPALIVE int zl_shown(int selectorSize) {
+  return Answer(Session()->Shown(selectorSize));
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_new_game(int boardSize) {

@@ -197,7 +197,7 @@
     const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
     _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
     place();
-    follow(_zl_activate(_zl_size_from_text(shownText())));
+    follow(_zl_shown(_zl_size_from_text(shownText())));
     win.style.visibility = 'visible';
     highlight.focus();
     Module.zellaroReady = performance.now();

@@ -65,14 +65,6 @@ T* OwnerOnCreate(HWND window, UINT message, LPARAM lParam) {
   return Owner<T>(window);
 }
 
-std::wstring RulesText() {
-  std::wstring text;
-  for (std::size_t i = 0; i < texts::RulesLines.size(); ++i) {
-    text += (i == 0 ? L"" : L"\r\n") + Widen(texts::RulesLines[i]);
-  }
-  return text;
-}
-
 bool ShiftDown() {
   return GetKeyState(VK_SHIFT) < 0;
 }
@@ -275,7 +267,8 @@ void Tfzellaro::CreateControls() {
   Panel1 = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
                            0, 0, 0, Handle, nullptr, instance_, this);
   // Created in the tab order; Memo1 takes no tab stop.
-  Memo1 = create(Panel1, 0, WC_EDITW, RulesText(), ES_MULTILINE | ES_AUTOVSCROLL, kIdMemo1);
+  Memo1 =
+      create(Panel1, 0, WC_EDITW, Widen(texts::RulesText("\r\n")), ES_MULTILINE | ES_AUTOVSCROLL, kIdMemo1);
   Checkbox1 =
       create(Panel1, 0, WC_BUTTONW, Widen(texts::HighlightBox), BS_AUTOCHECKBOX | WS_TABSTOP, kIdCheckbox1);
   Button2 =

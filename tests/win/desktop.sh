@@ -33,9 +33,6 @@ xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 source "$(dirname "$0")/../support/screen.sh"
 expect_client_size
 
-# The 6 x 6 board's navy frame has its left band at PBox x = 36..38, the 7 x 7 one at 38..40.
-frame_of_six() { shot "$1" && [[ $(pixel "$1" 229 300) == 000080 && $(pixel "$1" 233 300) == FFFFFF ]]; }
-frame_of_seven() { shot "$1" && [[ $(pixel "$1" 229 300) == FFFFFF && $(pixel "$1" 233 300) == 000080 ]]; }
 wait_for frame_of_six start || fail "no 6 x 6 board at start"
 [[ $(pixel start 230 24) == 000080 ]] || fail "frame corner missing"
 
@@ -60,13 +57,7 @@ for _ in 1 2 3 4; do
   xdotool key Down
   sleep 0.1
 done
-# The 3 x 3 frame: left band at PBox x = 36..38 as for n = 6, but cells of 174 pixels, so a line
-# at PBox x = 212 and none at 125, where n = 6 has one.
-three() {
-  shot three && [[ $(pixel three 229 300) == 000080 && $(pixel three 405 100) != FFFFFF &&
-    $(pixel three 318 100) == FFFFFF ]]
-}
-wait_for three || fail "Down did not bring a 3 x 3 board"
+wait_for frame_of_three three || fail "Down did not bring a 3 x 3 board"
 
 # Eight hints leave one cell of nine open; the player fills it and is congratulated.
 for _ in $(seq 8); do
@@ -74,22 +65,6 @@ for _ in $(seq 8); do
   sleep 0.15
 done
 # Until the last hint is drawn: exactly one cell is open.
-one_open() {
-  shot hinted
-  open_cell=""
-  local x y cx cy open=0
-  for y in 1 2 3; do
-    for x in 1 2 3; do
-      cx=$((193 + 38 + (x - 1) * 174 + 87))
-      cy=$((25 + (y - 1) * 174 + 87))
-      if [[ $(mean hinted "40x50+$((cx - 20))+$((cy - 25))") == 1 ]]; then
-        open_cell="$cx $cy"
-        open=$((open + 1))
-      fi
-    done
-  done
-  ((open == 1))
-}
 wait_for one_open || fail "eight hints did not leave exactly one open cell"
 read -r cx cy <<<"$open_cell"
 box=""
