@@ -26,10 +26,10 @@ void CycleCell(TGameState& game, int x, int y) {
   entry = entry + 1 > game.BoardSize ? 0 : entry + 1;
 }
 
-void GiveHint(TGameState& game, RandomSource& random) {
+std::optional<TCell> GiveHint(TGameState& game, RandomSource& random) {
   const int n = game.BoardSize;
   if (!IsBoardSize(n)) {
-    return;
+    return std::nullopt;
   }
   int open = 0;
   for (int x = 1; x <= n; ++x) {
@@ -39,7 +39,7 @@ void GiveHint(TGameState& game, RandomSource& random) {
   }
   // Two, not one: the last open or wrong cell is always left to the player.
   if (open <= 1) {
-    return;
+    return std::nullopt;
   }
   // Whole random positions, rejecting settled ones: every open cell is equally likely.
   for (;;) {
@@ -47,7 +47,7 @@ void GiveHint(TGameState& game, RandomSource& random) {
     const int y = random.Random(n) + 1;
     if (NeedsHint(game, x, y)) {
       At(game.Entries, x, y) = At(game.Solution, x, y);
-      return;
+      return TCell{x, y};
     }
   }
 }

@@ -1,10 +1,12 @@
 #include "session/Session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/Actions.h"
 #include "model/Completion.h"
 #include "model/NewGame.h"
+#include "session/Texts.h"
 
 namespace zellaro::session {
 
@@ -37,19 +39,66 @@ TAfter TSession::NewGame(int boardSize) {
   Generating = true;
   zellaro::NewGame(game_, LayoutLines, *random_, boardSize);
   Generating = false;
+  ++deals_;
+  hinted_.reset();
+  const int n = std::max(1, game_.BoardSize);
+  cursor_ = {std::min(cursor_.X, n), std::min(cursor_.Y, n)};
   return AfterPlayerAction();
 }
 
 TAfter TSession::Click(int x, int y, int w, int h) {
+  hinted_.reset();
   if (const auto cell = view::HitTest(geometry_, game_.BoardSize, x, y, w, h)) {
     CycleCell(game_, cell->X, cell->Y);
+    cursor_ = *cell;
   }
   return AfterPlayerAction();
 }
 
 TAfter TSession::Hint() {
-  GiveHint(game_, *random_);
+  hinted_ = GiveHint(game_, *random_);
   return AfterPlayerAction();
+}
+
+TAfter TSession::PressCell(TCell cell) {
+  hinted_.reset();
+  const int n = game_.BoardSize;
+  if (IsBoardSize(n) && cell.X >= 1 && cell.X <= n && cell.Y >= 1 && cell.Y <= n) {
+    CycleCell(game_, cell.X, cell.Y);
+    cursor_ = cell;
+  }
+  return AfterPlayerAction();
+}
+
+TAfter TSession::SetBoardFocus(bool focused) {
+  if (focused == boardFocused_) {
+    return TAfter::Nothing;
+  }
+  boardFocused_ = focused;
+  return TAfter::Redraw;
+}
+
+TAfter TSession::BoardKey(TBoardKey key) {
+  if (!IsBoardSize(game_.BoardSize)) {
+    return TAfter::Nothing;
+  }
+  TCell next = cursor_;
+  switch (key) {
+    case TBoardKey::Press: return PressCell(cursor_);
+    case TBoardKey::Left: next.X = std::max(1, next.X - 1); break;
+    case TBoardKey::Right: next.X = std::min(game_.BoardSize, next.X + 1); break;
+    case TBoardKey::Up: next.Y = std::max(1, next.Y - 1); break;
+    case TBoardKey::Down: next.Y = std::min(game_.BoardSize, next.Y + 1); break;
+  }
+  if (next == cursor_) {
+    return TAfter::Nothing;
+  }
+  cursor_ = next;
+  return TAfter::Redraw;
+}
+
+std::string TSession::CellName(TCell cell) const {
+  return texts::CellName(game_, cell, highlight_);
 }
 
 TAfter TSession::SetHighlight(bool on) {
@@ -62,7 +111,8 @@ void TSession::CongratulationClosed() {
 }
 
 void TSession::Render(view::IPaintArea& area) {
-  view::RenderBoard(geometry_, game_, area, highlight_);
+  view::RenderBoard(geometry_, game_, area, highlight_,
+                    boardFocused_ ? std::optional<TCell>(cursor_) : std::nullopt);
   if (IsBoardSize(game_.BoardSize)) {
     ++drawCount_;
   }

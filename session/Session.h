@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "model/Catalogue.h"
 #include "model/GameState.h"
@@ -19,6 +20,10 @@ enum class TAfter {
   RedrawAndCongratulate,  // repaint the board now, then, once that drawing is on screen, show the
                           // congratulation and report CongratulationClosed() when it is dismissed
 };
+
+// The keys the board takes while it has the keyboard focus. The cursor is the accessible form of
+// the click: Press steps the cursor's cell exactly as a click on it would.
+enum class TBoardKey { Left, Right, Up, Down, Press };
 
 // One running game and every decision about it: the frontends translate events into these calls
 // and do what the answer says. Repaints that the system asks for go to Render() only, so they can
@@ -42,8 +47,16 @@ class TSession final {
   // A mouse button went down at (x, y) in a paint area of w x h: the cell there, if any, steps on.
   // A click in the margin changes nothing but is still answered with a redraw.
   TAfter Click(int x, int y, int w, int h);
-  // Fills one empty or wrong cell, if two or more are left.
+  // Fills one empty or wrong cell, if two or more are left; HintedCell() tells which.
   TAfter Hint();
+  // An assistive technology pressed cell (x, y): it steps as a click on it would, and the
+  // keyboard cursor moves there.
+  TAfter PressCell(TCell cell);
+  // The board gained or lost the keyboard focus; the cursor's mark shows only while it has it.
+  TAfter SetBoardFocus(bool focused);
+  // A key for the board while it has the focus: the arrows move the cursor and stop at the edge,
+  // Press steps the cursor's cell.
+  TAfter BoardKey(TBoardKey key);
   // The "correct entries" box was switched.
   TAfter SetHighlight(bool on);
   // The congratulation was dismissed; the board stays as it is.
@@ -56,6 +69,15 @@ class TSession final {
   // For tests that set up boards.
   [[nodiscard]] TGameState& MutableGame() { return game_; }
   [[nodiscard]] bool Highlight() const { return highlight_; }
+  // The keyboard cursor's cell; (1, 1) at start, and always on the board.
+  [[nodiscard]] TCell Cursor() const { return cursor_; }
+  [[nodiscard]] bool BoardFocused() const { return boardFocused_; }
+  // The cell the last call filled by a hint; none after any other call that changes the board.
+  [[nodiscard]] std::optional<TCell> HintedCell() const { return hinted_; }
+  // What assistive technology calls cell (x, y), as it is shown now.
+  [[nodiscard]] std::string CellName(TCell cell) const;
+  // Counts the games dealt, so that a frontend knows when every cell has changed.
+  [[nodiscard]] int Deals() const { return deals_; }
   // True from the answer that asked for a congratulation until it was closed.
   [[nodiscard]] bool CongratulationActive() const { return congratulating_; }
   // Drawings of a board so far (renders while there is no game yet do not count).
@@ -76,6 +98,10 @@ class TSession final {
   bool started_ = false;
   bool congratulating_ = false;
   int drawCount_ = 0;
+  TCell cursor_{1, 1};
+  bool boardFocused_ = false;
+  std::optional<TCell> hinted_;
+  int deals_ = 0;
 };
 
 }  // namespace zellaro::session

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/GameState.h"
+
 // Every text the player reads, in UTF-8; each frontend converts them to its own strings.
 namespace zellaro::session::texts {
 
@@ -18,6 +20,12 @@ inline constexpr std::string_view EndItem = "Ende";                    // MP1, E
 inline constexpr std::string_view ReturnItem = "Return";               // MP2, Enter
 inline constexpr std::string_view Congratulation = "Gratulation! Aufgabe wurde erfolgreich gelöst!";
 inline constexpr std::string_view OkButton = "OK";
+
+// For assistive technology: what the board, its cells and the rules text are called, and what
+// pressing a cell does.
+inline constexpr std::string_view BoardName = "Spielfeld";
+inline constexpr std::string_view RulesName = "Spielregeln";
+inline constexpr std::string_view PressAction = "Drücken";
 
 // The rules beside the board (Memo1), one entry per line; several lines end in a space.
 inline constexpr std::array<std::string_view, 20> RulesLines{
@@ -55,5 +63,10 @@ inline std::string RulesText(std::string_view lineBreak) {
   }
   return text;
 }
+
+// The spoken name of cell (x, y): "Zeile 2, Spalte 1, Block 12+ aus 3 Feldern, 4, richtig". Row
+// and column count from 1 at the top left; the cage is named only in its clue cell, with the clue
+// as drawn; "richtig" stands for the yellow box and comes only while highlight is on.
+[[nodiscard]] std::string CellName(const TGameState& game, TCell cell, bool highlight);
 
 }  // namespace zellaro::session::texts

@@ -98,6 +98,20 @@ void DrawClues(const TBoardGeometry& geometry, const TGameState& game, TOrigin o
   }
 }
 
+// Two pixels wide, inside the grey cell lines and clear of a wall's three pixels, so that every
+// wall stays whole; the clue is drawn over it.
+void DrawFocus(const TBoardGeometry& geometry, TCell cell, TOrigin origin, IDrawSurface& canvas) {
+  const int size = geometry.CellSize;
+  const int left = origin.OriginX + (cell.X - 1) * size;
+  const int top = origin.OriginY + (cell.Y - 1) * size;
+  canvas.SetPenColor(clNavy);
+  canvas.SetPenWidth(1);
+  canvas.SetBrushClear();
+  for (int inset = 2; inset <= 3; ++inset) {
+    canvas.Rectangle(left + inset, top + inset, left + size + 1 - inset, top + size + 1 - inset);
+  }
+}
+
 void DrawFrame(const TBoardGeometry& geometry, int boardSize, TOrigin origin, IDrawSurface& canvas) {
   const int extent = boardSize * geometry.CellSize;
   canvas.SetPenColor(clNavy);
@@ -122,7 +136,8 @@ TOrigin ComputeGeometry(TBoardGeometry& geometry, int boardSize, int w, int h) {
   return OriginFor(geometry.CellSize, boardSize, w, h);
 }
 
-void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& area, bool showCorrect) {
+void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& area, bool showCorrect,
+                 std::optional<TCell> focus) {
   geometry.ShowCorrect = showCorrect;
   const int w = area.Width();
   const int h = area.Height();
@@ -137,6 +152,10 @@ void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& a
     IDrawSurface& canvas = image->Canvas();
     canvas.SetFontFace(kFontFace);
     DrawCells(geometry, game, origin, canvas);
+    const int n = game.BoardSize;
+    if (focus && focus->X >= 1 && focus->X <= n && focus->Y >= 1 && focus->Y <= n && geometry.CellSize >= 8) {
+      DrawFocus(geometry, *focus, origin, canvas);
+    }
     DrawWalls(geometry, game, origin, canvas);
     DrawClues(geometry, game, origin, canvas);
     DrawFrame(geometry, game.BoardSize, origin, canvas);

@@ -26,8 +26,10 @@ struct TOrigin {
 TOrigin ComputeGeometry(TBoardGeometry& geometry, int boardSize, int w, int h);
 
 // Draws the whole board into the area through one off-screen image. Without a game of size 3..8,
-// or without room for one, the area gets a blank white image.
-void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& area, bool showCorrect);
+// or without room for one, the area gets a blank white image. A focus cell gets the keyboard
+// cursor's mark, a navy ring just inside its walls; without one nothing of the mark is drawn.
+void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& area, bool showCorrect,
+                 std::optional<TCell> focus = std::nullopt);
 
 // The cell under (x, y) in an area of w x h, using the CellSize of the most recent drawing; none in
 // the margin, and none while there is no board.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "Fixtures.h"
 #include "model/Actions.h"
@@ -60,13 +61,15 @@ TEST_P(GiveHint, FillsOneOpenOrWrongCellWhenAtLeastTwoRemain) {
     testing::FillFromRows(game.Entries, c.entries);
     const TGrid before = game.Entries;
     EngineRandom random(seed);
-    zellaro::GiveHint(game, random);
+    const std::optional<TCell> filled = zellaro::GiveHint(game, random);
 
     int changed = 0;
     for (std::size_t x = 1; x <= 4; ++x) {
       for (std::size_t y = 1; y <= 4; ++y) {
         if (game.Entries[x][y] != before[x][y]) {
           ++changed;
+          EXPECT_EQ(filled, (TCell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}))
+              << "the hint names the cell it filled";
           EXPECT_EQ(game.Entries[x][y], game.Solution[x][y]) << "a hint writes the solution digit";
         }
         if (before[x][y] == game.Solution[x][y]) {
@@ -75,6 +78,7 @@ TEST_P(GiveHint, FillsOneOpenOrWrongCellWhenAtLeastTwoRemain) {
       }
     }
     ASSERT_EQ(changed, c.changedCells) << "seed " << seed;
+    EXPECT_EQ(filled.has_value(), changed == 1) << "seed " << seed;
   }
 }
 

@@ -230,6 +230,138 @@ TEST(Session, CountsOnlyDrawingsOfABoard) {
   EXPECT_EQ(session.DrawCount(), 1);
 }
 
+// The board's keyboard cursor on a 4 x 4 board: where each key leads from where.
+struct KeyCase {
+  const char* name;
+  TCell from;
+  TBoardKey key;
+  TCell to;
+  TAfter answer;
+};
+
+class CursorKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(CursorKeys, MoveWithinTheBoardAndStopAtItsEdge) {
+  const KeyCase& c = GetParam();
+  Started s(4);
+  ASSERT_EQ(s.session.Cursor(), (TCell{1, 1})) << "the cursor starts top left";
+  s.session.PressCell(c.from);
+  At(s.session.MutableGame().Entries, c.from) = 0;
+  const TGrid entries = s.session.Game().Entries;
+  EXPECT_EQ(s.session.BoardKey(c.key), c.answer);
+  EXPECT_EQ(s.session.Cursor(), c.to);
+  EXPECT_EQ(s.session.Game().Entries, entries) << "moving the cursor enters nothing";
+}
+
+using enum TBoardKey;
+INSTANTIATE_TEST_SUITE_P(Session, CursorKeys,
+                         ::testing::Values(KeyCase{"Right", {2, 3}, Right, {3, 3}, TAfter::Redraw},
+                                           KeyCase{"Left", {2, 3}, Left, {1, 3}, TAfter::Redraw},
+                                           KeyCase{"UpIsTowardsRowOne", {2, 3}, Up, {2, 2}, TAfter::Redraw},
+                                           KeyCase{"Down", {2, 3}, Down, {2, 4}, TAfter::Redraw},
+                                           KeyCase{"LeftEdge", {1, 2}, Left, {1, 2}, TAfter::Nothing},
+                                           KeyCase{"RightEdge", {4, 2}, Right, {4, 2}, TAfter::Nothing},
+                                           KeyCase{"TopEdge", {3, 1}, Up, {3, 1}, TAfter::Nothing},
+                                           KeyCase{"BottomEdge", {3, 4}, Down, {3, 4}, TAfter::Nothing}),
+                         testing::CaseName());
+
+// Space on the cursor, an assistive technology's press and a click are one and the same step,
+// up to the congratulation of the board they finish.
+TEST(Session, PressingTheCursorsCellIsAClickOnIt) {
+  Started clicked(5, 21);
+  Started pressed(5, 21);
+  Started keyed(5, 21);
+  for (Started* s : {&clicked, &pressed, &keyed}) {
+    s->FillAllBut(3, 2);
+  }
+  ASSERT_EQ(keyed.session.BoardKey(Right), TAfter::Redraw);
+  ASSERT_EQ(keyed.session.BoardKey(Right), TAfter::Redraw);
+  ASSERT_EQ(keyed.session.BoardKey(Down), TAfter::Redraw);
+  const int missing = At(clicked.session.Game().Solution, 3, 2);
+  for (int step = 1; step <= missing; ++step) {
+    const TAfter click = clicked.ClickCell(3, 2);
+    EXPECT_EQ(pressed.session.PressCell({3, 2}), click) << step;
+    EXPECT_EQ(keyed.session.BoardKey(Press), click) << step;
+    EXPECT_EQ(pressed.session.Game().Entries, clicked.session.Game().Entries) << step;
+    EXPECT_EQ(keyed.session.Game().Entries, clicked.session.Game().Entries) << step;
+  }
+  EXPECT_TRUE(keyed.session.CongratulationActive());
+  EXPECT_EQ(clicked.session.Cursor(), (TCell{3, 2})) << "a click takes the cursor along";
+}
+
+TEST(Session, PressOffTheBoardChangesNothing) {
+  Started s(3);
+  EXPECT_EQ(s.session.PressCell({4, 1}), TAfter::Redraw);
+  EXPECT_EQ(s.session.PressCell({0, 0}), TAfter::Redraw);
+  EXPECT_EQ(s.session.Game().Entries, TGrid{});
+  EXPECT_EQ(s.session.Cursor(), (TCell{1, 1}));
+}
+
+TEST(Session, ASmallerBoardKeepsTheCursorOnIt) {
+  Started s(8);
+  s.session.PressCell({8, 7});
+  ASSERT_EQ(s.session.NewGame(3), TAfter::Redraw);
+  EXPECT_EQ(s.session.Cursor(), (TCell{3, 3}));
+}
+
+// The mark is drawn only while the board has the focus; without it the drawing is the board's alone.
+TEST(Session, CursorMarkOnlyWhileTheBoardHasTheFocus) {
+  Started s(6);
+  s.session.PressCell({2, 5});
+  const auto draw = [&s] {
+    RecordingPaintArea area(kAreaW, kAreaH);
+    s.session.Render(area);
+    return area.CallsOf("Rectangle");
+  };
+  const auto before = draw();
+  EXPECT_EQ(s.session.SetBoardFocus(false), TAfter::Nothing);
+  ASSERT_EQ(s.session.SetBoardFocus(true), TAfter::Redraw);
+  EXPECT_EQ(s.session.SetBoardFocus(true), TAfter::Nothing);
+  const auto focused = draw();
+  ASSERT_EQ(focused.size(), before.size() + 2);
+  view::TBoardGeometry geometry;
+  const view::TOrigin origin = view::ComputeGeometry(geometry, 6, kAreaW, kAreaH);
+  const int left = origin.OriginX + geometry.CellSize;
+  const int top = origin.OriginY + 4 * geometry.CellSize;
+  int marks = 0;
+  for (const auto& call : focused) {
+    if (call.Pen == view::clNavy && call.PenWidth == 1 && !call.BrushSolid) {
+      ++marks;
+      EXPECT_GT(call.Args[0], left + 1);
+      EXPECT_GT(call.Args[1], top + 1);
+      EXPECT_LT(call.Args[2], left + geometry.CellSize) << "clear of the wall on the right";
+      EXPECT_LT(call.Args[3], top + geometry.CellSize);
+    }
+  }
+  EXPECT_EQ(marks, 2);
+  ASSERT_EQ(s.session.SetBoardFocus(false), TAfter::Redraw);
+  const auto after = draw();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].Args, before[i].Args) << i;
+  }
+}
+
+TEST(Session, HintNamesTheCellItFilled) {
+  Started s(4);
+  EXPECT_EQ(s.session.HintedCell(), std::nullopt);
+  ASSERT_EQ(s.session.Hint(), TAfter::Redraw);
+  const std::optional<TCell> cell = s.session.HintedCell();
+  ASSERT_TRUE(cell.has_value());
+  const int digit = At(s.session.Game().Solution, *cell);
+  EXPECT_EQ(At(s.session.Game().Entries, *cell), digit);
+  const std::string name = s.session.CellName(*cell);
+  EXPECT_NE(name.find("Zeile " + std::to_string(cell->Y) + ", Spalte " + std::to_string(cell->X)),
+            std::string::npos)
+      << name;
+  EXPECT_EQ(name.substr(name.size() - 3), ", " + std::to_string(digit)) << name;
+  s.ClickCell(1, 1);
+  EXPECT_EQ(s.session.HintedCell(), std::nullopt) << "the next action forgets it";
+  const int deals = s.session.Deals();
+  s.session.NewGame(4);
+  EXPECT_EQ(s.session.Deals(), deals + 1);
+}
+
 // Calls back into the session from inside its own new game, as an event handled while a game is
 // being dealt would.
 class ReenteringRandom final : public RandomSource {

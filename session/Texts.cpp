@@ -1,0 +1,34 @@
+#include "session/Texts.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zellaro::session::texts {
+
+std::string CellName(const TGameState& game, TCell cell, bool highlight) {
+  std::string name = "Zeile " + std::to_string(cell.Y) + ", Spalte " + std::to_string(cell.X);
+  const int cageCount = std::min<int>(game.CageCount, kMaxCages);
+  for (int k = 1; k <= cageCount; ++k) {
+    const TCage& cage = game.Cages[static_cast<std::size_t>(k)];
+    if (cage.X1 == cell.X && cage.Y1 == cell.Y) {
+      const int cells = cage.CellCount();
+      name += ", Block " + CageClueText(game, cage) + " aus " + std::to_string(cells) +
+              (cells == 1 ? " Feld" : " Feldern");
+      break;
+    }
+  }
+  const bool onBoard = IsBoardSize(game.BoardSize) && cell.X >= 1 && cell.X <= game.BoardSize &&
+                       cell.Y >= 1 && cell.Y <= game.BoardSize;
+  const std::int32_t entry = onBoard ? At(game.Entries, cell) : 0;
+  if (entry <= 0) {
+    name += ", leer";
+    return name;
+  }
+  name += ", " + std::to_string(entry);
+  if (highlight && entry == At(game.Solution, cell)) {
+    name += ", richtig";
+  }
+  return name;
+}
+
+}  // namespace zellaro::session::texts
