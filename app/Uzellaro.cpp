@@ -1,5 +1,6 @@
 #include "app/Uzellaro.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/BoardAccessible.h"
 #include "app/surface/QtPaintArea.h"
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
@@ -247,7 +249,7 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
@@ -266,6 +268,56 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
 }
 
+void TPaintBox::keyPressEvent(QKeyEvent* event) {
+  std::optional<session::TBoardKey> key;
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Left: key = session::TBoardKey::Left; break;
+      case Qt::Key_Right: key = session::TBoardKey::Right; break;
+      case Qt::Key_Up: key = session::TBoardKey::Up; break;
+      case Qt::Key_Down: key = session::TBoardKey::Down; break;
+      case Qt::Key_Space: key = session::TBoardKey::Press; break;
+      default: break;
+    }
+  }
+  if (key && OnKey) {
+    OnKey(*key);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TPaintBox::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (OnFocus) {
+    OnFocus(true);
+  }
+}
+
+void TPaintBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (OnFocus) {
+    OnFocus(false);
+  }
+}
+
+// ---- Announcements ----
+
+TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
+  setGeometry(0, 0, 0, 0);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+// Orca reads a notification out when it starts showing; hiding it first makes every text a new
+// appearance.
+void TAnnouncer::Announce(const QString& text) {
+  hide();
+  setAccessibleName(text);
+  show();
+}
+
 // ---- Window ----
 
 Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
@@ -273,6 +325,7 @@ Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       seed_(seed) {
   InitZellaroResources();
+  InstallBoardAccessibility();
   setWindowTitle(Text(texts::Title));
   setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
   QFont font(Text(layout::FontFace));
@@ -327,12 +380,15 @@ void Tfzellaro::CreateControls() {
 
   SpinEdit1 = new TSpinEdit(Panel1);
   SpinEdit1->setGeometry(Rect(layout::SpinEdit1));
+  // Names the field for assistive technology.
+  Label1->setBuddy(SpinEdit1);
 
   Button2 = new QPushButton(Text(texts::NewGameButton), Panel1);
   Button2->setGeometry(Rect(layout::Button2));
 
   Memo1 = new TMemo(Panel1);
   Memo1->setGeometry(Rect(layout::Memo1));
+  Memo1->setAccessibleName(Text(texts::RulesName));
 
   Button1 = new QPushButton(Text(texts::HintButton), Panel1);
   Button1->setGeometry(Rect(layout::Button1));
@@ -343,10 +399,12 @@ void Tfzellaro::CreateControls() {
 
   PBox = new TPaintBox(Panel2);
   PBox->setGeometry(Rect(layout::PBox));
+  Announcer = new TAnnouncer(Panel2);
 
   setTabOrder(Checkbox1, Button2);
   setTabOrder(Button2, Button1);
   setTabOrder(Button1, SpinEdit1);
+  setTabOrder(SpinEdit1, PBox);
   Checkbox1->setFocus();
 }
 
@@ -359,10 +417,14 @@ void Tfzellaro::ConnectEvents() {
   connect(Checkbox1, &QCheckBox::toggled, this, [this] { Checkbox1Click(); });
   PBox->OnPaint = [this] { PBoxPaint(); };
   PBox->OnMouseDown = [this](QPoint position) { PBoxMouseDown(position); };
+  PBox->OnKey = [this](session::TBoardKey key) { PBoxKey(key); };
+  PBox->OnFocus = [this](bool focused) { PBoxFocus(focused); };
+  PBox->OnPress = [this](TCell cell) { PBoxPress(cell); };
 }
 
 void Tfzellaro::FormCreate() {
   session_ = std::make_unique<session::TSession>(seed_);
+  PBox->Session = session_.get();
 }
 
 void Tfzellaro::FormShow() {
@@ -406,6 +468,9 @@ void Tfzellaro::CloseClick() {
 
 void Tfzellaro::Button1Click() {
   Follow(session_->Hint());
+  if (const std::optional<TCell> cell = session_->HintedCell()) {
+    Announcer->Announce(Text(session_->CellName(*cell)));
+  }
 }
 
 void Tfzellaro::Checkbox1Click() {
@@ -416,17 +481,45 @@ void Tfzellaro::PBoxMouseDown(QPoint position) {
   Follow(session_->Click(position.x(), position.y(), PBox->width(), PBox->height()));
 }
 
+void Tfzellaro::PBoxKey(session::TBoardKey key) {
+  Follow(session_->BoardKey(key), key != session::TBoardKey::Press);
+}
+
+// Qt tells of the board's own focus after this returns; the cell's focus must come after it, or
+// the board would stay the focused object.
+void Tfzellaro::PBoxFocus(bool focused) {
+  Follow(session_->SetBoardFocus(focused));
+  if (focused) {
+    QTimer::singleShot(0, this, [this] { UpdateAccessible(true); });
+  }
+}
+
+void Tfzellaro::PBoxPress(TCell cell) {
+  Follow(session_->PressCell(cell));
+}
+
+void Tfzellaro::UpdateAccessible(bool focusCursor) {
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  if (auto* board = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(PBox));
+      board != nullptr) {
+    board->Update(focusCursor);
+  }
+}
+
 void Tfzellaro::PBoxPaint() {
   QPainter painter(PBox);
   QtPaintArea area(painter, PBox->width(), PBox->height());
   session_->Render(area);
 }
 
-void Tfzellaro::Follow(session::TAfter after) {
+void Tfzellaro::Follow(session::TAfter after, bool focusCursor) {
   if (after == session::TAfter::Nothing) {
     return;
   }
   PBox->repaint();
+  UpdateAccessible(focusCursor);
   // The box opens once the finished board is on screen, outside the paint handler.
   if (after == session::TAfter::RedrawAndCongratulate) {
     QTimer::singleShot(0, this, [this] { ShowCongratulation(); });

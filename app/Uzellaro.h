@@ -51,18 +51,40 @@ class TMemo final : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 };
 
-// The board's paint area; forwards painting and every mouse press to the window.
+// The board's paint area; forwards painting, every mouse press, the keys of its keyboard cursor
+// and its focus to the window. Tab reaches it; a click does not focus it.
 class TPaintBox final : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TPaintBox(QWidget* parent);
 
   std::function<void()> OnPaint;
   std::function<void(QPoint)> OnMouseDown;
+  std::function<void(session::TBoardKey)> OnKey;
+  std::function<void(bool)> OnFocus;
+  // An assistive technology's press on a cell.
+  std::function<void(TCell)> OnPress;
+  // The game whose board this is, for its accessible cells.
+  const session::TSession* Session = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+// Says a short text to assistive technology without showing anything: an empty notification
+// that appears with the text as its name.
+class TAnnouncer final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TAnnouncer(QWidget* parent);
+  void Announce(const QString& text);
 };
 
 class TShortcutKeyFilter;
@@ -96,6 +118,9 @@ class Tfzellaro final : public QMainWindow {
   void Checkbox1Click();
   void PBoxPaint();
   void PBoxMouseDown(QPoint position);
+  void PBoxKey(session::TBoardKey key);
+  void PBoxFocus(bool focused);
+  void PBoxPress(TCell cell);
 
   QMenuBar* MM1 = nullptr;
   QMenu* MP3 = nullptr;
@@ -111,6 +136,7 @@ class Tfzellaro final : public QMainWindow {
   QPushButton* Button1 = nullptr;
   QCheckBox* Checkbox1 = nullptr;
   TPaintBox* PBox = nullptr;
+  TAnnouncer* Announcer = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -121,7 +147,9 @@ class Tfzellaro final : public QMainWindow {
   void CreateMenu();
   void ConnectEvents();
   // Does what the session answered: repaint now, and congratulate once that drawing is done.
-  void Follow(session::TAfter after);
+  void Follow(session::TAfter after, bool focusCursor = false);
+  // Tells assistive technology what the last answer changed on the board.
+  void UpdateAccessible(bool focusCursor);
   void ShowCongratulation();
 
   std::optional<std::uint64_t> seed_;

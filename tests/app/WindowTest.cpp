@@ -12,9 +12,13 @@
 #include <QtTest>
 #include <memory>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
 #include "app/ProcessEnd.h"
 #include "app/Uzellaro.h"
 #include "model/Completion.h"
+#include "session/Texts.h"
 #include "view/BoardView.h"
 
 using zellaro::At;
@@ -314,9 +318,10 @@ class WindowTest : public QObject {
     QCOMPARE(w.Memo1->toPlainText().count('\n'), lines);
   }
 
+  // The panel keeps its order; the board, which a click does not focus, comes after it.
   void tabOrderSkipsTheRules() {
     Tfzellaro& w = Open();
-    const QList<QWidget*> expected{w.Button2, w.Button1, w.SpinEdit1, w.Checkbox1, w.Button2};
+    const QList<QWidget*> expected{w.Button2, w.Button1, w.SpinEdit1, w.PBox, w.Checkbox1, w.Button2};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
@@ -738,6 +743,153 @@ class WindowTest : public QObject {
     QTest::qWait(200);
     QCOMPARE(watcher.Shown, 1);
     QCOMPARE(watcher.MostAtOnce, 1);
+  }
+
+  // Assistive technology sees the board as a table of n x n cells named from the game itself.
+  void boardIsATableOfNamedCells() {
+    Tfzellaro& w = Open();
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    w.Checkbox1->click();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.PBox);
+    QVERIFY(board != nullptr);
+    QCOMPARE(board->role(), QAccessible::Table);
+    QCOMPARE(board->text(QAccessible::Name), QString("Spielfeld"));
+    QAccessibleTableInterface* table = board->tableInterface();
+    QVERIFY(table != nullptr);
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->columnCount(), 6);
+    QCOMPARE(board->childCount(), 36);
+    int correct = 0;
+    for (int y = 1; y <= 6; ++y) {
+      for (int x = 1; x <= 6; ++x) {
+        QAccessibleInterface* cell = table->cellAt(y - 1, x - 1);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(board->child((y - 1) * 6 + x - 1), cell);
+        QCOMPARE(board->indexOfChild(cell), (y - 1) * 6 + x - 1);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->object(), nullptr);
+        const QString name = cell->text(QAccessible::Name);
+        QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, true)));
+        QVERIFY2(name.startsWith(QString("Zeile %1, Spalte %2, ").arg(y).arg(x)), qPrintable(name));
+        correct += name.endsWith(", richtig") ? 1 : 0;
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), y - 1);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), x - 1);
+        // A point lookup in the cell's middle finds it.
+        const QRect rect = cell->rect();
+        QCOMPARE(rect.size(), QSize(87, 87));
+        QCOMPARE(board->childAt(rect.center().x(), rect.center().y()), cell);
+      }
+    }
+    QCOMPARE(correct, 1);  // the hinted cell, with the box on
+  }
+
+  void controlsHaveTheirNames() {
+    Tfzellaro& w = Open();
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.SpinEdit1)->text(QAccessible::Name),
+             QString("Spielfeld"));
+    QAccessibleInterface* rules = QAccessible::queryAccessibleInterface(w.Memo1);
+    QCOMPARE(rules->text(QAccessible::Name), QString("Spielregeln"));
+    QVERIFY(rules->state().editable);
+    QVERIFY(!rules->state().readOnly);
+  }
+
+  // The cell's press is the click: the same step, and the same box when it finishes the board.
+  void pressingACellThroughItsActionStepsIt() {
+    Tfzellaro& w = Open();
+    QAccessibleInterface* cell =
+        QAccessible::queryAccessibleInterface(w.PBox)->tableInterface()->cellAt(4, 3);
+    QAccessibleActionInterface* action = cell->actionInterface();
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QCOMPARE(action->localizedActionName(QAccessibleActionInterface::pressAction()),
+             QString::fromUtf8("Drücken"));
+    const int draws = w.DrawCount();
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(At(w.Game().Entries, 4, 5), 1);
+    QCOMPARE(w.DrawCount(), draws + 1);
+    QVERIFY(cell->text(QAccessible::Name).endsWith(", 1"));
+
+    FillWithSolution(w.MutableGame());
+    At(w.MutableGame().Entries, 4, 5) = At(w.Game().Solution, 4, 5) - 1;
+    TBoxWatcher watcher;
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(watcher.Shown, 1);
+  }
+
+  // Tab reaches the board; the arrows move its cursor, which assistive technology sees as the
+  // focused cell, Space steps the cursor's cell, Enter and Esc keep their meaning. (The events
+  // that tell a screen reader are checked over AT-SPI: offscreen Qt sends none.)
+  void keyboardPlaysTheBoard() {
+    Tfzellaro& w = Open();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.PBox);
+    const auto focusedName = [board] {
+      QAccessibleInterface* cell = board->focusChild();
+      return cell != nullptr && cell->state().focused ? cell->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(focusedName(), QString());
+    const QImage unfocused = w.PBox->grab().toImage();
+    w.SpinEdit1->setFocus();
+    QTest::keyClick(w.SpinEdit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.PBox);
+    QVERIFY(focusedName().startsWith("Zeile 1, Spalte 1, "));
+    const QImage focused = w.PBox->grab().toImage();
+    QVERIFY(focused != unfocused);
+    QCOMPARE(focused.pixelColor(38 + 2, 25 + 40), QColor(0, 0, 128));  // the mark in cell (1, 1)
+
+    QTest::keyClick(w.PBox, Qt::Key_Right);
+    QTest::keyClick(w.PBox, Qt::Key_Down);
+    QTest::keyClick(w.PBox, Qt::Key_Down);
+    QVERIFY2(focusedName().startsWith("Zeile 3, Spalte 2, "), qPrintable(focusedName()));
+    QVERIFY2(AllEntriesEmpty(w.Game()), "moving enters nothing");
+
+    for (const int expected : {1, 2}) {
+      QTest::keyClick(w.PBox, Qt::Key_Space);
+      QCOMPARE(At(w.Game().Entries, 2, 3), expected);
+      QVERIFY2(focusedName().endsWith(QString(", %1").arg(expected)), qPrintable(focusedName()));
+    }
+    // Digits and Backspace are no way to enter a digit.
+    QTest::keyClick(w.PBox, Qt::Key_5);
+    QTest::keyClick(w.PBox, Qt::Key_Backspace);
+    QCOMPARE(At(w.Game().Entries, 2, 3), 2);
+
+    QTest::keyClick(w.PBox, Qt::Key_Return);
+    QVERIFY2(AllEntriesEmpty(w.Game()), "Enter deals a new game from the board too");
+    QCOMPARE(QApplication::focusWidget(), w.PBox);
+    QTest::keyClick(w.PBox, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+  }
+
+  // Without the focus the board looks exactly as before the cursor existed.
+  void focusMarkLeavesNoTrace() {
+    Tfzellaro& w = Open();
+    const QImage before = w.PBox->grab().toImage();
+    w.PBox->setFocus();
+    QTRY_VERIFY(w.PBox->grab().toImage() != before);
+    w.Checkbox1->setFocus();
+    QTRY_COMPARE(w.PBox->grab().toImage(), before);
+  }
+
+  // A hint is said aloud through a notification that shows nothing.
+  void hintIsAnnounced() {
+    Tfzellaro& w = Open();
+    w.Button1->click();
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(w.Announcer);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    QVERIFY(w.Announcer->isVisible());
+    QCOMPARE(w.Announcer->size(), QSize(0, 0));
+    int x = 0;
+    int y = 0;
+    for (int cx = 1; cx <= 6; ++cx) {
+      for (int cy = 1; cy <= 6; ++cy) {
+        if (At(w.Game().Entries, cx, cy) != 0) {
+          x = cx;
+          y = cy;
+        }
+      }
+    }
+    QVERIFY(x > 0);
+    QCOMPARE(note->text(QAccessible::Name),
+             QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, false)));
   }
 
   void newGameClearsAFinishedBoard() {

@@ -1,0 +1,307 @@
+#include "app/BoardAccessible.h"
+
+#include <QAccessibleActionInterface>
+#include <QWindow>
+#include <cstddef>
+
+#include "app/Uzellaro.h"
+#include "session/Texts.h"
+#include "view/BoardView.h"
+
+namespace zellaro::app {
+
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One cell. It has no object of its own: with the board's widget there, every event sent for a
+// cell would arrive as one of the board.
+class TCellAccessible final : public QAccessibleInterface,
+                              public QAccessibleTableCellInterface,
+                              public QAccessibleActionInterface {
+ public:
+  TCellAccessible(TBoardAccessible* board, TCell cell) : board_(board), cell_(cell) {}
+
+  [[nodiscard]] bool isValid() const override {
+    return board_->isValid() && cell_.X <= board_->BoardSize() && cell_.Y <= board_->BoardSize();
+  }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override { return board_->window(); }
+  [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  [[nodiscard]] QAccessibleInterface* parent() const override { return board_; }
+  [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  [[nodiscard]] QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !isValid()) {
+      return {};
+    }
+    return Text(board_->Box()->Session->CellName(cell_));
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  [[nodiscard]] QRect rect() const override { return board_->CellRect(cell_); }
+  [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Cell; }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state;
+    state.focusable = true;
+    state.focused = isValid() && board_->Box()->hasFocus() && board_->Box()->Session->Cursor() == cell_;
+    state.invisible = !isValid();
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TableCellInterface) {
+      return static_cast<QAccessibleTableCellInterface*>(this);
+    }
+    if (type == QAccessible::ActionInterface) {
+      return static_cast<QAccessibleActionInterface*>(this);
+    }
+    return nullptr;
+  }
+
+  // QAccessibleTableCellInterface
+  [[nodiscard]] bool isSelected() const override { return false; }
+  [[nodiscard]] QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  [[nodiscard]] QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  [[nodiscard]] int columnIndex() const override { return cell_.X - 1; }
+  [[nodiscard]] int rowIndex() const override { return cell_.Y - 1; }
+  [[nodiscard]] int columnExtent() const override { return 1; }
+  [[nodiscard]] int rowExtent() const override { return 1; }
+  [[nodiscard]] QAccessibleInterface* table() const override { return board_; }
+
+  // QAccessibleActionInterface
+  [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+  [[nodiscard]] QString localizedActionName(const QString& name) const override {
+    return name == pressAction() ? Text(session::texts::PressAction) : QString();
+  }
+  [[nodiscard]] QString localizedActionDescription(const QString& name) const override {
+    return localizedActionName(name);
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction() && isValid() && board_->Box()->OnPress) {
+      board_->Box()->OnPress(cell_);
+    }
+  }
+  [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
+
+ private:
+  TBoardAccessible* board_;
+  TCell cell_;
+};
+
+QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
+  if (key == QLatin1String(TPaintBox::staticMetaObject.className())) {
+    if (auto* box = qobject_cast<TPaintBox*>(object); box != nullptr) {
+      return new TBoardAccessible(box);
+    }
+  }
+  if (key == QLatin1String(TAnnouncer::staticMetaObject.className())) {
+    if (auto* announcer = qobject_cast<TAnnouncer*>(object); announcer != nullptr) {
+      return new QAccessibleWidget(announcer, QAccessible::Notification);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallBoardAccessibility() {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    QAccessible::installFactory(&BoardFactory);
+  }
+}
+
+TBoardAccessible::TBoardAccessible(TPaintBox* box) : QAccessibleWidget(box, QAccessible::Table) {}
+
+TBoardAccessible::~TBoardAccessible() {
+  for (const QAccessible::Id id : cells_) {
+    if (id != 0) {
+      QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+}
+
+TPaintBox* TBoardAccessible::Box() const {
+  return static_cast<TPaintBox*>(widget());
+}
+
+int TBoardAccessible::BoardSize() const {
+  const session::TSession* session = Box()->Session;
+  return session != nullptr && IsBoardSize(session->Game().BoardSize) ? session->Game().BoardSize : 0;
+}
+
+QString TBoardAccessible::text(QAccessible::Text t) const {
+  return t == QAccessible::Name ? Text(session::texts::BoardName) : QAccessibleWidget::text(t);
+}
+
+QAccessible::Role TBoardAccessible::role() const {
+  return QAccessible::Table;
+}
+
+QAccessible::State TBoardAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  state.focusable = true;
+  return state;
+}
+
+int TBoardAccessible::rowCount() const {
+  return BoardSize();
+}
+
+int TBoardAccessible::columnCount() const {
+  return BoardSize();
+}
+
+int TBoardAccessible::childCount() const {
+  return BoardSize() * BoardSize();
+}
+
+QAccessibleInterface* TBoardAccessible::Cell(TCell cell) const {
+  const int n = BoardSize();
+  if (cell.X < 1 || cell.X > n || cell.Y < 1 || cell.Y > n) {
+    return nullptr;
+  }
+  if (n != boardSize_) {
+    const_cast<TBoardAccessible*>(this)->ResetCells(n);
+  }
+  QAccessible::Id& id = cells_[static_cast<std::size_t>((cell.Y - 1) * n + cell.X - 1)];
+  if (id == 0) {
+    id = QAccessible::registerAccessibleInterface(
+        new TCellAccessible(const_cast<TBoardAccessible*>(this), cell));
+  }
+  return QAccessible::accessibleInterface(id);
+}
+
+QAccessibleInterface* TBoardAccessible::child(int index) const {
+  const int n = BoardSize();
+  if (index < 0 || index >= n * n) {
+    return nullptr;
+  }
+  return Cell({index % n + 1, index / n + 1});
+}
+
+QAccessibleInterface* TBoardAccessible::cellAt(int row, int column) const {
+  return Cell({column + 1, row + 1});
+}
+
+int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells_[i] == id && id != 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+QRect TBoardAccessible::CellRect(TCell cell) const {
+  const TPaintBox* box = Box();
+  const int n = BoardSize();
+  if (n == 0) {
+    return {};
+  }
+  view::TBoardGeometry geometry;
+  const view::TOrigin origin = view::ComputeGeometry(geometry, n, box->width(), box->height());
+  const QPoint topLeft = box->mapToGlobal(QPoint(origin.OriginX + (cell.X - 1) * geometry.CellSize,
+                                                 origin.OriginY + (cell.Y - 1) * geometry.CellSize));
+  return {topLeft, QSize(geometry.CellSize, geometry.CellSize)};
+}
+
+QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
+  const TPaintBox* box = Box();
+  const int n = BoardSize();
+  if (n == 0) {
+    return nullptr;
+  }
+  view::TBoardGeometry geometry;
+  view::ComputeGeometry(geometry, n, box->width(), box->height());
+  const QPoint local = box->mapFromGlobal(QPoint(x, y));
+  if (const auto cell = view::HitTest(geometry, n, local.x(), local.y(), box->width(), box->height())) {
+    return Cell(*cell);
+  }
+  return nullptr;
+}
+
+QAccessibleInterface* TBoardAccessible::focusChild() const {
+  if (!Box()->hasFocus() || Box()->Session == nullptr) {
+    return nullptr;
+  }
+  return Cell(Box()->Session->Cursor());
+}
+
+void* TBoardAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TableInterface) {
+    return static_cast<QAccessibleTableInterface*>(this);
+  }
+  return QAccessibleWidget::interface_cast(type);
+}
+
+void TBoardAccessible::ResetCells(int boardSize) {
+  for (const QAccessible::Id id : cells_) {
+    if (id != 0) {
+      QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+  boardSize_ = boardSize;
+  cells_.assign(static_cast<std::size_t>(boardSize * boardSize), 0);
+  names_.assign(cells_.size(), QString());
+}
+
+void TBoardAccessible::Update(bool focusCursor) {
+  const session::TSession* session = Box()->Session;
+  const int n = BoardSize();
+  if (session == nullptr || n == 0) {
+    return;
+  }
+  const bool newBoard = n != boardSize_ || session->Deals() != deals_;
+  if (n != boardSize_) {
+    ResetCells(n);
+  }
+  deals_ = session->Deals();
+  const bool active = QAccessible::isActive();
+  if (newBoard && active) {
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&reset);
+  }
+  const TCell cursor = session->Cursor();
+  const bool boardFocused = Box()->hasFocus();
+  bool cursorRenamed = false;
+  for (int y = 1; y <= n; ++y) {
+    for (int x = 1; x <= n; ++x) {
+      const auto index = static_cast<std::size_t>((y - 1) * n + x - 1);
+      QString name = Text(session->CellName({x, y}));
+      if (name == names_[index]) {
+        continue;
+      }
+      const bool first = names_[index].isNull();
+      names_[index] = std::move(name);
+      if (first || !active) {
+        continue;
+      }
+      // A screen reader takes no name change of a focused table cell; a new object in its place
+      // that then takes the focus is read out in full.
+      if (boardFocused && TCell{x, y} == cursor && cells_[index] != 0) {
+        const QAccessible::Id old = cells_[index];
+        cells_[index] = QAccessible::registerAccessibleInterface(new TCellAccessible(this, {x, y}));
+        QAccessible::deleteAccessibleInterface(old);
+        cursorRenamed = true;
+        continue;
+      }
+      if (QAccessibleInterface* cell = Cell({x, y}); cell != nullptr) {
+        QAccessibleEvent changed(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+      }
+    }
+  }
+  if (active && boardFocused && (focusCursor || cursorRenamed)) {
+    if (QAccessibleInterface* cell = Cell(cursor); cell != nullptr) {
+      QAccessibleEvent focus(cell, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focus);
+    }
+  }
+}
+
+}  // namespace zellaro::app
