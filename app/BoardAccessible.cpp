@@ -276,14 +276,14 @@ void TBoardAccessible::Update(bool focusCursor) {
       if (name == names_[index]) {
         continue;
       }
-      const bool first = names_[index].isNull();
       names_[index] = std::move(name);
-      if (first || !active) {
+      // Only a cell some client has asked for can be out of date there.
+      if (cells_[index] == 0 || !active) {
         continue;
       }
       // A screen reader takes no name change of a focused table cell; a new object in its place
       // that then takes the focus is read out in full.
-      if (boardFocused && TCell{x, y} == cursor && cells_[index] != 0) {
+      if (boardFocused && TCell{x, y} == cursor) {
         const QAccessible::Id old = cells_[index];
         cells_[index] = QAccessible::registerAccessibleInterface(new TCellAccessible(this, {x, y}));
         QAccessible::deleteAccessibleInterface(old);

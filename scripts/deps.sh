@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xdotool x11-utils x11-apps imagemagick fonts-dejavu-core libx11-dev
+  at-spi2-core python3-pyatspi dbus-x11 orca
   build-essential dpkg-dev debhelper lintian blhc appstream desktop-file-utils
 )
 (($# > 0)) && packages=("$@")
