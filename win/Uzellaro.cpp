@@ -188,6 +188,12 @@ void Tfzellaro::FormActivate() {
 }
 
 void Tfzellaro::FormDestroy() {
+  // A screen reader may keep the board's object; from now on it answers that it is gone.
+  if (accessible_ != nullptr) {
+    accessible_->Detach();
+    accessible_->Release();
+    accessible_ = nullptr;
+  }
   session_.reset();
 }
 
@@ -201,6 +207,11 @@ void Tfzellaro::CloseClick() {
 
 void Tfzellaro::Button1Click() {
   Do(session_->Hint());
+  // A screen reader speaks an alert's object wherever the focus is.
+  if (const std::optional<TCell> cell = session_ ? session_->HintedCell() : std::nullopt) {
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, PBox, OBJID_CLIENT,
+                   TBoardAccessible::ChildId(*cell, session_->Game().BoardSize));
+  }
 }
 
 void Tfzellaro::Checkbox1Click() {
@@ -229,6 +240,48 @@ void Tfzellaro::PBoxMouseDown(int x, int y) {
   Do(session_->Click(logical(x), logical(y), logical(client.right), logical(client.bottom)));
 }
 
+void Tfzellaro::PBoxKey(session::TBoardKey key) {
+  Do(session_->BoardKey(key), key != session::TBoardKey::Press);
+}
+
+void Tfzellaro::PBoxFocus(bool focused) {
+  if (session_) {
+    Do(session_->SetBoardFocus(focused), focused);
+  }
+}
+
+void Tfzellaro::PBoxPress(TCell cell) {
+  if (session_) {
+    Do(session_->PressCell(cell));
+  }
+}
+
+void Tfzellaro::NotifyCells(bool focusCursor) {
+  const int n = session_->Game().BoardSize;
+  if (!IsBoardSize(n)) {
+    return;
+  }
+  const bool fresh = cellNames_.size() != static_cast<std::size_t>(n * n) || cellDeals_ != session_->Deals();
+  cellDeals_ = session_->Deals();
+  cellNames_.resize(static_cast<std::size_t>(n * n));
+  for (int y = 1; y <= n; ++y) {
+    for (int x = 1; x <= n; ++x) {
+      std::string name = session_->CellName({x, y});
+      std::string& told = cellNames_[static_cast<std::size_t>((y - 1) * n + x - 1)];
+      if (name != told) {
+        told = std::move(name);
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId({x, y}, n));
+      }
+    }
+  }
+  if (fresh) {
+    NotifyWinEvent(EVENT_OBJECT_REORDER, PBox, OBJID_CLIENT, CHILDID_SELF);
+  }
+  if (focusCursor && GetFocus() == PBox) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(session_->Cursor(), n));
+  }
+}
+
 void Tfzellaro::SpinEdit1Step(int steps) {
   if (const std::optional<int> next = session::StepSize(SpinEdit1Text(), steps)) {
     SetWindowTextW(SpinEdit1, std::to_wstring(*next).c_str());
@@ -236,12 +289,13 @@ void Tfzellaro::SpinEdit1Step(int steps) {
   }
 }
 
-void Tfzellaro::Do(session::TAfter after) {
+void Tfzellaro::Do(session::TAfter after, bool focusCursor) {
   if (after == session::TAfter::Nothing) {
     return;
   }
   InvalidateRect(PBox, nullptr, FALSE);
   UpdateWindow(PBox);
+  NotifyCells(focusCursor);
   if (after == session::TAfter::RedrawAndCongratulate) {
     PostMessageW(Handle, kCongratulateMessage, 0, 0);
   }
@@ -274,14 +328,16 @@ void Tfzellaro::CreateControls() {
   Button2 =
       create(Panel1, 0, WC_BUTTONW, Widen(texts::NewGameButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton2);
   Button1 = create(Panel1, 0, WC_BUTTONW, Widen(texts::HintButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton1);
+  // Right before the field it names: assistive technology takes a field's name from there.
+  Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
   // The arrows sit inside the field's border, as one 49 x 23 control.
   SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, std::to_wstring(session::SizeSelectorStart),
                      ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
   UpDown1 =
       create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
   SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
-  Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
-  PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Handle,
+  // After the panel's controls in the tab order; a click does not focus it.
+  PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, Handle,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPBox)), instance_, this);
 
   SendMessageW(UpDown1, UDM_SETRANGE32, 0, 2 * kUpDownMiddle);
@@ -472,6 +528,35 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_XBUTTONDBLCLK:
       PBoxMouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: {
+      const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || ShiftDown();
+      std::optional<session::TBoardKey> key;
+      switch (modified ? 0 : wParam) {
+        case VK_LEFT: key = session::TBoardKey::Left; break;
+        case VK_RIGHT: key = session::TBoardKey::Right; break;
+        case VK_UP: key = session::TBoardKey::Up; break;
+        case VK_DOWN: key = session::TBoardKey::Down; break;
+        case VK_SPACE: key = session::TBoardKey::Press; break;
+        default: break;
+      }
+      if (key && session_) {
+        PBoxKey(*key);
+        return 0;
+      }
+      return DefWindowProcW(PBox, message, wParam, lParam);
+    }
+    case WM_CHAR: return 0;  // no digit is typed into the board
+    case WM_SETFOCUS: PBoxFocus(true); return 0;
+    case WM_KILLFOCUS: PBoxFocus(false); return 0;
+    case WM_GETOBJECT:
+      if (static_cast<LONG>(lParam) == OBJID_CLIENT && session_) {
+        if (accessible_ == nullptr) {
+          accessible_ = new TBoardAccessible(PBox, session_.get(), [this](TCell cell) { PBoxPress(cell); });
+        }
+        return LresultFromObject(IID_IAccessible, wParam, accessible_);
+      }
+      return DefWindowProcW(PBox, message, wParam, lParam);
     default: return DefWindowProcW(PBox, message, wParam, lParam);
   }
 }

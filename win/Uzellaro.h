@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "session/Session.h"
+#include "win/BoardAccessible.h"
 #include "win/surface/GdiPaintArea.h"
 
 namespace zellaro::win {
@@ -51,6 +53,9 @@ class Tfzellaro final {
   void Checkbox1Click();
   void PBoxPaint();
   void PBoxMouseDown(int x, int y);
+  void PBoxKey(session::TBoardKey key);
+  void PBoxFocus(bool focused);
+  void PBoxPress(TCell cell);
   // An arrow or the Up or Down key of SpinEdit1, `steps` in the direction of the arrow.
   void SpinEdit1Step(int steps);
 
@@ -84,7 +89,10 @@ class Tfzellaro final {
   void CreateControls();
   // Places the window's controls and font for the current dpi.
   void LayoutControls();
-  void Do(session::TAfter after);
+  void Do(session::TAfter after, bool focusCursor = false);
+  // Tells assistive technology which cells changed their names since the last answer, and which
+  // cell has the focus.
+  void NotifyCells(bool focusCursor);
   void ShowCongratulation();
   [[nodiscard]] int Scaled(int pixels) const;
   [[nodiscard]] std::string SpinEdit1Text() const;
@@ -97,6 +105,9 @@ class Tfzellaro final {
   TGdiObject<HBRUSH> panelBrush_;
   HWND lastFocus_ = nullptr;
   int spinRepeatSteps_ = 0;  // the held arrow of UpDown1, 0 when none is held
+  TBoardAccessible* accessible_ = nullptr;  // made when first asked for
+  std::vector<std::string> cellNames_;      // as last told, row by row
+  int cellDeals_ = -1;
 };
 
 }  // namespace zellaro::win

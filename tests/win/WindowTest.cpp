@@ -3,17 +3,21 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/Completion.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
 #include "tests/support/TableCases.h"
 #include "tests/win/WindowDriver.h"
+#include "win/WideText.h"
 
 namespace zellaro::win {
 namespace {
@@ -195,13 +199,16 @@ TEST_F(WindowFixture, Memo1HoldsTheRulesWordWrappedBorderlessGreyEditableAndOutO
 
 TEST_F(WindowFixture, FocusStartsOnCheckbox1AndTabWalksTheControlsBothWays) {
   EXPECT_EQ(GetFocus(), window_->Checkbox1);
-  const HWND forward[] = {window_->Button2, window_->Button1, window_->SpinEdit1, window_->Checkbox1};
+  // The board, which a click does not focus, comes after the panel.
+  const HWND forward[] = {window_->Button2, window_->Button1, window_->SpinEdit1, window_->PBox,
+                          window_->Checkbox1};
   for (const HWND expected : forward) {
     PressKey(*window_, GetFocus(), VK_TAB);
     EXPECT_EQ(GetFocus(), expected);
   }
   HoldModifiers(true, false, false);
-  const HWND backward[] = {window_->SpinEdit1, window_->Button1, window_->Button2, window_->Checkbox1};
+  const HWND backward[] = {window_->PBox, window_->SpinEdit1, window_->Button1, window_->Button2,
+                           window_->Checkbox1};
   for (const HWND expected : backward) {
     PressKey(*window_, GetFocus(), VK_TAB);
     EXPECT_EQ(GetFocus(), expected);
@@ -509,6 +516,190 @@ TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndThe
   ClickBoard(300, 20);
   PumpFor(*window_, 200);
   EXPECT_EQ(watcher.Seen().size(), 2U);
+}
+
+// ---- Assistive technology ----------------------------------------------------------------------
+
+// The board's object as a client gets it through WM_GETOBJECT.
+struct TAccessible {
+  explicit TAccessible(HWND board) {
+    EXPECT_EQ(AccessibleObjectFromWindow(board, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+  }
+  ~TAccessible() {
+    if (object != nullptr) {
+      object->Release();
+    }
+  }
+  TAccessible(const TAccessible&) = delete;
+  TAccessible& operator=(const TAccessible&) = delete;
+
+  static VARIANT Child(LONG id) {
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+  }
+  std::string Name(LONG id) const {
+    BSTR name = nullptr;
+    if (object->get_accName(Child(id), &name) != S_OK || name == nullptr) {
+      return "<none>";
+    }
+    std::string text = Narrow(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    return text;
+  }
+  LONG Role(LONG id) const {
+    VARIANT role;
+    VariantInit(&role);
+    return object->get_accRole(Child(id), &role) == S_OK && role.vt == VT_I4 ? role.lVal : -1;
+  }
+  LONG State(LONG id) const {
+    VARIANT state;
+    VariantInit(&state);
+    return object->get_accState(Child(id), &state) == S_OK && state.vt == VT_I4 ? state.lVal : 0;
+  }
+  IAccessible* object = nullptr;
+};
+
+TEST_F(WindowFixture, BoardIsATableOfNamedCellsThatCanBePressed) {
+  SendMessageW(window_->Checkbox1, BM_CLICK, 0, 0);
+  SendMessageW(window_->Button1, BM_CLICK, 0, 0);
+  Pump(*window_);
+  TAccessible board(window_->PBox);
+  ASSERT_NE(board.object, nullptr);
+  EXPECT_EQ(board.Name(CHILDID_SELF), "Spielfeld");
+  EXPECT_EQ(board.Role(CHILDID_SELF), ROLE_SYSTEM_TABLE);
+  LONG count = 0;
+  ASSERT_EQ(board.object->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 36);
+  for (int y = 1; y <= 6; ++y) {
+    for (int x = 1; x <= 6; ++x) {
+      const LONG id = (y - 1) * 6 + x;
+      EXPECT_EQ(board.Name(id), texts::CellName(Game(), {x, y}, true)) << id;
+      EXPECT_EQ(board.Role(id), ROLE_SYSTEM_CELL);
+      // The cell's screen rectangle, and a point lookup in its middle.
+      LONG left = 0;
+      LONG top = 0;
+      LONG width = 0;
+      LONG height = 0;
+      ASSERT_EQ(board.object->accLocation(&left, &top, &width, &height, TAccessible::Child(id)), S_OK);
+      // Both edges of the 87-pixel cell at (38, 25), each scaled to device pixels.
+      EXPECT_EQ(width, Scaled(38 + 87 * x) - Scaled(38 + 87 * (x - 1)));
+      EXPECT_EQ(height, Scaled(25 + 87 * y) - Scaled(25 + 87 * (y - 1)));
+      VARIANT hit;
+      VariantInit(&hit);
+      ASSERT_EQ(board.object->accHitTest(left + width / 2, top + height / 2, &hit), S_OK);
+      EXPECT_EQ(hit.vt, VT_I4);
+      EXPECT_EQ(hit.lVal, id);
+    }
+  }
+  BSTR action = nullptr;
+  ASSERT_EQ(board.object->get_accDefaultAction(TAccessible::Child(9), &action), S_OK);
+  EXPECT_EQ(Narrow(std::wstring(action, SysStringLen(action))), "Drücken");
+  SysFreeString(action);
+
+  // Child 9 is row 2, column 3.
+  const int before = At(Game().Entries, 3, 2);
+  ASSERT_EQ(board.object->accDoDefaultAction(TAccessible::Child(9)), S_OK);
+  EXPECT_EQ(At(Game().Entries, 3, 2), before == 6 ? 0 : before + 1);
+  EXPECT_EQ(board.object->accDoDefaultAction(TAccessible::Child(37)), E_INVALIDARG);
+}
+
+TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
+  SetFocus(window_->SpinEdit1);
+  PressKey(*window_, window_->SpinEdit1, VK_TAB);
+  ASSERT_EQ(GetFocus(), window_->PBox);
+  TAccessible board(window_->PBox);
+  VARIANT focus;
+  VariantInit(&focus);
+  ASSERT_EQ(board.object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, 1);
+  PressKey(*window_, window_->PBox, VK_RIGHT, true);
+  PressKey(*window_, window_->PBox, VK_DOWN, true);
+  ASSERT_EQ(board.object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, 8) << "row 2, column 2";
+  EXPECT_NE(board.State(8) & STATE_SYSTEM_FOCUSED, 0);
+  EXPECT_EQ(board.State(1) & STATE_SYSTEM_FOCUSED, 0);
+  PressKey(*window_, window_->PBox, VK_SPACE);
+  PressKey(*window_, window_->PBox, VK_SPACE);
+  EXPECT_EQ(At(Game().Entries, 2, 2), 2);
+  EXPECT_TRUE(board.Name(8).ends_with(", 2")) << board.Name(8);
+  PressKey(*window_, window_->PBox, '5');
+  EXPECT_EQ(At(Game().Entries, 2, 2), 2) << "no digit is typed";
+  PressKey(*window_, window_->PBox, VK_RETURN);
+  EXPECT_EQ(At(Game().Entries, 2, 2), 0) << "Enter deals a new game from the board too";
+  PressKey(*window_, window_->PBox, VK_ESCAPE);
+  EXPECT_FALSE(window_->Alive());
+}
+
+// The events a screen reader follows: a name change for each changed cell, the focus as the
+// cursor moves, an alert for the cell a hint filled.
+std::vector<std::pair<DWORD, LONG>>& SeenEvents() {
+  static std::vector<std::pair<DWORD, LONG>> events;
+  return events;
+}
+
+void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND /*window*/, LONG object, LONG child,
+                          DWORD /*thread*/, DWORD /*time*/) {
+  if (object == OBJID_CLIENT) {
+    SeenEvents().emplace_back(event, child);
+  }
+}
+
+TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
+  SeenEvents().clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &RecordEvent, GetCurrentProcessId(),
+                                             0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  const auto seen = [](DWORD event, LONG child) {
+    return std::find(SeenEvents().begin(), SeenEvents().end(), std::make_pair(event, child)) != SeenEvents().end();
+  };
+  ClickBoard(38 + 87 * 2 + 40, 25 + 87 + 40);  // row 2, column 3
+  PumpFor(*window_, 50);
+  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, 9));
+  SetFocus(window_->PBox);
+  PressKey(*window_, window_->PBox, VK_LEFT, true);
+  PumpFor(*window_, 50);
+  EXPECT_TRUE(seen(EVENT_OBJECT_FOCUS, 8)) << "the cursor followed the click, then moved left";
+  SeenEvents().clear();
+  SendMessageW(window_->Button1, BM_CLICK, 0, 0);
+  PumpFor(*window_, 50);
+  const auto alert = std::find_if(SeenEvents().begin(), SeenEvents().end(),
+                                  [](const auto& e) { return e.first == EVENT_SYSTEM_ALERT; });
+  ASSERT_NE(alert, SeenEvents().end());
+  const TCell hinted{(alert->second - 1) % 6 + 1, (alert->second - 1) / 6 + 1};
+  EXPECT_EQ(At(Game().Entries, hinted), At(Game().Solution, hinted));
+  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, alert->second));
+  UnhookWinEvent(hook);
+}
+
+TEST_F(WindowFixture, SizeFieldIsNamedByTheLabelBeforeIt) {
+  IAccessible* field = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(window_->SpinEdit1, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&field)),
+            S_OK);
+  BSTR name = nullptr;
+  EXPECT_EQ(field->get_accName(TAccessible::Child(CHILDID_SELF), &name), S_OK);
+  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", "Spielfeld");
+  SysFreeString(name);
+  field->Release();
+  EXPECT_EQ(GetWindow(window_->Label1, GW_HWNDNEXT), window_->SpinEdit1);
+}
+
+// A client may hold the board's object after the window is gone.
+TEST_F(WindowFixture, ObjectOutlivingTheWindowAnswersThatItIsGone) {
+  IAccessible* board = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(window_->PBox, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&board)),
+            S_OK);
+  window_.reset();
+  BSTR name = nullptr;
+  EXPECT_EQ(board->get_accName(TAccessible::Child(1), &name), RPC_E_DISCONNECTED);
+  EXPECT_EQ(board->accDoDefaultAction(TAccessible::Child(1)), RPC_E_DISCONNECTED);
+  board->Release();
 }
 
 }  // namespace
