@@ -246,7 +246,8 @@ void TBoardAccessible::ResetCells(int boardSize) {
     }
   }
   boardSize_ = boardSize;
-  cells_.assign(static_cast<std::size_t>(boardSize * boardSize), 0);
+  const auto side = static_cast<std::size_t>(boardSize);
+  cells_.assign(side * side, 0);
   names_.assign(cells_.size(), QString());
 }
 

@@ -498,7 +498,7 @@ void Tfzellaro::PBoxPress(TCell cell) {
   Follow(session_->PressCell(cell));
 }
 
-void Tfzellaro::UpdateAccessible(bool focusCursor) {
+void Tfzellaro::UpdateAccessible(bool focusCursor) const {
   if (!QAccessible::isActive()) {
     return;
   }

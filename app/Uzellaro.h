@@ -149,7 +149,7 @@ class Tfzellaro final : public QMainWindow {
   // Does what the session answered: repaint now, and congratulate once that drawing is done.
   void Follow(session::TAfter after, bool focusCursor = false);
   // Tells assistive technology what the last answer changed on the board.
-  void UpdateAccessible(bool focusCursor);
+  void UpdateAccessible(bool focusCursor) const;
   void ShowCongratulation();
 
   std::optional<std::uint64_t> seed_;

@@ -34,7 +34,8 @@ void Integer(VARIANT* out, LONG value) {
 
 }  // namespace
 
-TBoardAccessible::TBoardAccessible(HWND board, const session::TSession* session, std::function<void(TCell)> press)
+TBoardAccessible::TBoardAccessible(HWND board, const session::TSession* session,
+                                   std::function<void(TCell)> press)
     : board_(board), session_(session), press_(std::move(press)) {}
 
 void TBoardAccessible::Detach() {
@@ -80,10 +81,13 @@ RECT TBoardAccessible::CellRect(TCell cell) const {
   RECT client{};
   GetClientRect(board_, &client);
   const int dpi = static_cast<int>(GetDpiForWindow(board_));
-  const auto logical = [dpi](LONG device) { return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi); };
+  const auto logical = [dpi](LONG device) {
+    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi);
+  };
   const auto device = [dpi](int value) { return MulDiv(value, dpi, USER_DEFAULT_SCREEN_DPI); };
   view::TBoardGeometry geometry;
-  const view::TOrigin origin = view::ComputeGeometry(geometry, BoardSize(), logical(client.right), logical(client.bottom));
+  const view::TOrigin origin =
+      view::ComputeGeometry(geometry, BoardSize(), logical(client.right), logical(client.bottom));
   const int left = origin.OriginX + (cell.X - 1) * geometry.CellSize;
   const int top = origin.OriginY + (cell.Y - 1) * geometry.CellSize;
   RECT rect{device(left), device(top), device(left + geometry.CellSize), device(top + geometry.CellSize)};
@@ -95,7 +99,8 @@ HRESULT TBoardAccessible::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) {
     return E_POINTER;
   }
-  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
+      IsEqualIID(riid, IID_IAccessible)) {
     *object = static_cast<IAccessible*>(this);
     AddRef();
     return S_OK;
@@ -179,7 +184,8 @@ HRESULT TBoardAccessible::get_accName(VARIANT child, BSTR* name) {
   if (FAILED(found)) {
     return found;
   }
-  return Text(Widen(found == S_FALSE ? std::string(session::texts::BoardName) : session_->CellName(cell)), name);
+  return Text(Widen(found == S_FALSE ? std::string(session::texts::BoardName) : session_->CellName(cell)),
+              name);
 }
 
 HRESULT TBoardAccessible::get_accValue(VARIANT child, BSTR* value) {

@@ -104,7 +104,7 @@ class Tfzellaro final {
   TGdiObject<HFONT> font_;
   TGdiObject<HBRUSH> panelBrush_;
   HWND lastFocus_ = nullptr;
-  int spinRepeatSteps_ = 0;  // the held arrow of UpDown1, 0 when none is held
+  int spinRepeatSteps_ = 0;                 // the held arrow of UpDown1, 0 when none is held
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
   std::vector<std::string> cellNames_;      // as last told, row by row
   int cellDeals_ = -1;

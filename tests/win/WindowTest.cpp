@@ -651,11 +651,12 @@ void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND /*window*/, 
 
 TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   SeenEvents().clear();
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &RecordEvent, GetCurrentProcessId(),
-                                             0, WINEVENT_OUTOFCONTEXT);
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &RecordEvent,
+                                             GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
   const auto seen = [](DWORD event, LONG child) {
-    return std::find(SeenEvents().begin(), SeenEvents().end(), std::make_pair(event, child)) != SeenEvents().end();
+    return std::find(SeenEvents().begin(), SeenEvents().end(), std::make_pair(event, child)) !=
+           SeenEvents().end();
   };
   ClickBoard(38 + 87 * 2 + 40, 25 + 87 + 40);  // row 2, column 3
   PumpFor(*window_, 50);
