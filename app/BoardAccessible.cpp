@@ -248,7 +248,6 @@ void TBoardAccessible::ResetCells(int boardSize) {
   boardSize_ = boardSize;
   const auto side = static_cast<std::size_t>(boardSize);
   cells_.assign(side * side, 0);
-  names_.assign(cells_.size(), QString());
 }
 
 void TBoardAccessible::Update(bool focusCursor) {
@@ -257,47 +256,39 @@ void TBoardAccessible::Update(bool focusCursor) {
   if (session == nullptr || n == 0) {
     return;
   }
-  const bool newBoard = n != boardSize_ || session->Deals() != deals_;
   if (n != boardSize_) {
     ResetCells(n);
   }
-  deals_ = session->Deals();
-  const bool active = QAccessible::isActive();
-  if (newBoard && active) {
+  const session::TCellNamesTold::TChanges changes = told_.Update(*session);
+  if (!QAccessible::isActive()) {
+    return;
+  }
+  if (changes.NewBoard) {
     QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&reset);
   }
   const TCell cursor = session->Cursor();
   const bool boardFocused = Box()->hasFocus();
   bool cursorRenamed = false;
-  for (int y = 1; y <= n; ++y) {
-    for (int x = 1; x <= n; ++x) {
-      const auto index = static_cast<std::size_t>((y - 1) * n + x - 1);
-      QString name = Text(session->CellName({x, y}));
-      if (name == names_[index]) {
-        continue;
-      }
-      names_[index] = std::move(name);
-      // Only a cell some client has asked for can be out of date there.
-      if (cells_[index] == 0 || !active) {
-        continue;
-      }
-      // A screen reader takes no name change of a focused table cell; a new object in its place
-      // that then takes the focus is read out in full.
-      if (boardFocused && TCell{x, y} == cursor) {
-        const QAccessible::Id old = cells_[index];
-        cells_[index] = QAccessible::registerAccessibleInterface(new TCellAccessible(this, {x, y}));
-        QAccessible::deleteAccessibleInterface(old);
-        cursorRenamed = true;
-        continue;
-      }
-      if (QAccessibleInterface* cell = Cell({x, y}); cell != nullptr) {
-        QAccessibleEvent changed(cell, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&changed);
-      }
+  for (const TCell cell : changes.Renamed) {
+    const auto index = static_cast<std::size_t>((cell.Y - 1) * n + cell.X - 1);
+    // Only a cell some client has asked for can be out of date there.
+    if (cells_[index] == 0) {
+      continue;
     }
+    // A screen reader takes no name change of a focused table cell; a new object in its place
+    // that then takes the focus is read out in full.
+    if (boardFocused && cell == cursor) {
+      const QAccessible::Id old = cells_[index];
+      cells_[index] = QAccessible::registerAccessibleInterface(new TCellAccessible(this, cell));
+      QAccessible::deleteAccessibleInterface(old);
+      cursorRenamed = true;
+      continue;
+    }
+    QAccessibleEvent changed(QAccessible::accessibleInterface(cells_[index]), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
   }
-  if (active && boardFocused && (focusCursor || cursorRenamed)) {
+  if (boardFocused && (focusCursor || cursorRenamed)) {
     if (QAccessibleInterface* cell = Cell(cursor); cell != nullptr) {
       QAccessibleEvent focus(cell, QAccessible::Focus);
       QAccessible::updateAccessibility(&focus);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/GameState.h"
+#include "session/Session.h"
 
 namespace zellaro::app {
 
@@ -72,9 +73,8 @@ class TBoardAccessible final : public QAccessibleWidget, public QAccessibleTable
 
   // One registered interface per cell, row by row; 0 until asked for.
   mutable std::vector<QAccessible::Id> cells_;
-  std::vector<QString> names_;  // as last told
+  session::TCellNamesTold told_;
   int boardSize_ = 0;
-  int deals_ = -1;
 };
 
 }  // namespace zellaro::app

@@ -4,10 +4,6 @@ namespace zellaro {
 
 namespace {
 
-bool OnBoard(const TGameState& game, int x, int y) {
-  return IsBoardSize(game.BoardSize) && x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize;
-}
-
 // Empty or wrong: the cells a hint may fill.
 bool NeedsHint(const TGameState& game, int x, int y) {
   return At(game.Solution, x, y) > 0 && At(game.Entries, x, y) != At(game.Solution, x, y);
@@ -16,7 +12,7 @@ bool NeedsHint(const TGameState& game, int x, int y) {
 }  // namespace
 
 void CycleCell(TGameState& game, int x, int y) {
-  if (!OnBoard(game, x, y)) {
+  if (!IsOnBoard(game, {x, y})) {
     return;
   }
   if (At(game.Solution, x, y) <= 0) {

@@ -143,6 +143,12 @@ struct TGameState {
   std::int32_t CageCount = 0;                // 0..40
 };
 
+// Whether the cell lies on the game's board; never while there is no game.
+[[nodiscard]] constexpr bool IsOnBoard(const TGameState& game, TCell cell) {
+  return IsBoardSize(game.BoardSize) && cell.X >= 1 && cell.X <= game.BoardSize && cell.Y >= 1 &&
+         cell.Y <= game.BoardSize;
+}
+
 // The clue value of the cage, computed from the current solution (never stored).
 [[nodiscard]] std::int32_t CageClueValue(const TGameState& game, const TCage& cage);
 

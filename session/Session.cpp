@@ -62,8 +62,7 @@ TAfter TSession::Hint() {
 
 TAfter TSession::PressCell(TCell cell) {
   hinted_.reset();
-  const int n = game_.BoardSize;
-  if (IsBoardSize(n) && cell.X >= 1 && cell.X <= n && cell.Y >= 1 && cell.Y <= n) {
+  if (IsOnBoard(game_, cell)) {
     CycleCell(game_, cell.X, cell.Y);
     cursor_ = cell;
   }
@@ -124,6 +123,31 @@ TAfter TSession::AfterPlayerAction() {
     return TAfter::RedrawAndCongratulate;
   }
   return TAfter::Redraw;
+}
+
+TCellNamesTold::TChanges TCellNamesTold::Update(const TSession& session) {
+  TChanges changes;
+  const int n = session.Game().BoardSize;
+  if (!IsBoardSize(n)) {
+    return changes;
+  }
+  const auto cells = static_cast<std::size_t>(n * n);
+  changes.NewBoard = session.Deals() != deals_ || names_.size() != cells;
+  deals_ = session.Deals();
+  if (names_.size() != cells) {
+    names_.assign(cells, std::string());  // another size: every cell is new
+  }
+  for (int y = 1; y <= n; ++y) {
+    for (int x = 1; x <= n; ++x) {
+      std::string name = session.CellName({x, y});
+      std::string& told = names_[static_cast<std::size_t>((y - 1) * n + x - 1)];
+      if (name != told) {
+        told = std::move(name);
+        changes.Renamed.push_back({x, y});
+      }
+    }
+  }
+  return changes;
 }
 
 }  // namespace zellaro::session

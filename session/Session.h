@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/Catalogue.h"
 #include "model/GameState.h"
@@ -71,7 +72,6 @@ class TSession final {
   [[nodiscard]] bool Highlight() const { return highlight_; }
   // The keyboard cursor's cell; (1, 1) at start, and always on the board.
   [[nodiscard]] TCell Cursor() const { return cursor_; }
-  [[nodiscard]] bool BoardFocused() const { return boardFocused_; }
   // The cell the last call filled by a hint; none after any other call that changes the board.
   [[nodiscard]] std::optional<TCell> HintedCell() const { return hinted_; }
   // What assistive technology calls cell (x, y), as it is shown now.
@@ -102,6 +102,21 @@ class TSession final {
   bool boardFocused_ = false;
   std::optional<TCell> hinted_;
   int deals_ = 0;
+};
+
+// What assistive technology was last told of the board's cells, so that a frontend tells it only
+// what changed.
+class TCellNamesTold final {
+ public:
+  struct TChanges {
+    bool NewBoard = false;       // a game was dealt since the last call, or this is the first
+    std::vector<TCell> Renamed;  // cells named otherwise than at the last call (all, at another size)
+  };
+  TChanges Update(const TSession& session);
+
+ private:
+  std::vector<std::string> names_;  // row by row
+  int deals_ = -1;
 };
 
 }  // namespace zellaro::session

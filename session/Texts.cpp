@@ -17,9 +17,7 @@ std::string CellName(const TGameState& game, TCell cell, bool highlight) {
       break;
     }
   }
-  const bool onBoard = IsBoardSize(game.BoardSize) && cell.X >= 1 && cell.X <= game.BoardSize &&
-                       cell.Y >= 1 && cell.Y <= game.BoardSize;
-  const std::int32_t entry = onBoard ? At(game.Entries, cell) : 0;
+  const std::int32_t entry = IsOnBoard(game, cell) ? At(game.Entries, cell) : 0;
   if (entry <= 0) {
     name += ", leer";
     return name;

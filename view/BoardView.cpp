@@ -152,8 +152,7 @@ void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& a
     IDrawSurface& canvas = image->Canvas();
     canvas.SetFontFace(kFontFace);
     DrawCells(geometry, game, origin, canvas);
-    const int n = game.BoardSize;
-    if (focus && focus->X >= 1 && focus->X <= n && focus->Y >= 1 && focus->Y <= n && geometry.CellSize >= 8) {
+    if (focus && IsOnBoard(game, *focus) && geometry.CellSize >= 8) {
       DrawFocus(geometry, *focus, origin, canvas);
     }
     DrawWalls(geometry, game, origin, canvas);

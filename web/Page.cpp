@@ -62,10 +62,6 @@ void Put(std::int32_t*& out, const layout::TRect& rect) {
 // Numbers in zl_layout().
 constexpr int kLayoutValues = 2 + 8 * 4 + 7;
 
-bool OnBoard(const zellaro::TGameState& game, int x, int y) {
-  return x >= 1 && x <= game.BoardSize && y >= 1 && y <= game.BoardSize;
-}
-
 }  // namespace
 
 extern "C" {
@@ -173,12 +169,12 @@ EMSCRIPTEN_KEEPALIVE int zl_board_size() {
 
 EMSCRIPTEN_KEEPALIVE int zl_entry(int x, int y) {
   const zellaro::TGameState& game = Session()->Game();
-  return OnBoard(game, x, y) ? zellaro::At(game.Entries, x, y) : 0;
+  return zellaro::IsOnBoard(game, {x, y}) ? zellaro::At(game.Entries, x, y) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_solution(int x, int y) {
   const zellaro::TGameState& game = Session()->Game();
-  return OnBoard(game, x, y) ? zellaro::At(game.Solution, x, y) : 0;
+  return zellaro::IsOnBoard(game, {x, y}) ? zellaro::At(game.Solution, x, y) : 0;
 }
 
 }  // extern "C"

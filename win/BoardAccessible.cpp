@@ -1,5 +1,6 @@
 #include "win/BoardAccessible.h"
 
+#include <optional>
 #include <utility>
 
 #include "session/Texts.h"
@@ -363,15 +364,21 @@ HRESULT TBoardAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (PtInRect(&client, point) == 0) {
     return S_FALSE;
   }
+  // The cell a click at that point would step, by the click's own rounding.
+  POINT local = point;
+  ScreenToClient(board_, &local);
+  const int dpi = static_cast<int>(GetDpiForWindow(board_));
+  const auto logical = [dpi](LONG device) {
+    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi);
+  };
+  GetClientRect(board_, &client);
   const int n = BoardSize();
-  for (LONG id = 1; id <= n * n; ++id) {
-    const RECT cell = CellRect(CellOf(id));
-    if (PtInRect(&cell, point) != 0) {
-      Integer(child, id);
-      return S_OK;
-    }
-  }
-  Integer(child, CHILDID_SELF);
+  const int w = logical(client.right);
+  const int h = logical(client.bottom);
+  view::TBoardGeometry geometry;
+  view::ComputeGeometry(geometry, n, w, h);
+  const std::optional<TCell> cell = view::HitTest(geometry, n, logical(local.x), logical(local.y), w, h);
+  Integer(child, cell ? ChildId(*cell, n) : CHILDID_SELF);
   return S_OK;
 }
 

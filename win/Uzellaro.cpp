@@ -261,20 +261,11 @@ void Tfzellaro::NotifyCells(bool focusCursor) {
   if (!IsBoardSize(n)) {
     return;
   }
-  const bool fresh = cellNames_.size() != static_cast<std::size_t>(n * n) || cellDeals_ != session_->Deals();
-  cellDeals_ = session_->Deals();
-  cellNames_.resize(static_cast<std::size_t>(n * n));
-  for (int y = 1; y <= n; ++y) {
-    for (int x = 1; x <= n; ++x) {
-      std::string name = session_->CellName({x, y});
-      std::string& told = cellNames_[static_cast<std::size_t>((y - 1) * n + x - 1)];
-      if (name != told) {
-        told = std::move(name);
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId({x, y}, n));
-      }
-    }
+  const session::TCellNamesTold::TChanges changes = cellNames_.Update(*session_);
+  for (const TCell cell : changes.Renamed) {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(cell, n));
   }
-  if (fresh) {
+  if (changes.NewBoard) {
     NotifyWinEvent(EVENT_OBJECT_REORDER, PBox, OBJID_CLIENT, CHILDID_SELF);
   }
   if (focusCursor && GetFocus() == PBox) {

@@ -106,8 +106,7 @@ class Tfzellaro final {
   HWND lastFocus_ = nullptr;
   int spinRepeatSteps_ = 0;                 // the held arrow of UpDown1, 0 when none is held
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
-  std::vector<std::string> cellNames_;      // as last told, row by row
-  int cellDeals_ = -1;
+  session::TCellNamesTold cellNames_;
 };
 
 }  // namespace zellaro::win

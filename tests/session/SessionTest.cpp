@@ -362,6 +362,32 @@ TEST(Session, HintNamesTheCellItFilled) {
   EXPECT_EQ(s.session.Deals(), deals + 1);
 }
 
+// What a frontend tells assistive technology: every cell of a new board, then only what changed.
+TEST(CellNamesTold, ReportsANewBoardThenOnlyChangedCells) {
+  Started s(4);
+  TCellNamesTold told;
+  const TCellNamesTold::TChanges first = told.Update(s.session);
+  EXPECT_TRUE(first.NewBoard);
+  EXPECT_EQ(first.Renamed.size(), 16U);
+  EXPECT_TRUE(told.Update(s.session).Renamed.empty()) << "nothing changed";
+
+  s.ClickCell(3, 2);
+  TCellNamesTold::TChanges clicked = told.Update(s.session);
+  EXPECT_FALSE(clicked.NewBoard);
+  EXPECT_EQ(clicked.Renamed, (std::vector<TCell>{{3, 2}}));
+
+  At(s.session.MutableGame().Entries, 3, 2) = At(s.session.Game().Solution, 3, 2);
+  s.session.SetHighlight(true);
+  EXPECT_EQ(told.Update(s.session).Renamed, (std::vector<TCell>{{3, 2}})) << "now also \"richtig\"";
+
+  s.session.NewGame(4);
+  EXPECT_TRUE(told.Update(s.session).NewBoard) << "the same size, but a new board";
+  s.session.NewGame(3);
+  const TCellNamesTold::TChanges smaller = told.Update(s.session);
+  EXPECT_TRUE(smaller.NewBoard);
+  EXPECT_EQ(smaller.Renamed.size(), 9U);
+}
+
 // Calls back into the session from inside its own new game, as an event handled while a game is
 // being dealt would.
 class ReenteringRandom final : public RandomSource {
