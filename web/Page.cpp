@@ -43,13 +43,38 @@ std::string_view BufferText(int length) {
 }
 
 // In the order of the page's text numbers.
-const std::array<std::string, 8>& Texts() {
-  static const std::array<std::string, 8> all{
+const std::array<std::string, 10>& Texts() {
+  static const std::array<std::string, 10> all{
       std::string(texts::Title),      std::string(texts::SizeLabel),    std::string(texts::NewGameButton),
       std::string(texts::HintButton), std::string(texts::HighlightBox), std::string(texts::Congratulation),
-      std::string(texts::OkButton),   texts::RulesText("\n"),
+      std::string(texts::OkButton),   texts::RulesText("\n"),           std::string(texts::BoardName),
+      std::string(texts::RulesName),
   };
   return all;
+}
+
+// A cell's name, handed to the page by pointer and length.
+std::string& CellNameText() {
+  static std::string name;
+  return name;
+}
+
+// What the page was last told of the cells: zl_cell_changes() fills this with a new-board flag
+// and the changed cells' indices.
+zellaro::session::TCellNamesTold& Told() {
+  static zellaro::session::TCellNamesTold told;
+  return told;
+}
+
+std::array<std::int32_t, 1 + zellaro::kMaxBoardSize * zellaro::kMaxBoardSize>& Changes() {
+  static std::array<std::int32_t, 1 + zellaro::kMaxBoardSize * zellaro::kMaxBoardSize> changes{};
+  return changes;
+}
+
+// Row by row from 1, as the page numbers its cell elements; 0 for none.
+int CellIndex(zellaro::TCell cell) {
+  const int n = Session()->Game().BoardSize;
+  return zellaro::IsOnBoard(Session()->Game(), cell) ? (cell.Y - 1) * n + cell.X : 0;
 }
 
 void Put(std::int32_t*& out, const layout::TRect& rect) {
@@ -94,6 +119,69 @@ EMSCRIPTEN_KEEPALIVE int zl_hint() {
 
 EMSCRIPTEN_KEEPALIVE int zl_set_highlight(int on) {
   return Answer(Session()->SetHighlight(on != 0));
+}
+
+// The board's keyboard cursor and the assistive technology's press (the same step as a click).
+EMSCRIPTEN_KEEPALIVE int zl_press_cell(int x, int y) {
+  return Answer(Session()->PressCell({x, y}));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_set_board_focus(int on) {
+  return Answer(Session()->SetBoardFocus(on != 0));
+}
+
+// key: 0 left, 1 right, 2 up, 3 down, 4 press.
+EMSCRIPTEN_KEEPALIVE int zl_board_key(int key) {
+  using zellaro::session::TBoardKey;
+  constexpr std::array<TBoardKey, 5> keys{TBoardKey::Left, TBoardKey::Right, TBoardKey::Up, TBoardKey::Down,
+                                          TBoardKey::Press};
+  if (key < 0 || key >= static_cast<int>(keys.size())) {
+    return Answer(TAfter::Nothing);
+  }
+  return Answer(Session()->BoardKey(keys[static_cast<std::size_t>(key)]));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_cursor() {
+  return CellIndex(Session()->Cursor());
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_hinted() {
+  const std::optional<zellaro::TCell> cell = Session()->HintedCell();
+  return cell ? CellIndex(*cell) : 0;
+}
+
+// Cell (x, y)'s name for assistive technology, by zl_cell_name and its byte length.
+EMSCRIPTEN_KEEPALIVE int zl_cell_name_length(int x, int y) {
+  CellNameText() = Session()->CellName({x, y});
+  return static_cast<int>(CellNameText().size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zl_cell_name() {
+  return CellNameText().c_str();
+}
+
+// The cells whose names changed since the last call: returns their count and puts, in
+// zl_cell_change_list(), 1 when a new board came first, then their indices.
+EMSCRIPTEN_KEEPALIVE int zl_cell_changes() {
+  const zellaro::session::TCellNamesTold::TChanges changes = Told().Update(*Session());
+  Changes()[0] = changes.NewBoard ? 1 : 0;
+  std::size_t i = 1;
+  for (const zellaro::TCell cell : changes.Renamed) {
+    Changes()[i++] = CellIndex(cell);
+  }
+  return static_cast<int>(changes.Renamed.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_cell_change_list() {
+  return Changes().data();
+}
+
+// The cells' squares in the board's paint area: cell size and the board's top-left corner.
+EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int part) {
+  zellaro::view::TBoardGeometry geometry;
+  const zellaro::view::TOrigin origin = zellaro::view::ComputeGeometry(
+      geometry, Session()->Game().BoardSize, layout::PBox.Width, layout::PBox.Height);
+  return part == 0 ? geometry.CellSize : (part == 1 ? origin.OriginX : origin.OriginY);
 }
 
 EMSCRIPTEN_KEEPALIVE void zl_congratulation_closed() {

@@ -4,7 +4,9 @@
   'use strict';
 
   const Answer = { Nothing: 0, Redraw: 1, RedrawAndCongratulate: 2 };
-  const Text = { Title: 0, SizeLabel: 1, NewGame: 2, Hint: 3, Highlight: 4, Congratulation: 5, Ok: 6, Rules: 7 };
+  const Text = { Title: 0, SizeLabel: 1, NewGame: 2, Hint: 3, Highlight: 4, Congratulation: 5, Ok: 6, Rules: 7,
+    BoardName: 8, RulesName: 9 };
+  const BoardKey = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4 };
   const byId = (id) => document.getElementById(id);
 
   function text(id) {
@@ -40,6 +42,10 @@
     byId('hint').textContent = text(Text.Hint);
     byId('highlight-text').textContent = text(Text.Highlight);
     byId('memo').textContent = text(Text.Rules);
+    byId('memo').setAttribute('aria-label', text(Text.RulesName));
+    byId('heading').textContent = text(Text.Title);
+    const cells = byId('cells');
+    cells.setAttribute('aria-label', text(Text.BoardName));
     byId('congratulation-title').textContent = text(Text.Title);
     byId('congratulation-text').textContent = text(Text.Congratulation);
     byId('congratulation-ok').textContent = text(Text.Ok);
@@ -83,6 +89,7 @@
       board.style.top = snap(layout.board.top * scale) + 'px';
       board.style.width = Math.round(layout.board.width * ratio) / dpr + 'px';
       board.style.height = Math.round(layout.board.height * ratio) / dpr + 'px';
+      placeCells(scale, snap);
       watchRatio(dpr);
     }
 
@@ -103,9 +110,70 @@
       render();
     }
 
+    // The board's cells for assistive technology: a grid of elements over the canvas, row by
+    // row, named by the program, with the cursor's cell the one Tab reaches.
+    let cellElements = [];
+    function cellName(x, y) {
+      const length = _zl_cell_name_length(x, y);
+      return UTF8ToString(_zl_cell_name(), length);
+    }
+    function buildCells() {
+      const n = _zl_board_size();
+      const hadFocus = cells.contains(document.activeElement);
+      cells.replaceChildren();
+      cellElements = [];
+      for (let y = 1; y <= n; ++y) {
+        const row = document.createElement('div');
+        row.setAttribute('role', 'row');
+        for (let x = 1; x <= n; ++x) {
+          const cell = document.createElement('div');
+          cell.setAttribute('role', 'gridcell');
+          cell.tabIndex = -1;
+          cell.dataset.x = String(x);
+          cell.dataset.y = String(y);
+          row.appendChild(cell);
+          cellElements.push(cell);
+        }
+        cells.appendChild(row);
+      }
+      place();
+      if (hadFocus) cursorCell().focus();
+    }
+    function cursorCell() {
+      return cellElements[_zl_cursor() - 1];
+    }
+    function placeCells(scale, snap) {
+      const size = _zl_board_geometry(0);
+      const x0 = _zl_board_geometry(1);
+      const y0 = _zl_board_geometry(2);
+      cells.style.left = board.style.left;
+      cells.style.top = board.style.top;
+      for (const cell of cellElements) {
+        cell.style.left = snap((x0 + (cell.dataset.x - 1) * size) * scale) + 'px';
+        cell.style.top = snap((y0 + (cell.dataset.y - 1) * size) * scale) + 'px';
+        cell.style.width = cell.style.height = snap(size * scale) + 'px';
+      }
+    }
+    // Tells the cells what the last answer changed (zl_cell_change_list: a new-board flag, then the
+    // indices), and moves the focus with the cursor.
+    function updateCells() {
+      const count = _zl_cell_changes();
+      const list = HEAP32.subarray(_zl_cell_change_list() >> 2, (_zl_cell_change_list() >> 2) + 1 + count);
+      // Another size names every cell anew; the same size keeps the elements.
+      if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
+      for (let i = 1; i <= count; ++i) {
+        const cell = cellElements[list[i] - 1];
+        cell.setAttribute('aria-label', cellName(Number(cell.dataset.x), Number(cell.dataset.y)));
+      }
+      const cursor = cursorCell();
+      for (const cell of cellElements) cell.tabIndex = cell === cursor ? 0 : -1;
+      if (cells.contains(document.activeElement) && document.activeElement !== cursor) cursor.focus();
+    }
+
     function follow(answer) {
       if (answer === Answer.Nothing) return;
       render();
+      updateCells();
       if (answer === Answer.RedrawAndCongratulate) {
         // After the frame that shows the finished board.
         requestAnimationFrame(() => setTimeout(() => dialog.showModal(), 0));
@@ -144,7 +212,29 @@
     board.addEventListener('mousedown', (event) => event.preventDefault());
 
     byId('new-game').addEventListener('click', newGame);
-    byId('hint').addEventListener('click', () => follow(_zl_hint()));
+    byId('hint').addEventListener('click', () => {
+      follow(_zl_hint());
+      const hinted = _zl_hinted();
+      if (hinted > 0) {
+        const cell = cellElements[hinted - 1];
+        byId('announce').textContent = cell.getAttribute('aria-label');
+      }
+    });
+    cells.addEventListener('keydown', (event) => {
+      const key = BoardKey[event.key];
+      if (key === undefined || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
+      event.preventDefault();
+      follow(_zl_board_key(key));
+    });
+    cells.addEventListener('focusin', () => follow(_zl_set_board_focus(1)));
+    cells.addEventListener('focusout', (event) => {
+      if (!cells.contains(event.relatedTarget)) follow(_zl_set_board_focus(0));
+    });
+    // An assistive technology's press; a pointer never reaches the cells.
+    cells.addEventListener('click', (event) => {
+      const cell = event.target.closest('[role="gridcell"]');
+      if (cell) follow(_zl_press_cell(Number(cell.dataset.x), Number(cell.dataset.y)));
+    });
     highlight.addEventListener('change', () => follow(_zl_set_highlight(highlight.checked ? 1 : 0)));
 
     // Only the arrows and the Up and Down keys change the size; Delete may still empty the field.

@@ -314,6 +314,107 @@ async function fractional(browser, origin) {
   await page.close();
 }
 
+// Nodes of Chromium's accessibility tree with the given role, depth first.
+function nodesOf(node, role, found = []) {
+  if (!node) return found;
+  if (node.role === role) found.push(node);
+  for (const child of node.children || []) nodesOf(child, role, found);
+  return found;
+}
+
+async function axe(page) {
+  await page.addScriptTag({ path: path.join(process.env.ZELLARO_NODE_MODULES || 'node_modules', 'axe-core', 'axe.min.js') });
+  const result = await page.evaluate(async () => {
+    const run = await window.axe.run();
+    return run.violations.map((v) => v.id + ' (' + v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
+  });
+  return result;
+}
+
+// The board as a screen reader meets it: a grid of named cells in Chromium's accessibility tree,
+// pressed by its cells and played by the keyboard, and axe-core with nothing to report.
+async function accessibility(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  const errors = watchErrors(page);
+  await open(page, origin + '/site/index.html');
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const grids = nodesOf(tree, 'grid');
+  check(grids.length === 1 && grids[0].name === 'Spielfeld', 'the board is a grid named Spielfeld');
+  const cells = nodesOf(grids[0], 'gridcell');
+  const named = cells.every((cell, i) => {
+    const x = i % 6 + 1;
+    const y = Math.floor(i / 6) + 1;
+    return new RegExp('^Zeile ' + y + ', Spalte ' + x + '(, Block \\S+ aus \\d Feld(ern)?)?, leer$').test(cell.name);
+  });
+  check(cells.length === 36 && named, 'its 36 cells are named by row, column and "leer", row by row');
+  check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === 'Spielfeld', 'the size field is named Spielfeld');
+  check(nodesOf(tree, 'region').some((n) => n.name === 'Spielregeln'), 'the rules are named Spielregeln');
+  check(nodesOf(tree, 'main').length === 1 && nodesOf(tree, 'heading').length === 1, 'one main landmark and a heading');
+  const violations = await axe(page);
+  check(violations.length === 0, 'axe-core on the first board: ' + (violations.join('; ') || 'no violations'));
+
+  // A press on a cell element, as assistive technology makes it, steps the cell once.
+  await page.evaluate(() => document.querySelector('#cells [data-x="3"][data-y="2"]').click());
+  const pressed = await page.evaluate(() => document.querySelector('#cells [data-x="3"][data-y="2"]').getAttribute('aria-label'));
+  check(await entry(page, 3, 2) === 1 && pressed.endsWith(', 1'), 'a press steps cell (3, 2) and renames it: ' + pressed);
+
+  // Tab from the size field reaches the board at the cursor's cell; the arrows move it, Space steps.
+  const navy = [0, 0, 128];
+  const g = geometry(6);
+  const ringRect = (x, y) => ({ left: g.x0 + (x - 1) * g.cell + 2, top: g.y0 + (y - 1) * g.cell + 30, width: 2, height: 20 });
+  check(await countColour(page, navy, ringRect(3, 2)) === 0, 'no mark while the board has no focus');
+  await page.focus('#size');
+  await page.keyboard.press('Tab');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return e && e.getAttribute('role') === 'gridcell' ? e.getAttribute('aria-label') : '';
+  });
+  check((await focused()).startsWith('Zeile 2, Spalte 3, '), 'Tab reaches the cursor\'s cell: ' + await focused());
+  check(await countColour(page, navy, ringRect(3, 2)) === 40, 'the board draws the mark on it');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowDown');
+  check((await focused()).startsWith('Zeile 3, Spalte 2, '), 'the arrows move it: ' + await focused());
+  check(await countColour(page, navy, ringRect(3, 2)) === 0 && await countColour(page, navy, ringRect(2, 3)) === 40,
+    'and the mark with it');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Space');
+  check(await entry(page, 2, 3) === 2 && (await focused()).endsWith(', 2'), 'Space steps it like a click: ' + await focused());
+  await page.keyboard.type('5');
+  check(await entry(page, 2, 3) === 2, 'a typed digit does nothing');
+  const snapshot = await page.accessibility.snapshot();
+  const live = nodesOf(snapshot, 'gridcell').filter((n) => n.focused);
+  check(live.length === 1 && live[0].name === await focused(), 'the tree has the focused cell with its new name');
+  await page.keyboard.press('Enter');
+  check(await entry(page, 2, 3) === 0 && (await focused()).startsWith('Zeile 3, Spalte 2, '),
+    'Enter deals a new game and the focus stays on the board');
+  await page.focus('#hint');
+  check(await countColour(page, navy, ringRect(2, 3)) === 0, 'the mark goes with the focus');
+
+  // A hint is announced through the status line.
+  await page.click('#hint');
+  const announced = await page.evaluate(() => document.getElementById('announce').textContent);
+  check(/^Zeile \d, Spalte \d, .*\d$/.test(announced), 'the hint is announced: ' + announced);
+
+  // The congratulation is a dialog named by its caption and described by its text.
+  await page.evaluate(() => {
+    for (let y = 1; y <= _zl_board_size(); ++y) {
+      for (let x = 1; x <= _zl_board_size(); ++x) {
+        while (_zl_entry(x, y) !== _zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
+      }
+    }
+  });
+  await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
+  const withBox = await page.accessibility.snapshot();
+  const dialogs = nodesOf(withBox, 'dialog');
+  check(dialogs.length === 1 && dialogs[0].name === 'Zellaro' &&
+    dialogs[0].description === 'Gratulation! Aufgabe wurde erfolgreich gelöst!', 'the box is a dialog "Zellaro" with its text');
+  const boxViolations = await axe(page);
+  check(boxViolations.length === 0, 'axe-core with the box open: ' + (boxViolations.join('; ') || 'no violations'));
+  check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
+  await page.close();
+}
+
 async function singleFile(browser) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -344,6 +445,7 @@ async function singleFile(browser) {
     await desktop(browser, origin);
     await phone(browser, origin);
     await fractional(browser, origin);
+    await accessibility(browser, origin);
     await singleFile(browser);
   } catch (error) {
     check(false, String(error && error.stack || error));
