@@ -55,7 +55,7 @@ step "cross-build"
 cmake -S "$root" -B "$build" "${configure[@]}" -DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 suites=(tests/win/version_tests tests/model/model_tests tests/view/view_tests tests/session/session_tests
   tests/win/gdisurface_tests tests/win/window_tests)
-targets=(pzellaro gdi_render_bench win_storm)
+targets=(pzellaro gdi_render_bench win_storm msaa_walker)
 for suite in "${suites[@]}"; do
   targets+=("$(basename "$suite")")
 done
@@ -113,6 +113,9 @@ restart_wineserver
 
 step "desktop test"
 bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)
+
+step "screen reader's walk"
+bash "$root/tests/win/msaa.sh" "$exe" "$build/tests/win/msaa_walker.exe" "$build/msaa" || failed+=(msaa)
 
 step "installer"
 bash "$root/tests/win/installer.sh" "$exe" "$build/installer" || failed+=(installer)
