@@ -33,6 +33,7 @@ enum : int {
   kIdButton1,
   kIdCheckbox1,
   kIdPBox,
+  kIdMemo1Name,
 };
 
 // Shows the congratulation once the drawing that asked for it is on the screen.
@@ -311,7 +312,9 @@ void Tfzellaro::CreateControls() {
   };
   Panel1 = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
                            0, 0, 0, Handle, nullptr, instance_, this);
-  // Created in the tab order; Memo1 takes no tab stop.
+  // Created in the tab order; Memo1 takes no tab stop. Assistive technology names a field after
+  // the label right before it; the rules have none on screen, so theirs has no size.
+  create(Panel1, 0, WC_STATICW, Widen(texts::RulesName), SS_LEFTNOWORDWRAP, kIdMemo1Name);
   Memo1 =
       create(Panel1, 0, WC_EDITW, Widen(texts::RulesText("\r\n")), ES_MULTILINE | ES_AUTOVSCROLL, kIdMemo1);
   Checkbox1 =

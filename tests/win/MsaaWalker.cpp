@@ -7,8 +7,8 @@
 #include <oleacc.h>
 
 #include <cstdio>
-#include <cwctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,16 +93,34 @@ void PumpFor(DWORD ms) {
   }
 }
 
-BOOL CALLBACK FindSizeField(HWND window, LPARAM found) {
+// The edit controls of the window, with their texts.
+BOOL CALLBACK CollectEdit(HWND window, LPARAM edits) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  wchar_t text[8] = {};
-  SendMessageW(window, WM_GETTEXT, 8, reinterpret_cast<LPARAM>(text));
-  if (_wcsicmp(name, L"Edit") == 0 && std::iswdigit(text[0]) != 0 && text[1] == L'\0') {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
+  if (_wcsicmp(name, L"Edit") == 0) {
+    wchar_t text[16] = {};
+    SendMessageW(window, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+    reinterpret_cast<std::vector<std::pair<HWND, std::wstring>>*>(edits)->emplace_back(window, text);
   }
   return TRUE;
+}
+
+// The name of the client object of the edit whose text starts with `text`.
+std::wstring EditName(HWND top, const std::wstring& text) {
+  std::vector<std::pair<HWND, std::wstring>> edits;
+  EnumChildWindows(top, &CollectEdit, reinterpret_cast<LPARAM>(&edits));
+  for (const auto& [window, shown] : edits) {
+    if (shown.rfind(text, 0) == 0) {
+      IAccessible* object = ClientObject(window);
+      if (object == nullptr) {
+        return L"<no object>";
+      }
+      std::wstring name = Name(object, CHILDID_SELF);
+      object->Release();
+      return name;
+    }
+  }
+  return L"<no field>";
 }
 
 }  // namespace
@@ -162,14 +180,10 @@ int main() {
   Check(heard, "the name change arrived with the new name");
   UnhookWinEvent(hook);
 
-  HWND field = nullptr;
-  EnumChildWindows(top, &FindSizeField, reinterpret_cast<LPARAM>(&field));
-  IAccessible* size = field != nullptr ? ClientObject(field) : nullptr;
-  const std::wstring sizeName = size != nullptr ? Name(size, CHILDID_SELF) : L"<no field>";
+  const std::wstring sizeName = EditName(top, L"6");
   Check(sizeName == L"Spielfeld", "the size field is named Spielfeld: " + Utf8(sizeName));
-  if (size != nullptr) {
-    size->Release();
-  }
+  const std::wstring rulesName = EditName(top, L"In das");
+  Check(rulesName == L"Spielregeln", "the rules are named Spielregeln: " + Utf8(rulesName));
   board->Release();
   CoUninitialize();
   std::printf("%d passed, %d failed\n", passed, failed);

@@ -677,7 +677,7 @@ TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   UnhookWinEvent(hook);
 }
 
-TEST_F(WindowFixture, SizeFieldIsNamedByTheLabelBeforeIt) {
+TEST_F(WindowFixture, SizeFieldAndRulesAreNamedByTheLabelsBeforeThem) {
   IAccessible* field = nullptr;
   ASSERT_EQ(AccessibleObjectFromWindow(window_->SpinEdit1, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                        reinterpret_cast<void**>(&field)),
@@ -688,6 +688,19 @@ TEST_F(WindowFixture, SizeFieldIsNamedByTheLabelBeforeIt) {
   SysFreeString(name);
   field->Release();
   EXPECT_EQ(GetWindow(window_->Label1, GW_HWNDNEXT), window_->SpinEdit1);
+
+  IAccessible* rules = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(window_->Memo1, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&rules)),
+            S_OK);
+  EXPECT_EQ(rules->get_accName(TAccessible::Child(CHILDID_SELF), &name), S_OK);
+  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", "Spielregeln");
+  SysFreeString(name);
+  rules->Release();
+  // Its label shows nothing.
+  RECT label{};
+  GetWindowRect(GetWindow(window_->Memo1, GW_HWNDPREV), &label);
+  EXPECT_TRUE(IsRectEmpty(&label) != 0);
 }
 
 // A client may hold the board's object after the window is gone.
