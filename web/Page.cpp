@@ -59,15 +59,15 @@ std::string& CellNameText() {
   return name;
 }
 
-// What the page was last told of the cells: zl_cell_changes() fills this with a new-board flag
-// and the changed cells' indices.
+// What the page was last told of the cells: zl_cell_changes() fills this with the changed cells'
+// indices.
 zellaro::session::TCellNamesTold& Told() {
   static zellaro::session::TCellNamesTold told;
   return told;
 }
 
-std::array<std::int32_t, 1 + zellaro::kMaxBoardSize * zellaro::kMaxBoardSize>& Changes() {
-  static std::array<std::int32_t, 1 + zellaro::kMaxBoardSize * zellaro::kMaxBoardSize> changes{};
+std::array<std::int32_t, zellaro::kMaxBoardSize * zellaro::kMaxBoardSize>& Changes() {
+  static std::array<std::int32_t, zellaro::kMaxBoardSize * zellaro::kMaxBoardSize> changes{};
   return changes;
 }
 
@@ -160,12 +160,11 @@ EMSCRIPTEN_KEEPALIVE const char* zl_cell_name() {
   return CellNameText().c_str();
 }
 
-// The cells whose names changed since the last call: returns their count and puts, in
-// zl_cell_change_list(), 1 when a new board came first, then their indices.
+// The cells whose names changed since the last call: returns their count and puts their indices
+// in zl_cell_change_list().
 EMSCRIPTEN_KEEPALIVE int zl_cell_changes() {
   const zellaro::session::TCellNamesTold::TChanges changes = Told().Update(*Session());
-  Changes()[0] = changes.NewBoard ? 1 : 0;
-  std::size_t i = 1;
+  std::size_t i = 0;
   for (const zellaro::TCell cell : changes.Renamed) {
     Changes()[i++] = CellIndex(cell);
   }

@@ -154,14 +154,13 @@
         cell.style.width = cell.style.height = snap(size * scale) + 'px';
       }
     }
-    // Tells the cells what the last answer changed (zl_cell_change_list: a new-board flag, then the
-    // indices), and moves the focus with the cursor.
+    // Tells the cells what the last answer changed, and moves the focus with the cursor.
     function updateCells() {
       const count = _zl_cell_changes();
-      const list = HEAP32.subarray(_zl_cell_change_list() >> 2, (_zl_cell_change_list() >> 2) + 1 + count);
+      const list = HEAP32.subarray(_zl_cell_change_list() >> 2, (_zl_cell_change_list() >> 2) + count);
       // Another size names every cell anew; the same size keeps the elements.
       if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
-      for (let i = 1; i <= count; ++i) {
+      for (let i = 0; i < count; ++i) {
         const cell = cellElements[list[i] - 1];
         cell.setAttribute('aria-label', cellName(Number(cell.dataset.x), Number(cell.dataset.y)));
       }
