@@ -131,7 +131,8 @@ TCellNamesTold::TChanges TCellNamesTold::Update(const TSession& session) {
   if (!IsBoardSize(n)) {
     return changes;
   }
-  const auto cells = static_cast<std::size_t>(n * n);
+  const auto side = static_cast<std::size_t>(n);
+  const std::size_t cells = side * side;
   changes.NewBoard = session.Deals() != deals_ || names_.size() != cells;
   deals_ = session.Deals();
   if (names_.size() != cells) {
@@ -140,7 +141,7 @@ TCellNamesTold::TChanges TCellNamesTold::Update(const TSession& session) {
   for (int y = 1; y <= n; ++y) {
     for (int x = 1; x <= n; ++x) {
       std::string name = session.CellName({x, y});
-      std::string& told = names_[static_cast<std::size_t>((y - 1) * n + x - 1)];
+      std::string& told = names_[static_cast<std::size_t>(y - 1) * side + static_cast<std::size_t>(x - 1)];
       if (name != told) {
         told = std::move(name);
         changes.Renamed.push_back({x, y});
