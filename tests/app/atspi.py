@@ -16,8 +16,11 @@ failures = []
 events = []
 
 
+STARTED = time.monotonic()
+
+
 def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
+    print(("ok   " if ok else "FAIL ") + what + " (%.1f s)" % (time.monotonic() - STARTED))
     if not ok:
         failures.append(what)
 
@@ -34,7 +37,17 @@ def pump(seconds):
 def key(*names):
     for name in names:
         subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-        pump(0.25)
+        pump(0.05)
+
+
+def wait_for(found, seconds=10):
+    """Pumps events until found() is true or the time is up; a loaded machine is slow, not different."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if found():
+            return True
+        pump(0.05)
+    return found()
 
 
 def find(root, predicate, depth=0):
@@ -117,32 +130,38 @@ def main():
     check(action.nActions == 1 and action.getName(0) == "Press", "a cell has one action, Press")
     start = len(events)
     action.doAction(0)
-    pump(0.5)
+    renamed = wait_for(lambda: any(n.endswith(", 1") for n in
+                                   events_since(start, "object:property-change:accessible-name", "table cell")))
     cell = table.getAccessibleAt(1, 2)
     check(cell.name.startswith("Zeile 2, Spalte 3") and cell.name.endswith(", 1"), "the press stepped the cell: " + cell.name)
-    check(any(n.endswith(", 1") for n in events_since(start, "object:property-change:accessible-name", "table cell")),
-          "the name change was sent")
+    check(renamed, "the name change was sent")
 
     # The keyboard: Tab from the size field reaches the board and focuses the cursor's cell.
+    def focuses(start, wanted):
+        return wait_for(lambda: any(wanted(n) for n in events_since(start, "object:state-changed:focused", "table cell")))
+
     start = len(events)
-    key("Tab", "Tab", "Tab", "Tab")
-    focused = events_since(start, "object:state-changed:focused", "table cell") + \
-        events_since(start, "focus:", "table cell")
-    check(any(n.startswith("Zeile 2, Spalte 3") for n in focused), "Tab reaches the board at the cursor's cell")
+    key("Tab", "Tab", "Tab")
+    wait_for(lambda: events_since(start, "object:state-changed:focused", "spin button"))
+    start = len(events)
+    key("Tab")
+    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 3")), "Tab reaches the board at the cursor's cell")
     start = len(events)
     key("Right")
-    focused = events_since(start, "object:state-changed:focused", "table cell")
-    check(any(n.startswith("Zeile 2, Spalte 4") for n in focused), "Right focuses the next cell")
+    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4")), "Right focuses the next cell")
     start = len(events)
     key("space")
-    focused = events_since(start, "object:state-changed:focused", "table cell")
-    check(any(n.startswith("Zeile 2, Spalte 4") and n.endswith(", 1") for n in focused),
+    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4") and n.endswith(", 1")),
           "Space steps the cell and its new self takes the focus")
 
     # A hint is a notification that starts showing with the filled cell's name.
+    start = len(events)
     key("shift+Tab", "shift+Tab")
+    wait_for(lambda: events_since(start, "object:state-changed:focused", "push button"))
     start = len(events)
     key("space")
+    wait_for(lambda: events_since(start, "object:state-changed:showing", "notification"))
+    pump(0.2)
     shown = events_since(start, "object:state-changed:showing", "notification")
     check(len(shown) == 1 and CELL_NAME.match(shown[0] or "") is not None, "the hint is announced: %s" % shown)
 

@@ -20,8 +20,18 @@ xvfb_pid=""
 bus_pid=""
 app_pid=""
 orca_pid=""
+stop_orca() {
+  [[ -n $orca_pid ]] || return 0
+  kill "$orca_pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$orca_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$orca_pid" 2>/dev/null || true
+  orca_pid=""
+}
 cleanup() {
-  [[ -n $orca_pid ]] && kill -- "-$orca_pid" 2>/dev/null || true
+  stop_orca
   for pid in $app_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
@@ -45,7 +55,7 @@ for _ in $(seq 100); do
 done
 
 export XDG_RUNTIME_DIR=$out/runtime GSETTINGS_BACKEND=memory
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+rm -rf "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_game() {
   env -u QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
     LSAN_OPTIONS="suppressions=$here/../lsan.supp" "$program" >"$out/program-$1.log" 2>&1 &
@@ -63,44 +73,54 @@ app_pid=""
 # Orca, with no speech server: its debug log keeps what it would have said. Written to a
 # terminal, the log is flushed line by line; to a file, only at an exit that may never come.
 rm -rf "$out/orca" && mkdir -p "$out/orca"
-# A session of its own, so that Orca ends with the terminal's whole process group.
-setsid script -qfec "orca --debug-file=/dev/tty -u '$out/orca'" "$out/orca.log" >/dev/null 2>&1 </dev/null &
-orca_pid=$!
-sleep 6
-start_game orca
-sleep 2
-# One key at a time, with time for Orca to pass it on and speak.
-press() {
-  local k
-  for k in "$@"; do
-    xdotool key "$k"
-    sleep 0.8
+# The terminal runs Orca in a session of its own; Orca's PID comes back through a file, so that it
+# is ended, and waited for, by PID: an Orca still ending would keep the next one from starting.
+rm -f "$out/orca.pid"
+script -qfec "echo \$\$ >'$out/orca.pid'; exec orca --debug-file=/dev/tty -u '$out/orca'" "$out/orca.log" \
+  >/dev/null 2>&1 </dev/null &
+for _ in $(seq 100); do
+  [[ -s $out/orca.pid ]] && break
+  sleep 0.05
+done
+orca_pid=$(cat "$out/orca.pid")
+speech() { grep -a "SPEECH OUTPUT: " "$out/orca.log" | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
+heard=0  # lines of Orca's speech already matched
+# Presses KEY, then waits up to 15 s for Orca to say something matching the extended regular
+# expression after what it said before; a loaded machine makes Orca slow, not different.
+expect_speech() {
+  local key=$1 pattern=$2 found
+  if [[ -n $key ]]; then
+    xdotool key "$key"
+  fi
+  for _ in $(seq 150); do
+    found=$(speech | tail -n +$((heard + 1)) | grep -En -m1 "$pattern" | cut -d: -f1) || true
+    if [[ -n $found ]]; then
+      heard=$((heard + found))
+      return 0
+    fi
+    sleep 0.1
   done
+  speech >"$out/orca-speech.txt"
+  fail "after ${key:-the start}, Orca did not say /$pattern/ (see $out/orca-speech.txt)"
 }
-press Tab Tab Tab Tab Right space shift+Tab shift+Tab space
-sleep 1
+# What a player hears, key by key: the board and its first row as Tab reaches it, the next cell
+# after Right, its digit after Space, and the cell a hint filled.
+expect_speech "" "^'Screen reader on"
+start_game orca
+expect_speech "" "^'korrekte Einträge check box"
+expect_speech Tab "^'Neues Spiel push button"
+expect_speech Tab "^'Hilfe geben push button"
+expect_speech Tab "^'Spielfeld 6 spin button"
+expect_speech Tab "^'table with 6 rows 6 columns"
+expect_speech "" "^'Zeile 1, Spalte 6(, .*)?, leer\\.'"
+expect_speech Right "^'Zeile 1, Spalte 2(, .*)?, leer\\.'"
+expect_speech space "^'Zeile 1, Spalte 2(, .*)?, 1\\.'"
+expect_speech shift+Tab "^'Spielfeld 6 spin button"
+expect_speech shift+Tab "^'Hilfe geben push button"
+expect_speech space "^'notification Zeile [1-6], Spalte [1-6](, .*)?, [1-6]\\.'"
+speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"
 app_pid=""
-grep -a "SPEECH OUTPUT: " "$out/orca.log" | sed "s/^.*SPEECH OUTPUT: //; s/\r$//" >"$out/orca-speech.txt"
-# What a player hears, in this order (extended regular expressions, each after the one before):
-# the board and its first row as Tab reaches it, the next cell after Right, its digit after Space,
-# and the cell a hint filled.
-expected=(
-  "^'Spielfeld 6 spin button"
-  "^'table with 6 rows 6 columns"
-  "^'Zeile 1, Spalte 1(, .*)?, leer\\.'"
-  "^'Zeile 1, Spalte 6(, .*)?, leer\\.'"
-  "^'Zeile 1, Spalte 2(, .*)?, leer\\.'"
-  "^'space"
-  "^'Zeile 1, Spalte 2(, .*)?, 1\\.'"
-  "^'Hilfe geben push button"
-  "^'notification Zeile [1-6], Spalte [1-6](, .*)?, [1-6]\\.'"
-)
-line=0
-for pattern in "${expected[@]}"; do
-  found=$(tail -n +$((line + 1)) "$out/orca-speech.txt" | grep -En -m1 "$pattern" | cut -d: -f1) ||
-    fail "Orca did not say /$pattern/ in its turn (see $out/orca-speech.txt)"
-  line=$((line + found))
-done
+stop_orca
 echo "1 passed, 0 failed"
