@@ -527,6 +527,9 @@ void Tfzellaro::Follow(session::TAfter after, bool focusCursor) {
 }
 
 void Tfzellaro::ShowCongratulation() {
+  if (!session_->CongratulationDue()) {
+    return;
+  }
   QMessageBox box(this);
   box.setWindowTitle(Text(texts::Title));
   box.setIcon(QMessageBox::NoIcon);

@@ -105,8 +105,21 @@ TAfter TSession::SetHighlight(bool on) {
   return AfterPlayerAction();
 }
 
+bool TSession::CongratulationDue() {
+  if (!congratulationPending_) {
+    return false;
+  }
+  congratulationPending_ = false;
+  if (deals_ == finishedDeal_ && game_.Entries == finishedEntries_) {
+    return true;
+  }
+  congratulating_ = false;
+  return false;
+}
+
 void TSession::CongratulationClosed() {
   congratulating_ = false;
+  congratulationPending_ = false;
 }
 
 void TSession::Render(view::IPaintArea& area) {
@@ -120,6 +133,9 @@ void TSession::Render(view::IPaintArea& area) {
 TAfter TSession::AfterPlayerAction() {
   if (!congratulating_ && IsSolved(game_)) {
     congratulating_ = true;
+    congratulationPending_ = true;
+    finishedDeal_ = deals_;
+    finishedEntries_ = game_.Entries;
     return TAfter::RedrawAndCongratulate;
   }
   return TAfter::Redraw;

@@ -60,6 +60,10 @@ class TSession final {
   TAfter BoardKey(TBoardKey key);
   // The "correct entries" box was switched.
   TAfter SetHighlight(bool on);
+  // Asked right before the frontend opens the congratulation it was told to show: true when the
+  // board whose drawing finished is still the one shown. A new game, a size change or a click
+  // that came in between cancels the congratulation, and the answer is false.
+  [[nodiscard]] bool CongratulationDue();
   // The congratulation was dismissed; the board stays as it is.
   void CongratulationClosed();
 
@@ -97,6 +101,10 @@ class TSession final {
   bool highlight_ = false;
   bool started_ = false;
   bool congratulating_ = false;
+  // The board that asked for the congratulation, until the box opens.
+  bool congratulationPending_ = false;
+  int finishedDeal_ = 0;
+  TGrid finishedEntries_{};
   int drawCount_ = 0;
   TCell cursor_{1, 1};
   bool boardFocused_ = false;

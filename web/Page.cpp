@@ -183,6 +183,11 @@ EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int part) {
   return part == 0 ? geometry.CellSize : (part == 1 ? origin.OriginX : origin.OriginY);
 }
 
+// Whether the congratulation asked for may open now: the board that finished is still shown.
+EMSCRIPTEN_KEEPALIVE int zl_congratulation_due() {
+  return Session()->CongratulationDue() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void zl_congratulation_closed() {
   Session()->CongratulationClosed();
 }

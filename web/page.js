@@ -174,8 +174,10 @@
       render();
       updateCells();
       if (answer === Answer.RedrawAndCongratulate) {
-        // After the frame that shows the finished board.
-        requestAnimationFrame(() => setTimeout(() => dialog.showModal(), 0));
+        // After the frame that shows the finished board, if that board is still the one shown.
+        requestAnimationFrame(() => setTimeout(() => {
+          if (_zl_congratulation_due()) dialog.showModal();
+        }, 0));
       }
     }
 

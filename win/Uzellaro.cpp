@@ -294,6 +294,9 @@ void Tfzellaro::Do(session::TAfter after, bool focusCursor) {
 }
 
 void Tfzellaro::ShowCongratulation() {
+  if (!session_ || !session_->CongratulationDue()) {
+    return;
+  }
   MessageBoxW(Handle, Widen(texts::Congratulation).c_str(), Widen(texts::Title).c_str(), MB_OK);
   // The box's loop runs the window's messages too, and another program may close the window
   // meanwhile (taskkill sends WM_CLOSE): then the game has gone with it.

@@ -892,6 +892,43 @@ class WindowTest : public QObject {
              QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, false)));
   }
 
+  // The box opens after the finished board is drawn; a new game, a size step or a further click
+  // that arrives before it does cancels it.
+  void congratulationOnlyOverTheBoardThatFinished_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Neues Spiel") << "button";
+    QTest::newRow("size step") << "size";
+    QTest::newRow("the cell again") << "click";
+    QTest::newRow("check box") << "toggle";
+  }
+
+  void congratulationOnlyOverTheBoardThatFinished() {
+    QFETCH(QString, then);
+    Tfzellaro& w = Open();
+    FillWithSolution(w.MutableGame());
+    At(w.MutableGame().Entries, 4, 5) = At(w.Game().Solution, 4, 5) - 1;
+    TBoxWatcher watcher;
+    // One batch: nothing runs between the two events.
+    QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 4, 5));
+    if (then == "enter") {
+      QTest::keyClick(w.Checkbox1, Qt::Key_Return);
+    } else if (then == "button") {
+      w.Button2->click();
+    } else if (then == "size") {
+      w.SpinEdit1->stepBy(1);
+    } else if (then == "click") {
+      QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 4, 5));
+    } else {
+      w.Checkbox1->click();
+    }
+    QTest::qWait(300);
+    const bool finished = zellaro::IsSolved(w.Game());
+    QCOMPARE(finished, then == "toggle");
+    QCOMPARE(watcher.Shown, finished ? 1 : 0);
+    QVERIFY(!w.CongratulationActive());
+  }
+
   void newGameClearsAFinishedBoard() {
     Tfzellaro& w = Open();
     FillWithSolution(w.MutableGame());

@@ -362,6 +362,47 @@ TEST(Session, HintNamesTheCellItFilled) {
   EXPECT_EQ(s.session.Deals(), deals + 1);
 }
 
+// The box opens a moment after the answer that asked for it; whatever came in between decides
+// whether the board it would cover is still the one that was finished.
+struct PendingCase {
+  const char* name;
+  std::function<void(Started&)> between;
+  bool due;
+};
+
+class PendingCongratulation : public ::testing::TestWithParam<PendingCase> {};
+
+TEST_P(PendingCongratulation, OpensOnlyOverTheBoardThatFinished) {
+  Started s(4);
+  s.FillAllBut(2, 3);
+  const int missing = At(s.session.Game().Solution, 2, 3);
+  for (int click = 1; click < missing; ++click) {
+    ASSERT_EQ(s.ClickCell(2, 3), TAfter::Redraw);
+  }
+  ASSERT_EQ(s.ClickCell(2, 3), TAfter::RedrawAndCongratulate);
+  GetParam().between(s);
+  EXPECT_EQ(s.session.CongratulationDue(), GetParam().due);
+  EXPECT_EQ(s.session.CongratulationActive(), GetParam().due);
+  EXPECT_FALSE(s.session.CongratulationDue()) << "asked once, opened at most once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, PendingCongratulation,
+    ::testing::Values(PendingCase{"NothingBetween", [](Started&) {}, true},
+                      PendingCase{"RepaintBetween", [](Started& s) { s.Render(); }, true},
+                      PendingCase{"HighlightBetween", [](Started& s) { s.session.SetHighlight(true); }, true},
+                      PendingCase{"MarginClickBetween",
+                                  [](Started& s) { s.session.Click(2, 2, kAreaW, kAreaH); }, true},
+                      PendingCase{"NewGameBetween", [](Started& s) { s.session.NewGame(4); }, false},
+                      PendingCase{"SizeChangeBetween", [](Started& s) { s.session.NewGame(5); }, false},
+                      PendingCase{"ClickOnTheCellBetween", [](Started& s) { s.ClickCell(2, 3); }, false},
+                      PendingCase{"PressOnAnotherCellBetween",
+                                  [](Started& s) {
+                                    s.session.PressCell({1, 1});
+                                  },
+                                  false}),
+    testing::CaseName());
+
 // What a frontend tells assistive technology: every cell of a new board, then only what changed.
 TEST(CellNamesTold, ReportsANewBoardThenOnlyChangedCells) {
   Started s(4);

@@ -415,6 +415,39 @@ async function accessibility(browser, origin) {
   await page.close();
 }
 
+// The solving tap and Enter in one task, before the frame that would open the box: the box
+// finds a new board and stays shut. The same with a second tap on the solved cell.
+async function congratulationOnlyOverItsBoard(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  await countDialogs(page);
+  await open(page, origin + '/site/index.html');
+  for (const then of ['Enter', 'tap again']) {
+    await page.evaluate(() => {
+      for (let y = 1; y <= _zl_board_size(); ++y) {
+        for (let x = 1; x <= _zl_board_size(); ++x) {
+          if (x === 1 && y === 1) continue;
+          while (_zl_entry(x, y) !== _zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
+        }
+      }
+      while (_zl_entry(1, 1) !== _zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
+    });
+    const p = await cellPoint(page, 1, 1);
+    await page.evaluate((x, y, second) => {
+      const board = document.getElementById('board');
+      const tap = () => board.dispatchEvent(new PointerEvent('pointerdown', { clientX: x, clientY: y, bubbles: true, cancelable: true }));
+      tap();
+      if (second) tap();
+      else document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
+    }, p.x, p.y, then !== 'Enter');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    check(await page.evaluate(() => window.zellaroDialogs) === 0 && await entry(page, 1, 1) !== await page.evaluate(() => _zl_solution(1, 1)),
+      'no congratulation after the solving tap and ' + then + ' in one task');
+    await page.click('#new-game');
+  }
+  await page.close();
+}
+
 async function singleFile(browser) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -446,6 +479,7 @@ async function singleFile(browser) {
     await phone(browser, origin);
     await fractional(browser, origin);
     await accessibility(browser, origin);
+    await congratulationOnlyOverItsBoard(browser, origin);
     await singleFile(browser);
   } catch (error) {
     check(false, String(error && error.stack || error));

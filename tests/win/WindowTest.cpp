@@ -480,6 +480,25 @@ TEST_F(WindowFixture, ClosingTheWindowUnderTheCongratulationEndsBoth) {
   EXPECT_EQ(watcher.Open(), 0);
 }
 
+// The solving click and Enter in one batch: the box, asked for after the click's drawing, finds
+// a new board and does not open.
+TEST_F(WindowFixture, NoCongratulationOverTheBoardThatCameAfterIt) {
+  auto& game = window_->MutableSession().MutableGame();
+  game.Entries = game.Solution;
+  At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
+  TBoxWatcher watcher;
+  const LPARAM at = MAKELPARAM(Scaled(60), Scaled(60));
+  PostMessageW(window_->PBox, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window_->PBox, WM_LBUTTONUP, 0, at);
+  const UINT scan = MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC);
+  PostMessageW(window_->Checkbox1, WM_KEYDOWN, VK_RETURN, 1 | (static_cast<LPARAM>(scan) << 16));
+  PostMessageW(window_->Checkbox1, WM_KEYUP, VK_RETURN, 1 | (static_cast<LPARAM>(scan) << 16) | (3LL << 30));
+  PumpFor(*window_, 300);
+  EXPECT_EQ(watcher.Seen().size(), 0U);
+  EXPECT_FALSE(IsSolved(Game())) << "Enter dealt a new game";
+  EXPECT_FALSE(window_->Session().CongratulationActive());
+}
+
 TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndTheFocus) {
   auto& game = window_->MutableSession().MutableGame();
   game.Entries = game.Solution;
