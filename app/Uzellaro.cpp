@@ -428,11 +428,11 @@ void Tfzellaro::FormCreate() {
 }
 
 void Tfzellaro::FormShow() {
-  Follow(session_->Shown(SpinEdit1->BoardValue()));
+  Follow(session_->Shown(SpinEdit1->ShownText()));
 }
 
 void Tfzellaro::FormActivate() {
-  Follow(session_->Activate(SpinEdit1->BoardValue()));
+  Follow(session_->Activate(SpinEdit1->ShownText()));
 }
 
 void Tfzellaro::FormDestroy() {
@@ -459,7 +459,7 @@ void Tfzellaro::changeEvent(QEvent* event) {
 }
 
 void Tfzellaro::Button2Click() {
-  Follow(session_->NewGame(SpinEdit1->BoardValue()));
+  Follow(session_->NewGameFromSelector(SpinEdit1->ShownText()));
 }
 
 void Tfzellaro::CloseClick() {

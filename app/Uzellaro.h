@@ -28,6 +28,8 @@ class TSpinEdit final : public QSpinBox {
 
   // The size the game reads: the number shown, or the minimum when the text is not a number.
   [[nodiscard]] int BoardValue() const;
+  // The text shown, which the session turns into a size.
+  [[nodiscard]] std::string ShownText() const;
 
   void stepBy(int steps) override;
 
@@ -36,9 +38,6 @@ class TSpinEdit final : public QSpinBox {
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  [[nodiscard]] std::string ShownText() const;
 };
 
 // The rules text: editable, but a line break can neither be typed nor pasted.

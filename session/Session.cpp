@@ -6,6 +6,7 @@
 #include "model/Actions.h"
 #include "model/Completion.h"
 #include "model/NewGame.h"
+#include "session/SizeSelector.h"
 #include "session/Texts.h"
 
 namespace zellaro::session {
@@ -16,20 +17,20 @@ TSession::TSession(std::optional<std::uint64_t> seed)
 TSession::TSession(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines)
     : random_(std::move(random)), LayoutLines(std::move(layoutLines)) {}
 
-TAfter TSession::Shown(int selectorSize) {
-  return FirstGame(selectorSize);
-}
-
-TAfter TSession::Activate(int selectorSize) {
-  return FirstGame(selectorSize);
-}
-
-TAfter TSession::FirstGame(int selectorSize) {
+TAfter TSession::Shown(std::string_view selectorText) {
   if (started_) {
     return TAfter::Nothing;
   }
   started_ = true;
-  return NewGame(selectorSize);
+  return NewGameFromSelector(selectorText);
+}
+
+TAfter TSession::Activate(std::string_view selectorText) {
+  return Shown(selectorText);
+}
+
+TAfter TSession::NewGameFromSelector(std::string_view selectorText) {
+  return NewGame(SizeFromText(selectorText));
 }
 
 TAfter TSession::NewGame(int boardSize) {

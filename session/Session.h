@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Catalogue.h"
@@ -38,13 +39,17 @@ class TSession final {
   TSession(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines);
 
   // The window was shown on screen. The first game comes with whichever of Shown() and
-  // Activate() happens first, of the selector's size; every later call of either deals nothing.
-  // A desktop that does not focus new windows would otherwise leave the board empty.
-  TAfter Shown(int selectorSize);
+  // Activate() happens first, of the size the selector's text stands for; every later call of
+  // either deals nothing. A desktop that does not focus new windows would otherwise leave the
+  // board empty.
+  TAfter Shown(std::string_view selectorText);
   // The window became active; see Shown().
-  TAfter Activate(int selectorSize);
+  TAfter Activate(std::string_view selectorText);
   // Deals a new game of boardSize (3..8). Ignored while a game is being dealt.
   TAfter NewGame(int boardSize);
+  // Deals a new game of the size the selector's text stands for: the one place where the text
+  // becomes a size.
+  TAfter NewGameFromSelector(std::string_view selectorText);
   // A mouse button went down at (x, y) in a paint area of w x h: the cell there, if any, steps on.
   // A click in the margin changes nothing but is still answered with a redraw.
   TAfter Click(int x, int y, int w, int h);
@@ -90,12 +95,12 @@ class TSession final {
  private:
   // The answer to a player's action: a redraw, and a congratulation when it finished the board.
   TAfter AfterPlayerAction();
-  // Deals the first game unless one was dealt already.
-  TAfter FirstGame(int selectorSize);
 
   TGameState game_;
   std::unique_ptr<RandomSource> random_;
   TLayoutLines LayoutLines;
+  // True while NewGame deals: an event handled meanwhile (a nested message loop, a callback of
+  // the random source) must not start a second game over the half-dealt one.
   bool Generating = false;
   view::TBoardGeometry geometry_;
   bool highlight_ = false;

@@ -42,4 +42,13 @@ std::optional<int> StepSize(std::string_view text, int steps) {
   return target;
 }
 
+bool SelectorTakesEdit(std::string_view before, std::string_view after) {
+  if (after.size() >= before.size()) {
+    return false;
+  }
+  const auto prefix = static_cast<std::size_t>(
+      std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin());
+  return before.ends_with(after.substr(prefix));
+}
+
 }  // namespace zellaro::session

@@ -17,4 +17,9 @@ inline constexpr int SizeSelectorStart = 6;
 // number the step starts at 3, and what it puts there is always a change.
 [[nodiscard]] std::optional<int> StepSize(std::string_view text, int steps);
 
+// Whether the selector takes an edit of its shown text from `before` to `after`: only one that
+// deletes a run of characters, as Delete and Backspace do. Typed, pasted, dropped and composed
+// (input method) text is refused, whatever way it came in.
+[[nodiscard]] bool SelectorTakesEdit(std::string_view before, std::string_view after);
+
 }  // namespace zellaro::session

@@ -2,6 +2,7 @@
 // next (session::TAfter as a number), and the texts and the layout the page builds its window from.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -100,9 +101,14 @@ EMSCRIPTEN_KEEPALIVE void zl_start(int hasSeed, double seed) {
   Session() = std::make_unique<TSession>(chosen);
 }
 
-// The page is on screen: the first game, of the selector's size.
-EMSCRIPTEN_KEEPALIVE int zl_shown(int selectorSize) {
-  return Answer(Session()->Shown(selectorSize));
+// The page is on screen: the first game, of the selector's text (length bytes in the buffer).
+EMSCRIPTEN_KEEPALIVE int zl_shown(int length) {
+  return Answer(Session()->Shown(BufferText(length)));
+}
+
+// A new game of the selector's text (length bytes in the buffer).
+EMSCRIPTEN_KEEPALIVE int zl_new_game_from_text(int length) {
+  return Answer(Session()->NewGameFromSelector(BufferText(length)));
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_new_game(int boardSize) {
@@ -206,9 +212,13 @@ EMSCRIPTEN_KEEPALIVE int zl_text_buffer_size() {
   return static_cast<int>(TextBuffer().size());
 }
 
-// The board size the selector's text (length bytes in the buffer) stands for.
-EMSCRIPTEN_KEEPALIVE int zl_size_from_text(int length) {
-  return zellaro::session::SizeFromText(BufferText(length));
+// Whether the selector takes the edit from the text of beforeLength bytes at the buffer's start
+// to the afterLength bytes that follow it.
+EMSCRIPTEN_KEEPALIVE int zl_selector_takes_edit(int beforeLength, int afterLength) {
+  const std::string_view both = BufferText(beforeLength + afterLength);
+  const std::string_view before =
+      both.substr(0, std::min(both.size(), static_cast<std::size_t>(std::max(beforeLength, 0))));
+  return zellaro::session::SelectorTakesEdit(before, both.substr(before.size())) ? 1 : 0;
 }
 
 // The size a step leads to from the selector's text, or 0 when the step changes nothing.

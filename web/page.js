@@ -181,20 +181,37 @@
       }
     }
 
-    function shownText() {
-      const bytes = new TextEncoder().encode(size.value).subarray(0, _zl_text_buffer_size());
-      HEAPU8.set(bytes, _zl_text_buffer());
+    // Puts the text into the program's buffer at offset bytes; returns its length there.
+    function toBuffer(value, offset) {
+      const bytes = new TextEncoder().encode(value).subarray(0, _zl_text_buffer_size() - offset);
+      HEAPU8.set(bytes, _zl_text_buffer() + offset);
       return bytes.length;
+    }
+    function shownText() {
+      return toBuffer(size.value, 0);
+    }
+    // The field's text as last taken; whatever else got in (an input method's text, above all,
+    // whose composition cannot be cancelled beforehand) is put back to it.
+    let takenText = size.value;
+    function takeOrRefuse(event) {
+      if (event.isComposing) return;
+      const before = toBuffer(takenText, 0);
+      const after = toBuffer(size.value, before);
+      if (size.value === takenText || _zl_selector_takes_edit(before, after)) {
+        takenText = size.value;
+      } else {
+        size.value = takenText;
+      }
     }
 
     function newGame() {
-      follow(_zl_new_game(_zl_size_from_text(shownText())));
+      follow(_zl_new_game_from_text(shownText()));
     }
 
     function step(steps) {
       const next = _zl_step_size(shownText(), steps);
       if (next === 0) return;
-      size.value = String(next);
+      size.value = takenText = String(next);
       size.setAttribute('aria-valuenow', size.value);
       newGame();
     }
@@ -245,6 +262,8 @@
       }
     });
     size.addEventListener('drop', (event) => event.preventDefault());
+    size.addEventListener('input', takeOrRefuse);
+    size.addEventListener('compositionend', takeOrRefuse);
     size.addEventListener('keydown', (event) => {
       if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
         event.preventDefault();
@@ -288,7 +307,7 @@
     const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
     _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
     place();
-    follow(_zl_shown(_zl_size_from_text(shownText())));
+    follow(_zl_shown(shownText()));
     win.style.visibility = 'visible';
     highlight.focus();
     Module.zellaroReady = performance.now();

@@ -181,11 +181,11 @@ void Tfzellaro::FormCreate() {
 }
 
 void Tfzellaro::FormShow() {
-  Do(session_->Shown(session::SizeFromText(SpinEdit1Text())));
+  Do(session_->Shown(SpinEdit1Text()));
 }
 
 void Tfzellaro::FormActivate() {
-  Do(session_->Activate(session::SizeFromText(SpinEdit1Text())));
+  Do(session_->Activate(SpinEdit1Text()));
 }
 
 void Tfzellaro::FormDestroy() {
@@ -199,7 +199,7 @@ void Tfzellaro::FormDestroy() {
 }
 
 void Tfzellaro::Button2Click() {
-  Do(session_->NewGame(session::SizeFromText(SpinEdit1Text())));
+  Do(session_->NewGameFromSelector(SpinEdit1Text()));
 }
 
 void Tfzellaro::CloseClick() {

@@ -32,7 +32,7 @@ std::pair<int, int> CellCentre(int n, int x, int y) {
 // A session that has dealt its first game of size n and drawn it once, as after start-up.
 struct Started {
   explicit Started(int n, std::uint64_t seed = 11) : session(seed) {
-    EXPECT_EQ(session.Shown(n), TAfter::Redraw);
+    EXPECT_EQ(session.Shown(std::to_string(n)), TAfter::Redraw);
     Render();
   }
   void Render() {
@@ -65,16 +65,16 @@ class FirstGame : public ::testing::TestWithParam<FirstGameCase> {};
 
 TEST_P(FirstGame, ComesWithTheFirstEventAndNeverAgain) {
   TSession session(11);
-  const auto send = [&session](TStartEvent event, int size) {
-    return event == TStartEvent::Shown ? session.Shown(size) : session.Activate(size);
+  const auto send = [&session](TStartEvent event, std::string_view text) {
+    return event == TStartEvent::Shown ? session.Shown(text) : session.Activate(text);
   };
   const std::vector<TStartEvent>& events = GetParam().events;
-  ASSERT_EQ(send(events.front(), 6), TAfter::Redraw);
+  ASSERT_EQ(send(events.front(), "6"), TAfter::Redraw);
   const TGameState first = session.Game();
   EXPECT_EQ(first.BoardSize, 6);
   EXPECT_GT(first.CageCount, 0);
   for (std::size_t i = 1; i < events.size(); ++i) {
-    EXPECT_EQ(send(events[i], 4), TAfter::Nothing) << i;
+    EXPECT_EQ(send(events[i], "4"), TAfter::Nothing) << i;
     EXPECT_EQ(session.Game().BoardSize, 6) << i;
     EXPECT_EQ(session.Game().Solution, first.Solution) << i;
   }
@@ -99,6 +99,15 @@ TEST(Session, DealsTheSameGamesAsTheModelForTheSameSeed) {
     EXPECT_EQ(session.Game().Solution, expected.Solution) << n;
     EXPECT_EQ(session.Game().Cages, expected.Cages) << n;
     EXPECT_TRUE(testing::IsLatinSquare(session.Game().Solution, n));
+  }
+}
+
+// The selector's text becomes a size in the session, by the selector's rule.
+TEST(Session, DealsTheSizeTheSelectorsTextStandsFor) {
+  TSession session(5);
+  for (const auto& [text, size] : {std::pair<const char*, int>{"8", 8}, {"", 3}, {"9", 3}, {"5", 5}}) {
+    ASSERT_EQ(session.NewGameFromSelector(text), TAfter::Redraw) << text;
+    EXPECT_EQ(session.Game().BoardSize, size) << '"' << text << '"';
   }
 }
 

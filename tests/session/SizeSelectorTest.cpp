@@ -44,5 +44,30 @@ INSTANTIATE_TEST_SUITE_P(SizeSelector, StepSizeTable,
                                            StepCase{"5", 10, 8}, StepCase{"8", 10, std::nullopt},
                                            StepCase{"", 1, 4}, StepCase{"", -1, 3}, StepCase{"", 10, 8}));
 
+struct EditCase {
+  const char* name;
+  const char* before;
+  const char* after;
+  bool taken;
+};
+
+class SelectorEdits : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(SelectorEdits, TakeOnlyDeletions) {
+  EXPECT_EQ(SelectorTakesEdit(GetParam().before, GetParam().after), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizeSelector, SelectorEdits,
+    ::testing::Values(EditCase{"Backspace", "6", "", true}, EditCase{"DeleteInTheMiddle", "678", "68", true},
+                      EditCase{"DeleteASelection", "6789", "69", true}, EditCase{"Typed", "6", "67", false},
+                      EditCase{"Replaced", "6", "7", false}, EditCase{"Unchanged", "6", "6", false},
+                      EditCase{"ComposedAroundADigit", "6",
+                               "6\xF0\x9F\x98\x80"
+                               "7",
+                               false},
+                      EditCase{"ShorterButNotADeletion", "678", "76", false}),
+    [](const ::testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace zellaro::session

@@ -183,6 +183,20 @@ async function desktop(browser, origin) {
     await solution(page) === atThree, 'Down stops at 3 and deals nothing more');
   await page.keyboard.type('5');
   check(await page.evaluate(() => document.getElementById('size').value === '3'), 'typed digits are refused');
+  // Text an input method composes cannot be refused before it lands; it is taken out again (left
+  // in, "5😀7" would deal a 3 x 3 board).
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Input.imeSetComposition', { text: '\u{1F600}', selectionStart: 2, selectionEnd: 2 });
+  await cdp.send('Input.insertText', { text: '\u{1F600}7' });
+  await cdp.detach();
+  const composed = await page.evaluate(() => document.getElementById('size').value);
+  await page.keyboard.press('Enter');
+  check(composed === '5' && await page.evaluate(() => _zl_board_size()) === 5,
+    'composed text is taken out of the field (' + JSON.stringify(composed) + ')');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
 
   // One correct and one wrong digit; the yellow box goes behind the correct one only.
   const want = await page.evaluate(() => [_zl_solution(1, 1), _zl_solution(2, 1)]);
