@@ -218,12 +218,21 @@
 
     dialog.addEventListener('close', () => _zl_congratulation_closed());
 
-    board.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
+    function press(event) {
       const box = board.getBoundingClientRect();
       const x = Math.floor((event.clientX - box.left) * layout.board.width / box.width);
       const y = Math.floor((event.clientY - box.top) * layout.board.height / box.height);
       follow(_zl_click(x, y, layout.board.width, layout.board.height));
+    }
+    board.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      press(event);
+    });
+    // Every button press counts, as on the desktop: a button pressed while another is held comes
+    // as a pointermove whose button is now among those down.
+    const buttonBits = [1, 4, 2, 8, 16];
+    board.addEventListener('pointermove', (event) => {
+      if (event.button >= 0 && (event.buttons & (buttonBits[event.button] || 0)) !== 0) press(event);
     });
     board.addEventListener('contextmenu', (event) => event.preventDefault());
     // A middle button would start scrolling.

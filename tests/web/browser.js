@@ -198,6 +198,20 @@ async function desktop(browser, origin) {
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
 
+  // A second button pressed while the first is held is a press too, as on the desktop.
+  const chord = await cellPoint(page, 3, 3);
+  const chordBefore = await entry(page, 3, 3);
+  const mouse = await page.target().createCDPSession();
+  const send = (type, button, buttons) =>
+    mouse.send('Input.dispatchMouseEvent', { type, x: chord.x, y: chord.y, button, buttons, clickCount: 1 });
+  await send('mouseMoved', 'none', 0);
+  await send('mousePressed', 'left', 1);
+  await send('mousePressed', 'right', 3);
+  await send('mouseReleased', 'right', 1);
+  await send('mouseReleased', 'left', 0);
+  await mouse.detach();
+  check(await entry(page, 3, 3) === (chordBefore + 2) % 4, 'two buttons pressed together step the cell twice');
+
   // One correct and one wrong digit; the yellow box goes behind the correct one only.
   const want = await page.evaluate(() => [_zl_solution(1, 1), _zl_solution(2, 1)]);
   for (let i = 0; i < want[0]; ++i) await clickCell(page, 1, 1);
