@@ -211,6 +211,8 @@ async function desktop(browser, origin) {
   await send('mouseReleased', 'left', 0);
   await mouse.detach();
   check(await entry(page, 3, 3) === (chordBefore + 2) % 4, 'two buttons pressed together step the cell twice');
+  // Empty again, so that no other digit can take a yellow box below.
+  for (let i = 0; i < 4 && await entry(page, 3, 3) !== 0; ++i) await clickCell(page, 3, 3);
 
   // One correct and one wrong digit; the yellow box goes behind the correct one only.
   const want = await page.evaluate(() => [_zl_solution(1, 1), _zl_solution(2, 1)]);
