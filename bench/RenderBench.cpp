@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cstddef>
 
-#include "app/surface/QtPaintArea.h"
+#include "qt/surface/QtPaintArea.h"
 #include "model/GameState.h"
 #include "view/BoardView.h"
 
@@ -80,7 +80,7 @@ void BM_RenderBoard(benchmark::State& state) {
   zellaro::view::TBoardGeometry geometry;
   for (auto _ : state) {
     QPainter painter(&target);
-    zellaro::app::QtPaintArea area(painter, kAreaW, kAreaH);
+    zellaro::qt::QtPaintArea area(painter, kAreaW, kAreaH);
     zellaro::view::RenderBoard(geometry, game, area, true);
     painter.end();
     benchmark::DoNotOptimize(target.constBits());

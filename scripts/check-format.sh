@@ -7,7 +7,7 @@ cd "$root"
 format=clang-format-14
 command -v "$format" >/dev/null || format=clang-format
 
-mapfile -d '' files < <(find model view session app win web tests bench tools \
+mapfile -d '' files < <(find model view session qt win web tests bench tools \
   \( -name 'build*' -prune \) -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) \
   -print0 2>/dev/null | sort -z)
 

@@ -83,7 +83,7 @@ linux() {
     -DZELLARO_BUILD_BENCH=OFF -DZELLARO_BUILD_TOOLS=OFF >/dev/null
   cmake --build "$build/linux" --parallel "$jobs" --target pzellaro >/dev/null
   start_private_xvfb 0 0 "$build/xvfb-linux.log"
-  env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb "$build/linux/app/pzellaro" >"$build/linux.log" 2>&1 &
+  env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb "$build/linux/qt/pzellaro" >"$build/linux.log" 2>&1 &
   app_pid=$!
   find_window
   # No window manager: the X window is the client area.

@@ -11,7 +11,7 @@ tidy=clang-tidy-14
 command -v "$tidy" >/dev/null || tidy=clang-tidy
 
 # Generated sources (embedded catalogue, Qt's moc files) live in the build folder and are skipped.
-sources="^$root/(model|view|session|app|win|tests|bench|tools)/"
+sources="^$root/(model|view|session|qt|win|tests|bench|tools)/"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -quiet -j "$(nproc)" \

@@ -8,14 +8,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 out=${2:-$build/wayland}
-program=$build/app/pzellaro
-window_test=$build/tests/app/zellaro_window_test
+program=$build/qt/pzellaro
+window_test=$build/tests/qt/zellaro_window_test
 bash "$root/scripts/deps.sh" weston qt6-wayland xvfb xdotool x11-utils imagemagick
 [[ -x $program && -x $window_test ]] || { echo "build first: scripts/build.sh $build"; exit 1; }
 mkdir -p "$out"
 
-bash "$root/tests/app/desktop_smoke.sh" "$program" "$out/desktop" wayland
-bash "$root/tests/wayland/hidpi.sh" "$program" "$out/hidpi"
+bash "$root/tests/qt/desktop_smoke.sh" "$program" "$out/desktop" wayland
+bash "$root/tests/qt/wayland_hidpi.sh" "$program" "$out/hidpi"
 
 # The window tests need a compositor with a seat, so that the window gets the keyboard.
 (
@@ -28,5 +28,5 @@ bash "$root/tests/wayland/hidpi.sh" "$program" "$out/hidpi"
   grep '^Totals' "$out/window-test/output.txt"
 )
 
-bash "$root/tests/wayland/exits.sh" "$program" "$out/exits" "${WAYLAND_ESC_RUNS:-300}" \
+bash "$root/tests/qt/wayland_exits.sh" "$program" "$out/exits" "${WAYLAND_ESC_RUNS:-300}" \
   "${WAYLAND_CLOSE_RUNS:-20}" "${WAYLAND_BATCHES:-4}"

@@ -1,6 +1,6 @@
 # Fails when an icon committed in COMMITTED differs from what the icon tool TOOL draws now, so
 # a change to the drawing cannot ship without its files.
-# cmake -DTOOL=zellaro_icon -DCOMMITTED=app/icon -DOUT=scratch-dir -P CheckCommitted.cmake
+# cmake -DTOOL=zellaro_icon -DCOMMITTED=assets/icon -DOUT=scratch-dir -P CheckCommitted.cmake
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 execute_process(COMMAND "${TOOL}" "${OUT}" RESULT_VARIABLE status)

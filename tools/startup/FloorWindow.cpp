@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     window.activateWindow();
     status = QApplication::exec();
   }
-  // Qt 6.4's Wayland teardown can hang; the game ends the same way (app/ProcessEnd.cpp).
+  // Qt 6.4's Wayland teardown can hang; the game ends the same way (qt/ProcessEnd.cpp).
   if (QGuiApplication::platformName() == QLatin1String("wayland")) {
     std::_Exit(status);
   }

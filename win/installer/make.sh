@@ -25,7 +25,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 # Every input with the same time and mode: the zip and the MSI's cabinet keep both.
 cp "$exe" "$stage/pzellaro.exe"
-cp "$root/app/icon/zellaro.ico" "$stage/zellaro.ico"
+cp "$root/assets/icon/zellaro.ico" "$stage/zellaro.ico"
 # Windows' editors read the texts with CRLF; the BOM tells older ones they are UTF-8.
 to_windows_text() { printf '\357\273\277' && sed 's/$/\r/' "$1"; }
 to_windows_text "$root/LICENSE" >"$stage/LICENSE.txt"

@@ -1,4 +1,4 @@
-#include "app/surface/QtPaintArea.h"
+#include "qt/surface/QtPaintArea.h"
 
 #include <QPoint>
 #include <QRect>
@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 namespace {
 
@@ -257,4 +257,4 @@ QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, 
   return result;
 }
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

@@ -1,14 +1,14 @@
-#include "app/BoardAccessible.h"
+#include "qt/BoardAccessible.h"
 
 #include <QAccessibleActionInterface>
 #include <QWindow>
 #include <cstddef>
 
-#include "app/Uzellaro.h"
+#include "qt/Uzellaro.h"
 #include "session/Texts.h"
 #include "view/BoardView.h"
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 namespace {
 
@@ -296,4 +296,4 @@ void TBoardAccessible::Update(bool focusCursor) {
   }
 }
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

@@ -1,4 +1,4 @@
-#include "app/ProcessEnd.h"
+#include "qt/ProcessEnd.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 // Qt 6.4's Wayland client can hang for good while it disconnects (about 1 exit in 60 here): the
 // main thread waits in ~QWaylandDisplay for an event thread, which waits in
@@ -36,4 +36,4 @@ int EndApplication(int status) {
   std::_Exit(status);
 }
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

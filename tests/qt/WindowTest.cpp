@@ -15,15 +15,15 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 
-#include "app/ProcessEnd.h"
-#include "app/Uzellaro.h"
+#include "qt/ProcessEnd.h"
+#include "qt/Uzellaro.h"
 #include "model/Completion.h"
 #include "session/Texts.h"
 #include "view/BoardView.h"
 
 using zellaro::At;
 using zellaro::TGameState;
-using zellaro::app::Tfzellaro;
+using zellaro::qt::Tfzellaro;
 
 namespace {
 
@@ -950,7 +950,7 @@ int main(int argc, char* argv[]) {
     QTEST_SET_MAIN_SOURCE_PATH
     status = QTest::qExec(&test, argc, argv);
   }
-  return zellaro::app::EndApplication(status);
+  return zellaro::qt::EndApplication(status);
 }
 
 #include "WindowTest.moc"

@@ -8,7 +8,7 @@
 #include "model/GameState.h"
 #include "session/Session.h"
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 class TPaintBox;
 
@@ -77,4 +77,4 @@ class TBoardAccessible final : public QAccessibleWidget, public QAccessibleTable
   int boardSize_ = 0;
 };
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

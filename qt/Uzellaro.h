@@ -18,7 +18,7 @@
 #include "model/GameState.h"
 #include "session/Session.h"
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 // The board size selector: steps with arrows and keys only; nothing can be typed, pasted or
 // dropped into it, but Delete can still empty it.
@@ -156,4 +156,4 @@ class Tfzellaro final : public QMainWindow {
   std::unique_ptr<TShortcutKeyFilter> keyFilter_;
 };
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

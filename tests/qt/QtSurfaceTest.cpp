@@ -16,11 +16,11 @@
 #include <ostream>
 #include <string>
 
-#include "Fixtures.h"
-#include "app/surface/QtPaintArea.h"
+#include "tests/view/Fixtures.h"
+#include "qt/surface/QtPaintArea.h"
 #include "view/BoardView.h"
 
-namespace zellaro::app {
+namespace zellaro::qt {
 namespace {
 
 using view::testing::GameFromCatalogue;
@@ -451,7 +451,7 @@ TEST(HighResolution, SameLayoutAtDoubledDeviceCoordinatesAndSharp) {
 }
 
 }  // namespace
-}  // namespace zellaro::app
+}  // namespace zellaro::qt
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -13,7 +13,7 @@
 #include "view/PenBands.h"
 #include "view/Surface.h"
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 // Draws on a QImage by the pixel rules of a classic Windows canvas: rectangles whose right and
 // bottom are exclusive, thick lines centred on their coordinate, text placed by its top-left
@@ -100,4 +100,4 @@ class QtPaintArea final : public view::IPaintArea {
 [[nodiscard]] QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, int width,
                                       int height, bool showCorrect, qreal devicePixelRatio);
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

@@ -1,4 +1,4 @@
-#include "app/Uzellaro.h"
+#include "qt/Uzellaro.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/BoardAccessible.h"
-#include "app/surface/QtPaintArea.h"
+#include "qt/BoardAccessible.h"
+#include "qt/surface/QtPaintArea.h"
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
@@ -28,7 +28,7 @@ static void InitZellaroResources() {
   Q_INIT_RESOURCE(zellaro);
 }
 
-namespace zellaro::app {
+namespace zellaro::qt {
 
 namespace {
 
@@ -544,4 +544,4 @@ void Tfzellaro::ShowCongratulation() {
   activateWindow();
 }
 
-}  // namespace zellaro::app
+}  // namespace zellaro::qt

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "app/ProcessEnd.h"
-#include "app/Uzellaro.h"
+#include "qt/ProcessEnd.h"
+#include "qt/Uzellaro.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -12,11 +12,11 @@ int main(int argc, char* argv[]) {
 
   int status = 0;
   {
-    zellaro::app::Tfzellaro fzellaro;
+    zellaro::qt::Tfzellaro fzellaro;
     fzellaro.show();
     // Without a window manager nothing else gives the window the keyboard.
     fzellaro.activateWindow();
     status = QApplication::exec();
   }
-  return zellaro::app::EndApplication(status);
+  return zellaro::qt::EndApplication(status);
 }

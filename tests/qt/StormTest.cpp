@@ -28,7 +28,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Uzellaro.h"
+#include "qt/Uzellaro.h"
 #include "model/Catalogue.h"
 #include "model/GameState.h"
 #include "tests/support/LatinSquare.h"
@@ -41,7 +41,7 @@ extern "C" void __sanitizer_set_death_callback(  // NOLINT(bugprone-reserved-ide
 namespace {
 
 using zellaro::TGameState;
-using zellaro::app::Tfzellaro;
+using zellaro::qt::Tfzellaro;
 
 std::size_t Index(int i) {
   return static_cast<std::size_t>(i);
@@ -436,7 +436,7 @@ class TStorm {
 
   // A press of any button anywhere in and around the paint box, a quarter of them doubled.
   std::string Press() {
-    zellaro::app::TPaintBox* box = window_->PBox;
+    zellaro::qt::TPaintBox* box = window_->PBox;
     const TGameState& game = window_->Game();
     const int n = game.BoardSize;
     zellaro::view::TBoardGeometry geometry;
@@ -485,7 +485,7 @@ class TStorm {
   }
 
   std::string Selector() {
-    zellaro::app::TSpinEdit* spin = window_->SpinEdit1;
+    zellaro::qt::TSpinEdit* spin = window_->SpinEdit1;
     switch (Draw(9)) {
       case 0:
       case 1: QTest::keyClick(spin, Qt::Key_Up); return "selector Up";
@@ -524,7 +524,7 @@ class TStorm {
   }
 
   std::string RulesText() {
-    zellaro::app::TMemo* memo = window_->Memo1;
+    zellaro::qt::TMemo* memo = window_->Memo1;
     switch (Draw(4)) {
       case 0: {
         const std::string typed = RandomText(1 + Draw(4));

@@ -14,7 +14,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 here=$(cd "$(dirname "$0")" && pwd)
-entry=$here/../../app/linux/zellaro.desktop
+entry=$here/../../qt/linux/zellaro.desktop
 case $platform in
   xcb) tools=(Xvfb xdotool xwininfo xprop) ;;
   wayland) tools=(Xvfb xdotool weston weston-debug) ;;
