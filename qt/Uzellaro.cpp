@@ -12,9 +12,13 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 #include "qt/BoardAccessible.h"
 #include "qt/surface/QtPaintArea.h"
@@ -49,7 +53,8 @@ bool IsEnterKey(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Holding a spin box arrow steps again after 400 ms, then every 100 ms.
+// A held spin box arrow repeats by the game's rule (TSpinEdit); Qt's own repeat, which stops
+// for good when the pointer leaves the arrow, never starts.
 class TRepeatStyle final : public QProxyStyle {
  public:
   explicit TRepeatStyle(QStyle* base) : QProxyStyle(base) {}
@@ -57,10 +62,7 @@ class TRepeatStyle final : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_SpinBox_ClickAutoRepeatThreshold) {
-      return layout::SpinRepeatDelayMs;
-    }
-    if (hint == SH_SpinBox_ClickAutoRepeatRate) {
-      return layout::SpinRepeatIntervalMs;
+      return std::numeric_limits<int>::max();
     }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
@@ -132,6 +134,10 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   lineEdit()->setAcceptDrops(false);
   // A middle click would paste the X selection into the field.
   lineEdit()->installEventFilter(this);
+  repeatTimer_.setParent(this);
+  repeatTimer_.setObjectName(QStringLiteral("repeat"));
+  repeatTimer_.setSingleShot(true);
+  connect(&repeatTimer_, &QTimer::timeout, this, [this] { RepeatTick(); });
 }
 
 std::string TSpinEdit::ShownText() const {
@@ -146,6 +152,9 @@ int TSpinEdit::BoardValue() const {
 // reads an emptied field as the minimum, so a step starts from there, and the number it puts
 // back is a change the window must hear about even when it equals the last one.
 void TSpinEdit::stepBy(int steps) {
+  if (pressing_) {
+    return;
+  }
   const std::optional<int> target = session::StepSize(ShownText(), steps * singleStep());
   if (!target) {
     return;
@@ -169,28 +178,135 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
   return enabled;
 }
 
-void TSpinEdit::keyPressEvent(QKeyEvent* event) {
-  const bool pasteOrCut = event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-                          (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier);
-  if (pasteOrCut) {
+// Whatever way text came in, the field takes only deletions; see the key and input method
+// handlers for the beep.
+QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
+  const QString shown = lineEdit()->text();
+  if (input != shown && !session::SelectorTakesEdit(shown.toStdString(), input.toStdString())) {
+    return QValidator::Invalid;
+  }
+  return QSpinBox::validate(input, pos);
+}
+
+namespace {
+
+void Refused(session::TTextSource source) {
+  if (session::RefusalBeeps(source)) {
     QApplication::beep();
+  }
+}
+
+}  // namespace
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  const bool paste = event->matches(QKeySequence::Paste) ||
+                     (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier);
+  const bool cut = event->matches(QKeySequence::Cut) ||
+                   (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ShiftModifier);
+  if (paste || cut) {
+    Refused(paste ? session::TTextSource::Pasted : session::TTextSource::Cut);
     return;
   }
   // A modified Enter would make the spin box re-read its text and report a change it never had.
   if (IsEnterKey(event->key())) {
     return;
   }
+  std::optional<session::TSelectorInput> input;
+  switch (event->key()) {
+    case Qt::Key_Up: input = session::TSelectorInput::Up; break;
+    case Qt::Key_Down: input = session::TSelectorInput::Down; break;
+    case Qt::Key_PageUp: input = session::TSelectorInput::PageUp; break;
+    case Qt::Key_PageDown: input = session::TSelectorInput::PageDown; break;
+    default: break;
+  }
+  if (input) {
+    if (const int steps = session::SelectorSteps(*input); steps != 0) {
+      stepBy(steps);
+    }
+    return;
+  }
   // Printable characters are refused; Delete, Backspace and the arrows carry no printable text.
   if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-    QApplication::beep();
+    Refused(session::TTextSource::Typed);
     return;
   }
   QSpinBox::keyPressEvent(event);
 }
 
+void TSpinEdit::wheelEvent(QWheelEvent* event) {
+  const int steps = session::SelectorSteps(event->angleDelta().y() > 0 ? session::TSelectorInput::WheelUp
+                                                                       : session::TSelectorInput::WheelDown);
+  if (steps != 0) {
+    stepBy(steps);
+  }
+  event->accept();
+}
+
+QStyle::SubControl TSpinEdit::ArrowAt(QPoint point) const {
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  const QStyle::SubControl hit = style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, point, this);
+  return hit == QStyle::SC_SpinBoxUp || hit == QStyle::SC_SpinBoxDown ? hit : QStyle::SC_None;
+}
+
+// Qt draws the pressed arrow; the step and its repeat follow the game's rule.
+void TSpinEdit::mousePressEvent(QMouseEvent* event) {
+  const QStyle::SubControl arrow =
+      event->button() == Qt::LeftButton ? ArrowAt(event->position().toPoint()) : QStyle::SC_None;
+  pressing_ = arrow != QStyle::SC_None;
+  QSpinBox::mousePressEvent(event);
+  pressing_ = false;
+  if (arrow != QStyle::SC_None) {
+    heldArrow_ = arrow;
+    Follow(repeat_.Press(arrow == QStyle::SC_SpinBoxUp ? 1 : -1));
+  }
+}
+
+// While an arrow is held Qt hears nothing of the pointer, which would stop it for good.
+void TSpinEdit::mouseMoveEvent(QMouseEvent* event) {
+  if (repeat_.Held()) {
+    repeat_.PointerOver(ArrowAt(event->position().toPoint()) == heldArrow_);
+    event->accept();
+    return;
+  }
+  QSpinBox::mouseMoveEvent(event);
+}
+
+void TSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    LetGoOfArrow();
+  }
+  QSpinBox::mouseReleaseEvent(event);
+}
+
+void TSpinEdit::hideEvent(QHideEvent* event) {
+  LetGoOfArrow();
+  QSpinBox::hideEvent(event);
+}
+
+void TSpinEdit::LetGoOfArrow() {
+  repeat_.End();
+  repeatTimer_.stop();
+  heldArrow_ = QStyle::SC_None;
+}
+
+void TSpinEdit::RepeatTick() {
+  Follow(repeat_.Tick());
+}
+
+void TSpinEdit::Follow(session::TSpinRepeat::TTick tick) {
+  if (tick.Steps != 0) {
+    stepBy(tick.Steps);
+  }
+  if (tick.NextMs) {
+    repeatTimer_.start(*tick.NextMs);
+  }
+}
+
 // Leaving the field would put the last valid number back; an emptied field stays empty, so a
 // click on "Neues Spiel" reads it as the minimum just as Enter does.
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  LetGoOfArrow();
   const bool wasEmpty = lineEdit()->text().isEmpty();
   QSpinBox::focusOutEvent(event);
   if (wasEmpty) {
@@ -199,6 +315,14 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
+  // An input method's text is refused like typed text, and its composition is never shown.
+  if (watched == lineEdit() && event->type() == QEvent::InputMethod) {
+    const auto* input = static_cast<QInputMethodEvent*>(event);
+    if (!input->commitString().isEmpty()) {
+      Refused(session::TTextSource::Composed);
+    }
+    return !input->commitString().isEmpty() || !input->preeditString().isEmpty();
+  }
   if (watched == lineEdit() &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
        event->type() == QEvent::MouseButtonDblClick)) {
@@ -219,7 +343,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   // Like the panel it sits on: no frame, no scroll bars; the wheel still scrolls.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  document()->setDocumentMargin(2);
+  document()->setDocumentMargin(layout::Memo1TextMargin);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Base, kPanelGrey);
   setPalette(palette);
@@ -237,12 +361,7 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) {
     return;
   }
-  QString text = source->text();
-  for (const QChar breakChar :
-       {QChar('\r'), QChar('\n'), QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator)}) {
-    text.replace(breakChar, QLatin1Char(' '));
-  }
-  insertPlainText(text);
+  insertPlainText(Text(texts::OnOneLine(source->text().toStdString())));
 }
 
 // ---- Paint area ----
@@ -260,7 +379,7 @@ void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown) {
-    OnMouseDown(event->position().toPoint());
+    OnMouseDown(event->position());
   }
 }
 
@@ -339,7 +458,10 @@ Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
   if (const QScreen* screen = this->screen(); screen != nullptr) {
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    const QRect area = screen->availableGeometry();
+    const layout::TRect placed =
+        layout::CentredOn({area.x(), area.y(), area.width(), area.height()}, width(), height());
+    move(placed.Left, placed.Top);
   }
   FormCreate();
 }
@@ -416,7 +538,7 @@ void Tfzellaro::ConnectEvents() {
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Checkbox1, &QCheckBox::toggled, this, [this] { Checkbox1Click(); });
   PBox->OnPaint = [this] { PBoxPaint(); };
-  PBox->OnMouseDown = [this](QPoint position) { PBoxMouseDown(position); };
+  PBox->OnMouseDown = [this](QPointF position) { PBoxMouseDown(position); };
   PBox->OnKey = [this](session::TBoardKey key) { PBoxKey(key); };
   PBox->OnFocus = [this](bool focused) { PBoxFocus(focused); };
   PBox->OnPress = [this](TCell cell) { PBoxPress(cell); };
@@ -448,8 +570,12 @@ void Tfzellaro::showEvent(QShowEvent* event) {
 
 void Tfzellaro::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    FormActivate();
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      FormActivate();
+    } else {
+      SpinEdit1->LetGoOfArrow();
+    }
   }
   // Qt 6.4 draws its own frame under Wayland with a maximise button the window's flags do not
   // have; the window has one size, so a maximised state is taken back at once.
@@ -477,7 +603,7 @@ void Tfzellaro::Checkbox1Click() {
   Follow(session_->SetHighlight(Checkbox1->isChecked()));
 }
 
-void Tfzellaro::PBoxMouseDown(QPoint position) {
+void Tfzellaro::PBoxMouseDown(QPointF position) {
   Follow(session_->Click(position.x(), position.y(), PBox->width(), PBox->height()));
 }
 

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include "model/GameState.h"
 #include "session/Session.h"
+#include "session/SizeSelector.h"
 
 namespace zellaro::qt {
 
@@ -32,12 +35,32 @@ class TSpinEdit final : public QSpinBox {
   [[nodiscard]] std::string ShownText() const;
 
   void stepBy(int steps) override;
+  // Ends a held arrow: the window lost the focus or was hidden.
+  void LetGoOfArrow();
 
  protected:
   [[nodiscard]] StepEnabled stepEnabled() const override;
+  QValidator::State validate(QString& input, int& pos) const override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The arrow under the point, or SC_None.
+  [[nodiscard]] QStyle::SubControl ArrowAt(QPoint point) const;
+  void RepeatTick();
+  void Follow(session::TSpinRepeat::TTick tick);
+
+  session::TSpinRepeat repeat_;
+  QStyle::SubControl heldArrow_ = QStyle::SC_None;
+  QTimer repeatTimer_;
+  // While Qt handles the press of an arrow, whose step the repeat makes instead.
+  bool pressing_ = false;
 };
 
 // The rules text: editable, but a line break can neither be typed nor pasted.
@@ -59,7 +82,7 @@ class TPaintBox final : public QWidget {
   explicit TPaintBox(QWidget* parent);
 
   std::function<void()> OnPaint;
-  std::function<void(QPoint)> OnMouseDown;
+  std::function<void(QPointF)> OnMouseDown;
   std::function<void(session::TBoardKey)> OnKey;
   std::function<void(bool)> OnFocus;
   // An assistive technology's press on a cell.
@@ -116,7 +139,7 @@ class Tfzellaro final : public QMainWindow {
   void Button1Click();
   void Checkbox1Click();
   void PBoxPaint();
-  void PBoxMouseDown(QPoint position);
+  void PBoxMouseDown(QPointF position);
   void PBoxKey(session::TBoardKey key);
   void PBoxFocus(bool focused);
   void PBoxPress(TCell cell);

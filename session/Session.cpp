@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/Actions.h"
@@ -47,9 +48,17 @@ TAfter TSession::NewGame(int boardSize) {
   return AfterPlayerAction();
 }
 
-TAfter TSession::Click(int x, int y, int w, int h) {
+int BoardPixel(double position) {
+  // Far outside any paint area, and NaN, land in the margin.
+  if (!(position > -1e6 && position < 1e6)) {
+    return -1;
+  }
+  return static_cast<int>(std::floor(position));
+}
+
+TAfter TSession::Click(double x, double y, int w, int h) {
   hinted_.reset();
-  if (const auto cell = view::HitTest(geometry_, game_.BoardSize, x, y, w, h)) {
+  if (const auto cell = view::HitTest(geometry_, game_.BoardSize, BoardPixel(x), BoardPixel(y), w, h)) {
     CycleCell(game_, cell->X, cell->Y);
     cursor_ = *cell;
   }

@@ -23,6 +23,10 @@ enum class TAfter {
                           // congratulation and report CongratulationClosed() when it is dismissed
 };
 
+// The paint area's pixel a pointer position lies in: the one it falls inside, whatever the
+// screen's scale, so a click on a cell's edge goes to the same cell on every frontend.
+[[nodiscard]] int BoardPixel(double position);
+
 // The keys the board takes while it has the keyboard focus. The cursor is the accessible form of
 // the click: Press steps the cursor's cell exactly as a click on it would.
 enum class TBoardKey { Left, Right, Up, Down, Press };
@@ -51,8 +55,9 @@ class TSession final {
   // becomes a size.
   TAfter NewGameFromSelector(std::string_view selectorText);
   // A mouse button went down at (x, y) in a paint area of w x h: the cell there, if any, steps on.
+  // x and y are in the area's pixels, as finely as the toolkit tells them; see BoardPixel().
   // A click in the margin changes nothing but is still answered with a redraw.
-  TAfter Click(int x, int y, int w, int h);
+  TAfter Click(double x, double y, int w, int h);
   // Fills one empty or wrong cell, if two or more are left; HintedCell() tells which.
   TAfter Hint();
   // An assistive technology pressed cell (x, y): it steps as a click on it would, and the

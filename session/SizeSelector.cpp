@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "model/GameState.h"
+#include "session/WindowLayout.h"
 
 namespace zellaro::session {
 
@@ -49,6 +50,44 @@ bool SelectorTakesEdit(std::string_view before, std::string_view after) {
   const auto prefix = static_cast<std::size_t>(
       std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin());
   return before.ends_with(after.substr(prefix));
+}
+
+bool RefusalBeeps(TTextSource source) {
+  return source == TTextSource::Typed || source == TTextSource::Composed;
+}
+
+int SelectorSteps(TSelectorInput input) {
+  switch (input) {
+    case TSelectorInput::Up: return 1;
+    case TSelectorInput::Down: return -1;
+    case TSelectorInput::PageUp:
+    case TSelectorInput::PageDown:
+    case TSelectorInput::WheelUp:
+    case TSelectorInput::WheelDown: return 0;
+  }
+  return 0;
+}
+
+TSpinRepeat::TTick TSpinRepeat::Press(int steps) {
+  steps_ = steps;
+  over_ = true;
+  return {steps_, layout::SpinRepeatDelayMs};
+}
+
+void TSpinRepeat::PointerOver(bool over) {
+  over_ = over;
+}
+
+TSpinRepeat::TTick TSpinRepeat::Tick() {
+  if (!Held()) {
+    return {};
+  }
+  return {over_ ? steps_ : 0, layout::SpinRepeatIntervalMs};
+}
+
+void TSpinRepeat::End() {
+  steps_ = 0;
+  over_ = false;
 }
 
 }  // namespace zellaro::session

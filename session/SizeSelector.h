@@ -22,4 +22,37 @@ inline constexpr int SizeSelectorStart = 6;
 // (input method) text is refused, whatever way it came in.
 [[nodiscard]] bool SelectorTakesEdit(std::string_view before, std::string_view after);
 
+// Where refused text came from. Typed characters, an input method's among them, are refused with
+// a beep; pasted, dropped and cut text is ignored without one.
+enum class TTextSource { Typed, Composed, Pasted, Dropped, Cut };
+[[nodiscard]] bool RefusalBeeps(TTextSource source);
+
+// The keys and gestures a frontend may see on the selector. Only the arrows step it; PageUp,
+// PageDown and the wheel, which toolkits make step by ten or by one, do nothing.
+enum class TSelectorInput { Up, Down, PageUp, PageDown, WheelUp, WheelDown };
+// The steps the input makes (+1 or -1), or 0.
+[[nodiscard]] int SelectorSteps(TSelectorInput input);
+
+// A held selector arrow. The press steps at once; the frontend then runs one timer for the
+// delay the press returns and asks Tick() each time it fires. While the pointer is off the arrow
+// the ticks step nothing, and they step again when it comes back. Release, lost capture, lost
+// focus and a hidden window all end it.
+class TSpinRepeat final {
+ public:
+  struct TTick {
+    int Steps = 0;              // to make now: the arrow's, or 0
+    std::optional<int> NextMs;  // when to tick again; none once the arrow is let go
+  };
+  // An arrow was pressed (steps +1 or -1): returns the steps to make now and when to tick.
+  TTick Press(int steps);
+  void PointerOver(bool over);
+  TTick Tick();
+  void End();
+  [[nodiscard]] bool Held() const { return steps_ != 0; }
+
+ private:
+  int steps_ = 0;
+  bool over_ = false;
+};
+
 }  // namespace zellaro::session

@@ -29,4 +29,26 @@ std::string CellName(const TGameState& game, TCell cell, bool highlight) {
   return name;
 }
 
+std::string OnOneLine(std::string_view text) {
+  constexpr std::string_view kLineSeparator = "\u2028";
+  constexpr std::string_view kParagraphSeparator = "\u2029";
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("\r\n")) {
+      line += ' ';
+      ++i;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      line += ' ';
+    } else if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
+      line += ' ';
+      i += kLineSeparator.size() - 1;
+    } else {
+      line += text[i];
+    }
+  }
+  return line;
+}
+
 }  // namespace zellaro::session::texts

@@ -69,4 +69,8 @@ inline std::string RulesText(std::string_view lineBreak) {
 // as drawn; "richtig" stands for the yellow box and comes only while highlight is on.
 [[nodiscard]] std::string CellName(const TGameState& game, TCell cell, bool highlight);
 
+// Text pasted or dropped into the rules, kept on the line it goes into: every line break
+// (CR LF, CR, LF, and Unicode's line and paragraph separators) becomes one blank. UTF-8 in and out.
+[[nodiscard]] std::string OnOneLine(std::string_view text);
+
 }  // namespace zellaro::session::texts

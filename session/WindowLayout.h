@@ -29,6 +29,9 @@ inline constexpr TRect Memo1{8, 128, 177, 305};
 inline constexpr TRect Button1{40, 436, 113, 25};
 inline constexpr TRect Checkbox1{32, 472, 137, 17};
 
+// The rules text keeps this much room between its text and its edges.
+inline constexpr int Memo1TextMargin = 2;
+
 inline constexpr view::TColor PanelGrey{240, 240, 240};
 inline constexpr int FontPixelHeight = 12;  // "Verdana"
 inline constexpr std::string_view FontFace = "Verdana";
@@ -36,5 +39,15 @@ inline constexpr std::string_view FontFace = "Verdana";
 // Holding a selector arrow steps again after this delay, then at this interval.
 inline constexpr int SpinRepeatDelayMs = 400;
 inline constexpr int SpinRepeatIntervalMs = 100;
+
+// Where a window of width x height opens: centred on the work area, the screen without the task
+// bar and panels, so that none of it starts hidden under them. A window larger than the area
+// starts at its top left corner, so its caption can always be reached.
+constexpr TRect CentredOn(const TRect& area, int width, int height) {
+  const auto start = [](int from, int room, int size) {
+    return room > size ? from + (room - size) / 2 : from;
+  };
+  return {start(area.Left, area.Width, width), start(area.Top, area.Height, height), width, height};
+}
 
 }  // namespace zellaro::session::layout

@@ -16,8 +16,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/view/Fixtures.h"
 #include "qt/surface/QtPaintArea.h"
+#include "tests/view/Fixtures.h"
 #include "view/BoardView.h"
 
 namespace zellaro::qt {

@@ -28,9 +28,9 @@
 #include <tuple>
 #include <vector>
 
-#include "qt/Uzellaro.h"
 #include "model/Catalogue.h"
 #include "model/GameState.h"
+#include "qt/Uzellaro.h"
 #include "tests/support/LatinSquare.h"
 #include "view/BoardView.h"
 

@@ -15,9 +15,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 
+#include "model/Completion.h"
 #include "qt/ProcessEnd.h"
 #include "qt/Uzellaro.h"
-#include "model/Completion.h"
 #include "session/Texts.h"
 #include "view/BoardView.h"
 
@@ -314,7 +314,7 @@ class WindowTest : public QObject {
     QApplication::clipboard()->setText("eins\nzwei\r\ndrei");
     QTest::mouseClick(w.Memo1->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
     QTest::keyClick(w.Memo1, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(w.Memo1->toPlainText().contains("eins zwei  drei"));
+    QVERIFY(w.Memo1->toPlainText().contains("eins zwei drei"));
     QCOMPARE(w.Memo1->toPlainText().count('\n'), lines);
   }
 
@@ -378,8 +378,100 @@ class WindowTest : public QObject {
     QTest::mouseClick(w.SpinEdit1, Qt::LeftButton, {}, up.center());
     QCOMPARE(w.SpinEdit1->value(), 7);
     QCOMPARE(w.Game().BoardSize, 7);
-    QCOMPARE(w.SpinEdit1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold), 400);
-    QCOMPARE(w.SpinEdit1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate), 100);
+  }
+
+  // Held, the arrow steps after 400 ms and then every 100 ms; off the arrow it pauses, back on it
+  // it goes on, and it ends when the button is let go or the window loses the focus. The waits
+  // only ever ask for steps that must come, or check that none came while none may.
+  void sizeSelectorHeldArrowRepeats() {
+    Tfzellaro& w = Open();
+    w.SpinEdit1->setValue(3);
+    QStyleOptionSpinBox option;
+    option.initFrom(w.SpinEdit1);
+    option.subControls = QStyle::SC_SpinBoxUp;
+    const QPoint up = w.SpinEdit1->style()
+                          ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, w.SpinEdit1)
+                          .center();
+    auto* timer = w.SpinEdit1->findChild<QTimer*>("repeat");
+    QVERIFY(timer != nullptr);
+    const auto move = [&w](QPoint to) {
+      QMouseEvent moved(QEvent::MouseMove, to, w.SpinEdit1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                        {});
+      QApplication::sendEvent(w.SpinEdit1, &moved);
+    };
+    QTest::mousePress(w.SpinEdit1, Qt::LeftButton, {}, up);
+    QCOMPARE(w.SpinEdit1->value(), 4);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 400);
+    QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), 5, 5000);
+    QCOMPARE(timer->interval(), 100);
+    QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), 6, 5000);
+    move(QPoint(2, 2));  // off the arrows, in the field
+    const int paused = w.SpinEdit1->value();
+    QTest::qWait(350);
+    QCOMPARE(w.SpinEdit1->value(), paused);
+    QVERIFY(timer->isActive());
+    move(up);
+    QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), paused + 1, 5000);
+    QTest::mouseRelease(w.SpinEdit1, Qt::LeftButton, {}, up);
+    QVERIFY(!timer->isActive());
+    const int released = w.SpinEdit1->value();
+    QTest::qWait(250);
+    QCOMPARE(w.SpinEdit1->value(), released);
+    QCOMPARE(w.Game().BoardSize, released);
+
+    w.SpinEdit1->setValue(3);
+    QTest::mousePress(w.SpinEdit1, Qt::LeftButton, {}, up);
+    QVERIFY(timer->isActive());
+    w.Button2->setFocus();  // a lost focus lets go as a release does
+    QVERIFY(!timer->isActive());
+    QTest::mouseRelease(w.SpinEdit1, Qt::LeftButton, {}, up);
+    QCOMPARE(w.SpinEdit1->value(), 4);
+  }
+
+  // Only the arrows and Up and Down step the selector: PageUp, PageDown and the wheel do nothing.
+  void sizeSelectorIgnoresPageKeysAndWheel_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("wheel");
+    QTest::newRow("pageUp") << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("pageDown") << int(Qt::Key_PageDown) << 0;
+    QTest::newRow("wheelUp") << 0 << 120;
+    QTest::newRow("wheelDown") << 0 << -120;
+  }
+
+  void sizeSelectorIgnoresPageKeysAndWheel() {
+    QFETCH(int, key);
+    QFETCH(int, wheel);
+    Tfzellaro& w = Open();
+    PutSentinel(w);
+    w.SpinEdit1->setFocus();
+    if (key != 0) {
+      QTest::keyClick(w.SpinEdit1, Qt::Key(key));
+    } else {
+      const QPointF at(10, 10);
+      QWheelEvent turned(at, w.SpinEdit1->mapToGlobal(at), {}, QPoint(0, wheel), Qt::NoButton, {},
+                         Qt::NoScrollPhase, false);
+      QApplication::sendEvent(w.SpinEdit1, &turned);
+    }
+    QCOMPARE(w.SpinEdit1->text(), QString("6"));
+    QVERIFY(SentinelKept(w));
+  }
+
+  // An input method's text is refused like typed text.
+  void sizeSelectorRefusesComposedText() {
+    Tfzellaro& w = Open();
+    PutSentinel(w);
+    w.SpinEdit1->setFocus();
+    w.SpinEdit1->findChild<QLineEdit*>()->selectAll();
+    auto* field = w.SpinEdit1->findChild<QLineEdit*>();
+    QInputMethodEvent composing(QStringLiteral("4"), {});
+    QApplication::sendEvent(field, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("4"));
+    QApplication::sendEvent(field, &committed);
+    QCOMPARE(w.SpinEdit1->text(), QString("6"));
+    QTest::keyClick(w.SpinEdit1, Qt::Key_Return);
+    QCOMPARE(w.Game().BoardSize, 6);
   }
 
   void sizeSelectorRefusesInput_data() {
@@ -447,7 +539,6 @@ class WindowTest : public QObject {
     QTest::addColumn<int>("size");
     QTest::newRow("up") << false << int(Qt::Key_Up) << 4;
     QTest::newRow("down") << false << int(Qt::Key_Down) << 3;
-    QTest::newRow("pageUp") << false << int(Qt::Key_PageUp) << 8;
     QTest::newRow("upAfterAGameOfThree") << true << int(Qt::Key_Up) << 4;
     QTest::newRow("downAfterAGameOfThree") << true << int(Qt::Key_Down) << 3;
   }

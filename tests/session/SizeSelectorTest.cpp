@@ -1,4 +1,5 @@
 #include "session/SizeSelector.h"
+#include "session/WindowLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,77 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                       EditCase{"ShorterButNotADeletion", "678", "76", false}),
     [](const ::testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
+
+TEST(SizeSelector, OnlyTheArrowKeysStep) {
+  EXPECT_EQ(SelectorSteps(TSelectorInput::Up), 1);
+  EXPECT_EQ(SelectorSteps(TSelectorInput::Down), -1);
+  for (const TSelectorInput other : {TSelectorInput::PageUp, TSelectorInput::PageDown,
+                                     TSelectorInput::WheelUp, TSelectorInput::WheelDown}) {
+    EXPECT_EQ(SelectorSteps(other), 0) << static_cast<int>(other);
+  }
+}
+
+TEST(SizeSelector, TypedTextBeepsOtherRefusalsAreSilent) {
+  EXPECT_TRUE(RefusalBeeps(TTextSource::Typed));
+  EXPECT_TRUE(RefusalBeeps(TTextSource::Composed));
+  EXPECT_FALSE(RefusalBeeps(TTextSource::Pasted));
+  EXPECT_FALSE(RefusalBeeps(TTextSource::Dropped));
+  EXPECT_FALSE(RefusalBeeps(TTextSource::Cut));
+}
+
+// A held arrow, driven as a frontend drives it: each letter is an event, and the steps made and
+// the next timer are read after each. P = press (up), T = the timer fired, O = pointer off the
+// arrow, B = back on it, E = released, lost capture, lost focus or hidden.
+struct RepeatCase {
+  const char* name;
+  const char* events;
+  const char* steps;  // one digit per event: the steps made then
+  const char* timer;  // per event: d = the delay is next, i = the interval, - = no timer
+};
+
+class HeldArrow : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(HeldArrow, StepsOnlyWhileHeldOverTheArrow) {
+  TSpinRepeat repeat;
+  std::string steps;
+  std::string timer;
+  std::optional<int> pending;
+  for (const char event : std::string(GetParam().events)) {
+    TSpinRepeat::TTick tick;
+    switch (event) {
+      case 'P': tick = repeat.Press(1); break;
+      case 'T': tick = repeat.Tick(); break;
+      case 'O':
+        repeat.PointerOver(false);
+        tick.NextMs = pending;
+        break;
+      case 'B':
+        repeat.PointerOver(true);
+        tick.NextMs = pending;
+        break;
+      case 'E': repeat.End(); break;
+      default: FAIL() << event;
+    }
+    pending = tick.NextMs;
+    steps += static_cast<char>('0' + tick.Steps);
+    timer += !tick.NextMs                                   ? '-'
+             : *tick.NextMs == layout::SpinRepeatDelayMs    ? 'd'
+             : *tick.NextMs == layout::SpinRepeatIntervalMs ? 'i'
+                                                            : '?';
+  }
+  EXPECT_EQ(steps, GetParam().steps);
+  EXPECT_EQ(timer, GetParam().timer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SizeSelector, HeldArrow,
+    ::testing::Values(RepeatCase{"PressStepsThenDelayThenInterval", "PTTT", "1111", "diii"},
+                      RepeatCase{"ReleaseEndsIt", "PTET", "1100", "di--"},
+                      RepeatCase{"OffTheArrowPausesBackResumes", "PTOTTBT", "1100001", "diiiiii"},
+                      RepeatCase{"EndedWhileOffStaysEnded", "POETBT", "100000", "dd----"},
+                      RepeatCase{"APressAfterTheEndStartsAgain", "PETPT", "10011", "d--di"},
+                      RepeatCase{"TicksWithoutAPressDoNothing", "TBT", "000", "---"}),
+    [](const ::testing::TestParamInfo<RepeatCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zellaro::session
