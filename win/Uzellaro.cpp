@@ -83,14 +83,7 @@ void PasteOnOneLine(HWND edit) {
     }
   }
   CloseClipboard();
-  std::wstring flat;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') {
-      continue;
-    }
-    flat += (c == L'\r' || c == L'\n' || c == 0x2028 || c == 0x2029) ? L' ' : c;
-  }
+  const std::wstring flat = Widen(session::texts::OnOneLine(Narrow(text)));
   SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(flat.c_str()));
 }
 
@@ -235,10 +228,10 @@ void Tfzellaro::PBoxPaint() {
 void Tfzellaro::PBoxMouseDown(int x, int y) {
   RECT client;
   GetClientRect(PBox, &client);
-  const auto logical = [this](LONG device) {
-    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi_);
-  };
-  Do(session_->Click(logical(x), logical(y), logical(client.right), logical(client.bottom)));
+  // The area's size as the paint handler gives it; the position as finely as it is known.
+  const auto logical = [this](int device) { return device * double{USER_DEFAULT_SCREEN_DPI} / dpi_; };
+  Do(session_->Click(logical(x), logical(y), MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_),
+                     MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_)));
 }
 
 void Tfzellaro::PBoxKey(session::TBoardKey key) {
@@ -278,6 +271,37 @@ void Tfzellaro::SpinEdit1Step(int steps) {
   if (const std::optional<int> next = session::StepSize(SpinEdit1Text(), steps)) {
     SetWindowTextW(SpinEdit1, std::to_wstring(*next).c_str());
     Button2Click();
+  }
+}
+
+// Whatever got into the field past the key handlers (an input method's text, above all) is put
+// back to the text last taken; only deletions are taken.
+void Tfzellaro::SpinEdit1Change() {
+  const std::wstring shown = Widen(SpinEdit1Text());
+  if (shown == spinTaken_ || session::SelectorTakesEdit(Narrow(spinTaken_), Narrow(shown))) {
+    spinTaken_ = shown;
+    return;
+  }
+  SetWindowTextW(SpinEdit1, spinTaken_.c_str());
+  SendMessageW(SpinEdit1, EM_SETSEL, static_cast<WPARAM>(spinTaken_.size()),
+               static_cast<LPARAM>(spinTaken_.size()));
+}
+
+void Tfzellaro::SpinRepeatFollow(session::TSpinRepeat::TTick tick) {
+  if (tick.Steps != 0) {
+    SpinEdit1Step(tick.Steps);
+  }
+  if (tick.NextMs) {
+    SetTimer(UpDown1, kSpinRepeatTimer, static_cast<UINT>(*tick.NextMs), nullptr);
+  } else {
+    KillTimer(UpDown1, kSpinRepeatTimer);
+  }
+}
+
+void Tfzellaro::SpinRepeatEnd() {
+  spinRepeat_.End();
+  if (UpDown1 != nullptr) {
+    KillTimer(UpDown1, kSpinRepeatTimer);
   }
 }
 
@@ -328,10 +352,10 @@ void Tfzellaro::CreateControls() {
   // Right before the field it names: assistive technology takes a field's name from there.
   Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
   // The arrows sit inside the field's border, as one 49 x 23 control.
-  SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, std::to_wstring(session::SizeSelectorStart),
+  spinTaken_ = std::to_wstring(session::SizeSelectorStart);
+  SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, spinTaken_,
                      ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
-  UpDown1 =
-      create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_ARROWKEYS | UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
+  UpDown1 = create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
   SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
   // After the panel's controls in the tab order; a click does not focus it.
   PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, Handle,
@@ -374,8 +398,12 @@ void Tfzellaro::LayoutControls() {
   MoveWindow(UpDown1, field.right - arrowsWidth, field.top, arrowsWidth, field.bottom - field.top, TRUE);
   SetWindowPos(UpDown1, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(SpinEdit1, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, arrowsWidth));
-  // The memo's text runs from its very edge, as on a borderless memo.
-  SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  const int margin = Scaled(layout::Memo1TextMargin);
+  SendMessageW(Memo1, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+  RECT text;
+  SendMessageW(Memo1, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+  text.top += margin;
+  SendMessageW(Memo1, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
 
   RECT frame{0, 0, layout::ClientWidth, layout::ClientHeight};
   frame.right = Scaled(frame.right);
@@ -386,10 +414,10 @@ void Tfzellaro::LayoutControls() {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromWindow(Handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& screen = monitor.rcMonitor;
-  SetWindowPos(Handle, nullptr, screen.left + (screen.right - screen.left - width) / 2,
-               screen.top + (screen.bottom - screen.top - height) / 2, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT& work = monitor.rcWork;
+  const layout::TRect placed =
+      layout::CentredOn({work.left, work.top, work.right - work.left, work.bottom - work.top}, width, height);
+  SetWindowPos(Handle, nullptr, placed.Left, placed.Top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Tfzellaro::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -419,10 +447,13 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW:
       if (wParam != FALSE) {
         FormShow();
+      } else {
+        SpinRepeatEnd();
       }
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
+        SpinRepeatEnd();
         if (const HWND focus = GetFocus(); focus != nullptr && IsChild(Handle, focus)) {
           lastFocus_ = focus;
         }
@@ -442,12 +473,19 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Checkbox1Click();
           }
           return 0;
+        case kIdSpinEdit1:
+          if (HIWORD(wParam) == EN_CHANGE) {
+            SpinEdit1Change();
+          }
+          return 0;
         default: return 0;
       }
     case WM_NOTIFY:
       if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
           header->hwndFrom == UpDown1 && header->code == UDN_DELTAPOS) {
-        SpinEdit1Step(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+        if (!arrowPressing_) {
+          SpinEdit1Step(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
+        }
         return TRUE;  // the control's own position stays where it is
       }
       return 0;
@@ -560,12 +598,24 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Nothing can be typed, pasted or cut into the size selector; Delete and Backspace still work.
 LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR /*id*/, DWORD_PTR /*self*/) {
+                                         UINT_PTR /*id*/, DWORD_PTR self) {
+  auto* form = reinterpret_cast<Tfzellaro*>(self);
+  const auto refuse = [](session::TTextSource source) {
+    if (session::RefusalBeeps(source)) {
+      MessageBeep(MB_OK);
+    }
+    return LRESULT{0};
+  };
+  const auto selector = [form](session::TSelectorInput input) {
+    if (const int steps = session::SelectorSteps(input); steps != 0) {
+      form->SpinEdit1Step(steps);
+    }
+    return LRESULT{0};
+  };
   switch (message) {
     case WM_CHAR:
       if (wParam >= 0x20) {
-        MessageBeep(MB_OK);
-        return 0;
+        return refuse(session::TTextSource::Typed);
       }
       // Backspace, and Ctrl+A and Ctrl+C, which change nothing; the rest (Ctrl+V, Ctrl+X,
       // line breaks) would.
@@ -573,12 +623,26 @@ LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wPara
         break;
       }
       return 0;
-    case WM_PASTE:
-    case WM_CUT: return 0;
+    // Text the program sets is taken as it is; only what the player does is filtered.
+    case WM_SETTEXT: form->spinTaken_ = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L""; break;
+    case WM_PASTE: return refuse(session::TTextSource::Pasted);
+    case WM_CUT: return refuse(session::TTextSource::Cut);
+    // An input method's result; what still gets in is put back on EN_CHANGE.
+    case WM_IME_CHAR: return refuse(session::TTextSource::Composed);
+    case WM_MOUSEWHEEL:
+      return selector(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? session::TSelectorInput::WheelUp
+                                                         : session::TSelectorInput::WheelDown);
     case WM_KEYDOWN:
       // The edit pastes on Shift+Insert and cuts on Shift+Delete without a WM_PASTE or WM_CUT.
       if ((wParam == VK_INSERT || wParam == VK_DELETE) && ShiftDown()) {
-        return 0;
+        return refuse(wParam == VK_INSERT ? session::TTextSource::Pasted : session::TTextSource::Cut);
+      }
+      switch (wParam) {
+        case VK_UP: return selector(session::TSelectorInput::Up);
+        case VK_DOWN: return selector(session::TSelectorInput::Down);
+        case VK_PRIOR: return selector(session::TSelectorInput::PageUp);
+        case VK_NEXT: return selector(session::TSelectorInput::PageDown);
+        default: break;
       }
       break;
     default: break;
@@ -586,49 +650,41 @@ LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wPara
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
-// The arrows repeat after 400 ms and then every 100 ms while held; the control's own timers,
-// which repeat at other rates and speed up, are kept from it.
+// A held arrow repeats by the game's rule; the control's own timers, which repeat at other
+// rates and speed up, are kept from it.
 LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR /*id*/, DWORD_PTR self) {
   auto* form = reinterpret_cast<Tfzellaro*>(self);
-  const auto armHalf = [window](int steps) {
-    RECT half;
-    GetClientRect(window, &half);
-    const LONG middle = (half.top + half.bottom) / 2;
-    (steps > 0 ? half.bottom : half.top) = middle;
-    return half;
+  const auto upperHalf = [window](POINT point) {
+    RECT client;
+    GetClientRect(window, &client);
+    return point.y < (client.top + client.bottom) / 2;
   };
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      form->arrowPressing_ = true;
       const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-      RECT client;
-      GetClientRect(window, &client);
-      form->spinRepeatSteps_ = GET_Y_LPARAM(lParam) < (client.top + client.bottom) / 2 ? 1 : -1;
-      SetTimer(window, kSpinRepeatTimer, static_cast<UINT>(layout::SpinRepeatDelayMs), nullptr);
+      form->arrowPressing_ = false;
+      form->heldUpper_ = upperHalf({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      form->SpinRepeatFollow(form->spinRepeat_.Press(form->heldUpper_ ? 1 : -1));
       return result;
     }
     case WM_TIMER:
-      if (wParam != kSpinRepeatTimer) {
-        return 0;
-      }
-      if (form->spinRepeatSteps_ != 0) {
+      if (wParam == kSpinRepeatTimer && form->spinRepeat_.Held()) {
         POINT cursor;
         GetCursorPos(&cursor);
         ScreenToClient(window, &cursor);
-        const RECT half = armHalf(form->spinRepeatSteps_);
-        if (PtInRect(&half, cursor) != 0) {
-          form->SpinEdit1Step(form->spinRepeatSteps_);
-        }
-        SetTimer(window, kSpinRepeatTimer, static_cast<UINT>(layout::SpinRepeatIntervalMs), nullptr);
+        RECT client;
+        GetClientRect(window, &client);
+        form->spinRepeat_.PointerOver(PtInRect(&client, cursor) != 0 &&
+                                      upperHalf(cursor) == form->heldUpper_);
+        form->SpinRepeatFollow(form->spinRepeat_.Tick());
       }
       return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-    case WM_CANCELMODE:
-      form->spinRepeatSteps_ = 0;
-      KillTimer(window, kSpinRepeatTimer);
-      break;
+    case WM_CANCELMODE: form->SpinRepeatEnd(); break;
     default: break;
   }
   return DefSubclassProc(window, message, wParam, lParam);

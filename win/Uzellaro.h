@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "session/Session.h"
+#include "session/SizeSelector.h"
 #include "win/BoardAccessible.h"
 #include "win/surface/GdiPaintArea.h"
 
@@ -58,6 +59,9 @@ class Tfzellaro final {
   void PBoxPress(TCell cell);
   // An arrow or the Up or Down key of SpinEdit1, `steps` in the direction of the arrow.
   void SpinEdit1Step(int steps);
+  void SpinEdit1Change();
+  void SpinRepeatFollow(session::TSpinRepeat::TTick tick);
+  void SpinRepeatEnd();
 
   HWND Handle = nullptr;
   HACCEL MM1 = nullptr;
@@ -104,7 +108,11 @@ class Tfzellaro final {
   TGdiObject<HFONT> font_;
   TGdiObject<HBRUSH> panelBrush_;
   HWND lastFocus_ = nullptr;
-  int spinRepeatSteps_ = 0;                 // the held arrow of UpDown1, 0 when none is held
+  session::TSpinRepeat spinRepeat_;  // the held arrow of UpDown1
+  bool arrowPressing_ = false;
+  bool heldUpper_ =
+      false;  // which arrow is held              // while UpDown1 handles a press whose step the repeat makes
+  std::wstring spinTaken_;                  // SpinEdit1's text as last taken
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
   session::TCellNamesTold cellNames_;
 };

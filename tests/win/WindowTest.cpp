@@ -109,13 +109,17 @@ TEST_F(WindowFixture, RunsAtTheDpiTheRunAsksFor) {
   EXPECT_EQ(window_->Dpi(), std::atoi(expected));
 }
 
-TEST_F(WindowFixture, CentredOnTheScreen) {
+TEST_F(WindowFixture, CentredOnTheWorkArea) {
   const RECT& frame = placed_;
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromWindow(window_->Handle, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  EXPECT_NEAR(frame.left + frame.right, monitor.rcMonitor.left + monitor.rcMonitor.right, 1);
-  EXPECT_NEAR(frame.top + frame.bottom, monitor.rcMonitor.top + monitor.rcMonitor.bottom, 1);
+  const RECT& work = monitor.rcWork;
+  const layout::TRect expected =
+      layout::CentredOn({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                        frame.right - frame.left, frame.bottom - frame.top);
+  EXPECT_EQ(frame.left, expected.Left);
+  EXPECT_EQ(frame.top, expected.Top);
 }
 
 struct ControlCase {
@@ -346,8 +350,35 @@ INSTANTIATE_TEST_SUITE_P(Keys, SizeSteps,
                                            StepCase{"UpAtEight", L"8", VK_UP, L"8", 0},
                                            StepCase{"DownAtThree", L"3", VK_DOWN, L"3", 0},
                                            StepCase{"UpFromEmpty", L"", VK_UP, L"4", 4},
-                                           StepCase{"DownFromEmpty", L"", VK_DOWN, L"3", 3}),
+                                           StepCase{"DownFromEmpty", L"", VK_DOWN, L"3", 3},
+                                           StepCase{"PageUpDoesNothing", L"6", VK_PRIOR, L"6", 0},
+                                           StepCase{"PageDownDoesNothing", L"6", VK_NEXT, L"6", 0}),
                          CaseName{});
+
+TEST_F(WindowFixture, TheWheelDoesNotStepSpinEdit1) {
+  SetFocus(window_->SpinEdit1);
+  MarkCell();
+  for (const short delta : {short{WHEEL_DELTA}, short{-WHEEL_DELTA}}) {
+    SendMessageW(window_->SpinEdit1, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
+    Pump(*window_);
+  }
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"6");
+  EXPECT_TRUE(Marked());
+}
+
+// An input method puts its text into the edit itself; it is put back at once.
+TEST_F(WindowFixture, TextSlippedIntoSpinEdit1IsPutBack) {
+  SetFocus(window_->SpinEdit1);
+  MarkCell();
+  SendMessageW(window_->SpinEdit1, EM_SETSEL, 0, -1);
+  SendMessageW(window_->SpinEdit1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"4"));
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"6");
+  SendMessageW(window_->SpinEdit1, EM_SETSEL, 1, 1);
+  SendMessageW(window_->SpinEdit1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\U0001F600"));
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"6");
+  PressKey(*window_, window_->SpinEdit1, VK_RETURN);
+  EXPECT_EQ(Game().BoardSize, 6);
+}
 
 TEST_F(WindowFixture, DeleteEmptiesSpinEdit1WithoutAGameAndTheNextGameIsThree) {
   SetFocus(window_->SpinEdit1);
@@ -383,6 +414,32 @@ TEST_F(WindowFixture, HeldArrowStepsOnceThenRepeatsUntilReleased) {
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"5") << "steps after the release";
 }
 
+// Off the arrow the repeat pauses and back on it goes on; a lost activation ends it.
+TEST_F(WindowFixture, HeldArrowPausesOffTheArrowAndEndsWithTheActivation) {
+  SetWindowTextW(window_->SpinEdit1, L"3");
+  RECT arrows;
+  GetClientRect(window_->UpDown1, &arrows);
+  const POINT upper{arrows.right / 2, arrows.bottom / 4};
+  POINT on = upper;
+  ClientToScreen(window_->UpDown1, &on);
+  SetCursorPos(on.x, on.y);
+  PostMessageW(window_->UpDown1, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(upper.x, upper.y));
+  Pump(*window_);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"4");
+  SetCursorPos(on.x, on.y + arrows.bottom / 2);  // the lower arrow: not the one held
+  PumpFor(*window_, 700);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), L"4") << "paused off the arrow";
+  SetCursorPos(on.x, on.y);
+  PumpFor(*window_, 250);
+  EXPECT_NE(TextOf(window_->SpinEdit1), L"4") << "goes on when back";
+  SendMessageW(window_->Handle, WM_ACTIVATE, WA_INACTIVE, 0);
+  const std::wstring ended = TextOf(window_->SpinEdit1);
+  PumpFor(*window_, 400);
+  EXPECT_EQ(TextOf(window_->SpinEdit1), ended) << "ended with the activation";
+  PostMessageW(window_->UpDown1, WM_LBUTTONUP, 0, MAKELPARAM(upper.x, upper.y));
+  Pump(*window_);
+}
+
 // ---- the rules text ------------------------------------------------------------------------------
 
 TEST_F(WindowFixture, Memo1TakesTypingButNoLineBreakTypedOrPasted) {
@@ -411,7 +468,7 @@ TEST_F(WindowFixture, Memo1TakesTypingButNoLineBreakTypedOrPasted) {
   PressKey(*window_, window_->Memo1, VK_INSERT, true);
   HoldModifiers(false, false, false);
   EXPECT_EQ(breaks(), before);
-  EXPECT_EQ(TextOf(window_->Memo1).substr(0, 13), L"xa b ca b cIn");
+  EXPECT_EQ(TextOf(window_->Memo1).substr(0, 13), L"xa b ca b cIn") << "one blank for each line break";
 }
 
 // ---- the board -----------------------------------------------------------------------------------
