@@ -43,6 +43,22 @@ std::string_view BufferText(int length) {
   return {TextBuffer().data(), size < TextBuffer().size() ? size : TextBuffer().size()};
 }
 
+zellaro::session::TSpinRepeat& Repeat() {
+  static zellaro::session::TSpinRepeat repeat;
+  return repeat;
+}
+
+zellaro::session::TSpinRepeat::TTick& Tick() {
+  static zellaro::session::TSpinRepeat::TTick tick;
+  return tick;
+}
+
+// Pasted rules text is handed over here, as UTF-8.
+std::array<char, 16384>& RulesBuffer() {
+  static std::array<char, 16384> buffer{};
+  return buffer;
+}
+
 // In the order of the page's text numbers.
 const std::array<std::string, 10>& Texts() {
   static const std::array<std::string, 10> all{
@@ -86,7 +102,7 @@ void Put(std::int32_t*& out, const layout::TRect& rect) {
 }
 
 // Numbers in zl_layout().
-constexpr int kLayoutValues = 2 + 8 * 4 + 7;
+constexpr int kLayoutValues = 2 + 8 * 4 + 8;
 
 }  // namespace
 
@@ -115,7 +131,8 @@ EMSCRIPTEN_KEEPALIVE int zl_new_game(int boardSize) {
   return Answer(Session()->NewGame(boardSize));
 }
 
-EMSCRIPTEN_KEEPALIVE int zl_click(int x, int y, int w, int h) {
+// A press at (x, y) in the board's logical pixels, as finely as the browser tells it.
+EMSCRIPTEN_KEEPALIVE int zl_click(double x, double y, int w, int h) {
   return Answer(Session()->Click(x, y, w, h));
 }
 
@@ -221,6 +238,78 @@ EMSCRIPTEN_KEEPALIVE int zl_selector_takes_edit(int beforeLength, int afterLengt
   return zellaro::session::SelectorTakesEdit(before, both.substr(before.size())) ? 1 : 0;
 }
 
+// The steps a key or the wheel makes on the selector: 0 ArrowUp, 1 ArrowDown, 2 PageUp,
+// 3 PageDown, 4 wheel up, 5 wheel down.
+EMSCRIPTEN_KEEPALIVE int zl_selector_steps(int input) {
+  using zellaro::session::TSelectorInput;
+  constexpr std::array<TSelectorInput, 6> inputs{TSelectorInput::Up,      TSelectorInput::Down,
+                                                 TSelectorInput::PageUp,  TSelectorInput::PageDown,
+                                                 TSelectorInput::WheelUp, TSelectorInput::WheelDown};
+  return input >= 0 && input < static_cast<int>(inputs.size())
+             ? zellaro::session::SelectorSteps(inputs[static_cast<std::size_t>(input)])
+             : 0;
+}
+
+// Whether refused text beeps: 0 typed, 1 composed, 2 pasted, 3 dropped, 4 cut.
+EMSCRIPTEN_KEEPALIVE int zl_refusal_beeps(int source) {
+  using zellaro::session::TTextSource;
+  constexpr std::array<TTextSource, 5> sources{TTextSource::Typed, TTextSource::Composed, TTextSource::Pasted,
+                                               TTextSource::Dropped, TTextSource::Cut};
+  return source >= 0 && source < static_cast<int>(sources.size()) &&
+                 zellaro::session::RefusalBeeps(sources[static_cast<std::size_t>(source)])
+             ? 1
+             : 0;
+}
+
+// The held arrow. zl_spin_press and zl_spin_tick answer with the steps to make now;
+// zl_spin_next_ms then tells when to tick again, or -1 when the arrow is let go.
+EMSCRIPTEN_KEEPALIVE int zl_spin_press(int steps) {
+  Tick() = Repeat().Press(steps < 0 ? -1 : 1);
+  return Tick().Steps;
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_spin_tick() {
+  Tick() = Repeat().Tick();
+  return Tick().Steps;
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_spin_next_ms() {
+  return Tick().NextMs.value_or(-1);
+}
+
+EMSCRIPTEN_KEEPALIVE void zl_spin_over(int over) {
+  Repeat().PointerOver(over != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void zl_spin_end() {
+  Repeat().End();
+  Tick() = {};
+}
+
+// Text pasted or dropped into the rules, length bytes in the rules buffer, put on one line
+// there; returns its new length.
+EMSCRIPTEN_KEEPALIVE char* zl_rules_buffer() {
+  return RulesBuffer().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_rules_buffer_size() {
+  return static_cast<int>(RulesBuffer().size());
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_one_line(int length) {
+  const auto size = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(RulesBuffer().size())));
+  const std::string line = texts::OnOneLine({RulesBuffer().data(), size});
+  // One line break becomes one blank, so the text never grows.
+  std::copy(line.begin(), line.end(), RulesBuffer().begin());
+  return static_cast<int>(line.size());
+}
+
+// Where the window opens in an area of areaWidth x areaHeight: part 0 its left, 1 its top.
+EMSCRIPTEN_KEEPALIVE int zl_window_origin(int areaWidth, int areaHeight, int width, int height, int part) {
+  const layout::TRect placed = layout::CentredOn({0, 0, areaWidth, areaHeight}, width, height);
+  return part == 0 ? placed.Left : placed.Top;
+}
+
 // The size a step leads to from the selector's text, or 0 when the step changes nothing.
 EMSCRIPTEN_KEEPALIVE int zl_step_size(int length, int steps) {
   return zellaro::session::StepSize(BufferText(length), steps).value_or(0);
@@ -240,7 +329,7 @@ EMSCRIPTEN_KEEPALIVE int zl_text_length(int id) {
 // The window's layout: client width and height, the rectangles of Panel1, PBox, Label1,
 // SpinEdit1, Button2, Memo1, Button1 and Checkbox1, the panel's 0xRRGGBB, the font's pixel
 // height, the selector's start value and its repeat delay and interval, the smallest and the
-// largest board.
+// largest board, the rules' text margin.
 EMSCRIPTEN_KEEPALIVE int zl_layout_size() {
   return kLayoutValues;
 }
@@ -260,7 +349,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_layout() {
   *out++ = layout::SpinRepeatDelayMs;
   *out++ = layout::SpinRepeatIntervalMs;
   *out++ = zellaro::kMinBoardSize;
-  *out = zellaro::kMaxBoardSize;
+  *out++ = zellaro::kMaxBoardSize;
+  *out = layout::Memo1TextMargin;
   return values.data();
 }
 

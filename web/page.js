@@ -7,6 +7,8 @@
   const Text = { Title: 0, SizeLabel: 1, NewGame: 2, Hint: 3, Highlight: 4, Congratulation: 5, Ok: 6, Rules: 7,
     BoardName: 8, RulesName: 9 };
   const BoardKey = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4 };
+  const SelectorInput = { ArrowUp: 0, ArrowDown: 1, PageUp: 2, PageDown: 3, WheelUp: 4, WheelDown: 5 };
+  const TextSource = { Typed: 0, Composed: 1, Pasted: 2, Dropped: 3, Cut: 4 };
   const byId = (id) => document.getElementById(id);
 
   function text(id) {
@@ -23,7 +25,7 @@
       hint: rect(6), highlight: rect(7),
       panelColour: '#' + (values[34] | 0x1000000).toString(16).slice(1), fontPixels: values[35],
       selectorStart: values[36], repeatDelay: values[37], repeatInterval: values[38],
-      smallest: values[39], largest: values[40],
+      smallest: values[39], largest: values[40], memoMargin: values[41],
     };
   }
 
@@ -41,7 +43,7 @@
     byId('new-game').textContent = text(Text.NewGame);
     byId('hint').textContent = text(Text.Hint);
     byId('highlight-text').textContent = text(Text.Highlight);
-    byId('memo').textContent = text(Text.Rules);
+    byId('memo').value = text(Text.Rules);
     byId('memo').setAttribute('aria-label', text(Text.RulesName));
     byId('heading').textContent = text(Text.Title);
     const cells = byId('cells');
@@ -75,13 +77,17 @@
         element.style.height = snap(r.height * scale) + 'px';
       };
       put(win, { left: 0, top: 0, width: layout.width, height: layout.height });
-      win.style.left = snap(Math.max(0, (viewWidth - layout.width * scale) / 2)) + 'px';
+      const shownWidth = Math.round(layout.width * scale);
+      const shownHeight = Math.round(layout.height * scale);
+      win.style.left = snap(_zl_window_origin(viewWidth, viewHeight, shownWidth, shownHeight, 0)) + 'px';
+      win.style.top = snap(_zl_window_origin(viewWidth, viewHeight, shownWidth, shownHeight, 1)) + 'px';
       win.style.fontSize = layout.fontPixels * scale + 'px';
       put(byId('panel'), layout.panel);
       put(byId('size-label'), layout.sizeLabel);
       put(byId('spin'), layout.spin);
       put(byId('new-game'), layout.newGame);
       put(byId('memo'), layout.memo);
+      byId('memo').style.padding = layout.memoMargin * scale + 'px';
       put(byId('hint'), layout.hint);
       put(byId('highlight-label'), layout.highlight);
       ratio = scale * dpr;
@@ -220,8 +226,8 @@
 
     function press(event) {
       const box = board.getBoundingClientRect();
-      const x = Math.floor((event.clientX - box.left) * layout.board.width / box.width);
-      const y = Math.floor((event.clientY - box.top) * layout.board.height / box.height);
+      const x = (event.clientX - box.left) * layout.board.width / box.width;
+      const y = (event.clientY - box.top) * layout.board.height / box.height;
       follow(_zl_click(x, y, layout.board.width, layout.board.height));
     }
     board.addEventListener('pointerdown', (event) => {
@@ -264,40 +270,124 @@
     });
     highlight.addEventListener('change', () => follow(_zl_set_highlight(highlight.checked ? 1 : 0)));
 
-    // Only the arrows and the Up and Down keys change the size; Delete may still empty the field.
+    // A short tone, as the desktop's beep for refused typing; made only once a key asked for it.
+    let audio = null;
+    function refuse(source) {
+      if (!_zl_refusal_beeps(source) || typeof AudioContext !== 'function') return;
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      volume.gain.value = 0.1;
+      tone.frequency.value = 880;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.08);
+    }
+    const sourceOf = (inputType) => inputType === 'insertCompositionText' ? TextSource.Composed
+      : inputType === 'insertFromPaste' || inputType === 'insertFromPasteAsQuotation' ? TextSource.Pasted
+        : inputType === 'insertFromDrop' ? TextSource.Dropped
+          : inputType === 'deleteByCut' ? TextSource.Cut : TextSource.Typed;
+
+    // Only deletions get into the field; the session's rule decides what else beeps.
     size.addEventListener('beforeinput', (event) => {
       if (event.inputType !== 'deleteContentForward' && event.inputType !== 'deleteContentBackward') {
         event.preventDefault();
+        refuse(sourceOf(event.inputType));
       }
     });
     size.addEventListener('drop', (event) => event.preventDefault());
     size.addEventListener('input', takeOrRefuse);
-    size.addEventListener('compositionend', takeOrRefuse);
-    size.addEventListener('keydown', (event) => {
-      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
-        event.preventDefault();
-        step(event.key === 'ArrowUp' ? 1 : -1);
-      }
+    size.addEventListener('compositionend', (event) => {
+      if (event.data) refuse(TextSource.Composed);
+      takeOrRefuse(event);
     });
-    // Holding an arrow steps again after a delay, then at an interval.
+    size.addEventListener('keydown', (event) => {
+      const input = SelectorInput[event.key];
+      if (input === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      const steps = _zl_selector_steps(input);
+      if (steps !== 0) step(steps);
+    });
+    size.addEventListener('wheel', (event) => {
+      const steps = _zl_selector_steps(event.deltaY < 0 ? SelectorInput.WheelUp : SelectorInput.WheelDown);
+      if (steps !== 0) {
+        event.preventDefault();
+        step(steps);
+      }
+    }, { passive: false });
+
+    // A held arrow steps by the session's rule: it pauses while the pointer is off the arrow and
+    // ends when the button is let go, the capture is lost, or the page loses the focus or is hidden.
+    let repeatTimer = 0;
+    let heldArrow = null;
+    function followRepeat(steps) {
+      if (steps !== 0) step(steps);
+      clearTimeout(repeatTimer);
+      const next = _zl_spin_next_ms();
+      repeatTimer = next >= 0 ? setTimeout(() => followRepeat(_zl_spin_tick()), next) : 0;
+    }
+    function letGo() {
+      _zl_spin_end();
+      clearTimeout(repeatTimer);
+      repeatTimer = 0;
+      heldArrow = null;
+    }
     // (No destructuring here: Emscripten's optimiser cannot parse it in a loop head.)
     for (const arrowStep of [{ id: 'size-up', steps: 1 }, { id: 'size-down', steps: -1 }]) {
       const arrow = byId(arrowStep.id);
-      const steps = arrowStep.steps;
-      let timer = 0;
-      const stop = () => { clearTimeout(timer); clearInterval(timer); timer = 0; };
       arrow.addEventListener('pointerdown', (event) => {
         event.preventDefault();
-        stop();
-        step(steps);
-        timer = setTimeout(() => {
-          step(steps);
-          timer = setInterval(() => step(steps), layout.repeatInterval);
-        }, layout.repeatDelay);
+        if (event.button !== 0) return;
+        letGo();
+        heldArrow = arrow;
+        arrow.setPointerCapture(event.pointerId);
+        followRepeat(_zl_spin_press(arrowStep.steps));
       });
-      for (const type of ['pointerup', 'pointercancel', 'pointerleave']) arrow.addEventListener(type, stop);
+      // Captured, the pointer's moves come here wherever it is.
+      arrow.addEventListener('pointermove', (event) => {
+        if (heldArrow !== arrow) return;
+        const box = arrow.getBoundingClientRect();
+        _zl_spin_over(event.clientX >= box.left && event.clientX < box.right && event.clientY >= box.top &&
+          event.clientY < box.bottom ? 1 : 0);
+      });
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+        arrow.addEventListener(type, () => { if (heldArrow === arrow) letGo(); });
+      }
       arrow.addEventListener('contextmenu', (event) => event.preventDefault());
     }
+    window.addEventListener('blur', letGo);
+    document.addEventListener('visibilitychange', () => { if (document.hidden) letGo(); });
+
+    // The rules stay editable, on their lines: no line break is typed, and pasted or dropped
+    // text comes in on one line.
+    const memo = byId('memo');
+    function oneLine(value) {
+      let result = '';
+      // In pieces that fit the program's buffer, never splitting a CR LF or a surrogate pair.
+      for (let start = 0; start < value.length;) {
+        let end = Math.min(value.length, start + 4096);
+        if (end < value.length && /[\r\uD800-\uDBFF]/.test(value[end - 1])) end -= 1;
+        const bytes = new TextEncoder().encode(value.slice(start, end));
+        HEAPU8.set(bytes, _zl_rules_buffer());
+        result += UTF8ToString(_zl_rules_buffer(), _zl_one_line(bytes.length));
+        start = end;
+      }
+      return result;
+    }
+    function insertOnOneLine(value) {
+      memo.setRangeText(oneLine(value), memo.selectionStart, memo.selectionEnd, 'end');
+    }
+    memo.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') event.preventDefault();
+    });
+    memo.addEventListener('paste', (event) => {
+      event.preventDefault();
+      insertOnOneLine(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+    });
+    memo.addEventListener('drop', (event) => {
+      event.preventDefault();
+      if (event.dataTransfer) insertOnOneLine(event.dataTransfer.getData('text/plain'));
+    });
 
     // Enter deals a new game wherever the focus is, before the focused control sees it; Esc has
     // no window to close in a browser and does nothing.

@@ -146,7 +146,7 @@ async function desktop(browser, origin) {
   const labels = await page.evaluate(() => ['size-label', 'new-game', 'hint', 'highlight-label']
     .map((id) => document.getElementById(id).textContent.trim()));
   check(labels.join('|') === 'Spielfeld|Neues Spiel|Hilfe geben|korrekte Einträge', 'labels: ' + labels.join(', '));
-  check(await page.evaluate(() => document.getElementById('memo').textContent.split('\n').length === 20),
+  check(await page.evaluate(() => document.getElementById('memo').value.split('\n').length === 20),
     'the rules text has its 20 lines');
   check(await page.evaluate(() => {
     const size = document.getElementById('size');
@@ -197,6 +197,36 @@ async function desktop(browser, origin) {
     'composed text is taken out of the field (' + JSON.stringify(composed) + ')');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
+  // Only the arrows and Up and Down step it.
+  const paged = await solution(page);
+  await page.keyboard.press('PageUp');
+  await page.keyboard.press('PageDown');
+  const sizeBox = await (await page.$('#size')).boundingBox();
+  await page.mouse.move(sizeBox.x + 5, sizeBox.y + 5);
+  await page.mouse.wheel({ deltaY: -100 });
+  await page.mouse.wheel({ deltaY: 100 });
+  check(await page.evaluate(() => document.getElementById('size').value === '3') && await solution(page) === paged,
+    'PageUp, PageDown and the wheel leave the selector and the board');
+
+  // The rules take typing, but no line break: Enter deals, and pasted lines come in on one line.
+  const rulesBefore = await page.evaluate(() => document.getElementById('memo').value);
+  await page.evaluate(() => {
+    const memo = document.getElementById('memo');
+    memo.focus();
+    memo.setSelectionRange(0, 0);
+    const data = new DataTransfer();
+    data.setData('text/plain', 'eins\r\nzwei\ndrei\u2028vier ');
+    memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  await page.keyboard.type('x');
+  const rulesDealt = await solution(page);
+  await page.keyboard.press('Enter');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Shift');
+  const rulesAfter = await page.evaluate(() => document.getElementById('memo').value);
+  check(rulesAfter === 'eins zwei drei vier x' + rulesBefore && await solution(page) !== rulesDealt,
+    'the rules take a paste on one line and typing, and Enter there deals (' + JSON.stringify(rulesAfter.slice(0, 30)) + ')');
 
   // A second button pressed while the first is held is a press too, as on the desktop.
   const chord = await cellPoint(page, 3, 3);
@@ -266,6 +296,30 @@ async function desktop(browser, origin) {
   await new Promise((resolve) => setTimeout(resolve, 300));
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
     await page.evaluate(() => _zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
+  // Off the arrow the repeat pauses, back on it it goes on; another tab in front ends it.
+  await page.evaluate(() => { document.getElementById('size').value = '3'; });
+  const upBox = await (await page.$('#size-up')).boundingBox();
+  const sizeNow = () => page.evaluate(() => Number(document.getElementById('size').value));
+  await page.mouse.move(upBox.x + upBox.width / 2, upBox.y + upBox.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(upBox.x - 40, upBox.y + upBox.height / 2);
+  const offAt = await sizeNow();
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  const paused = await sizeNow();
+  await page.mouse.move(upBox.x + upBox.width / 2, upBox.y + upBox.height / 2);
+  await page.waitForFunction((off) => Number(document.getElementById('size').value) > off, { timeout: 5000 }, paused);
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  await new Promise((resolve) => setTimeout(resolve, 150));
+  const hidden = await page.evaluate(() => document.hidden || !document.hasFocus());
+  const left = await sizeNow();
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  const later = await sizeNow();
+  await other.close();
+  await page.bringToFront();
+  await page.mouse.up();
+  check(paused === offAt && paused < 8, 'off the arrow the repeat pauses (' + offAt + ', ' + paused + ')');
+  check(hidden && later === left, 'another tab in front ends the repeat (' + left + ' then ' + later + ')');
   // Delete may empty the field; a new game then reads it as 3, and a step up from it gives 4.
   await page.focus('#size');
   await page.keyboard.press('End');
@@ -379,7 +433,7 @@ async function accessibility(browser, origin) {
   });
   check(cells.length === 36 && named, 'its 36 cells are named by row, column and "leer", row by row');
   check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === 'Spielfeld', 'the size field is named Spielfeld');
-  check(nodesOf(tree, 'region').some((n) => n.name === 'Spielregeln'), 'the rules are named Spielregeln');
+  check(nodesOf(tree, 'textbox').some((n) => n.name === 'Spielregeln'), 'the rules are a text named Spielregeln');
   check(nodesOf(tree, 'main').length === 1 && nodesOf(tree, 'heading').length === 1, 'one main landmark and a heading');
   const violations = await axe(page);
   check(violations.length === 0, 'axe-core on the first board: ' + (violations.join('; ') || 'no violations'));
