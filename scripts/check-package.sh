@@ -39,18 +39,17 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # A new version has to reach the build, the changelog, the metainfo and the manual page alike.
-cmake_version=$(sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+source "$root/scripts/common.sh"
+cmake_version=$(zellaro_version)
 release=$(grep -o -m1 '<release version="[^"]*"' "$tree"/usr/share/metainfo/*.metainfo.xml | cut -d'"' -f2)
 manual=$(zcat "$tree/usr/share/man/man6/pzellaro.6.gz" | sed -n 's/^\.TH .*"Zellaro \([0-9.]*\)".*/\1/p')
 [[ $version == "$cmake_version" && $release == "$cmake_version" && $manual == "$cmake_version" ]] ||
   fail "versions differ: CMake $cmake_version, changelog $version, metainfo $release, manual $manual"
 
-source "$root/scripts/xvfb.sh"
-start_private_xvfb 200 240 "$scratch/xvfb.log"
+start_private_xvfb "$scratch/xvfb.log"
 env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb "$tree/usr/games/pzellaro" >"$dir/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^Zellaro$' | head -1) || true
-[[ -n $window ]] || fail "no window titled Zellaro from the packaged program"
+find_game_window || fail "no window titled Zellaro from the packaged program"
 # Esc goes to the focused window, and the program takes the focus only once it is shown.
 for _ in $(seq 100); do
   [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && break

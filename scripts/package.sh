@@ -10,8 +10,8 @@ bash "$root/scripts/deps.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-jobs=$(nproc)
-((jobs > 6)) && jobs=6
+source "$root/scripts/common.sh"
+jobs=$(build_jobs)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -24,7 +24,8 @@ if [[ -n $(ls -A "$out") && ! -f $out/SHA256SUMS ]]; then
   echo "$out holds other files; give an empty folder or an earlier release's" >&2
   exit 1
 fi
-version=$(sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+source "$root/scripts/common.sh"
+version=$(zellaro_version)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -10,9 +10,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-screenshots
 pictures=$root/docs/screenshots
 mkdir -p "$build" "$pictures"
-jobs=$(nproc)
-((jobs > 6)) && jobs=6
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/common.sh"
+source "$root/tests/support/screen.sh"
+jobs=$(build_jobs)
 
 app_pid=""
 xvfb_pid=""
@@ -30,8 +30,7 @@ fail() {
 }
 
 find_window() {
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | head -1) || true
-  [[ -n $window ]] || fail "no window titled Zellaro"
+  find_game_window 30 --onlyvisible || fail "no window titled Zellaro"
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   sleep 1
 }
@@ -53,10 +52,11 @@ play() {
     click 96 448  # "Hilfe geben"
   done
   # Cells (1, 1) and (2, 3) once, (4, 5) twice: digits whatever the hints left.
-  click $((193 + 38 + 43)) $((25 + 43))
-  click $((193 + 38 + 87 + 43)) $((25 + 2 * 87 + 43))
-  click $((193 + 38 + 3 * 87 + 43)) $((25 + 4 * 87 + 43))
-  click $((193 + 38 + 3 * 87 + 43)) $((25 + 4 * 87 + 43))
+  local cell
+  for cell in "1 1" "2 3" "4 5" "4 5"; do
+    # shellcheck disable=SC2086  # the cell is two words
+    click $(cell_centre 6 $cell)
+  done
   click 40 480  # "korrekte Einträge"
   sleep 0.5
 }
@@ -82,7 +82,7 @@ linux() {
   cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELLARO_BUILD_TESTS=OFF \
     -DZELLARO_BUILD_BENCH=OFF -DZELLARO_BUILD_TOOLS=OFF >/dev/null
   cmake --build "$build/linux" --parallel "$jobs" --target pzellaro >/dev/null
-  start_private_xvfb 0 0 "$build/xvfb-linux.log"
+  start_private_xvfb "$build/xvfb-linux.log"
   env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb "$build/linux/qt/pzellaro" >"$build/linux.log" 2>&1 &
   app_pid=$!
   find_window
@@ -94,13 +94,8 @@ linux() {
 
 windows() {
   WINDOWS_EXE_ONLY=1 bash "$root/scripts/windows.sh" "$build/win" >/dev/null
-  start_private_xvfb 0 0 "$build/xvfb-windows.log"
-  export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  export WINEARCH=win64
-  if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    wine wineboot --init >"$build/wineboot.log" 2>&1
-  fi
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  start_private_xvfb "$build/xvfb-windows.log"
+  WINE_REUSE_PREFIX=1 make_wine_prefix "$build/wineprefix"
   # Wine draws the Windows caption and frame itself when it does not leave them to a window
   # manager; the client area then starts at (3, 22).
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1

@@ -14,7 +14,7 @@ bash "$root/scripts/deps.sh" weston qt6-wayland xvfb xdotool x11-utils imagemagi
 [[ -x $program && -x $window_test ]] || { echo "build first: scripts/build.sh $build"; exit 1; }
 mkdir -p "$out"
 
-bash "$root/tests/qt/desktop_smoke.sh" "$program" "$out/desktop" wayland
+bash "$root/tests/support/desktop.sh" wayland "$program" "$out/desktop"
 bash "$root/tests/qt/wayland_hidpi.sh" "$program" "$out/hidpi"
 
 # The window tests need a compositor with a seat, so that the window gets the keyboard.

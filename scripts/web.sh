@@ -18,8 +18,8 @@ esac
 build=${1:-$root/build-web}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-jobs=$(nproc)
-((jobs > 6)) && jobs=6
+source "$root/scripts/common.sh"
+jobs=$(build_jobs)
 
 bash "$root/scripts/deps.sh" emscripten cmake ninja-build
 case $action in
@@ -34,37 +34,22 @@ esac
 # Emscripten's optimiser needs Debian's acorn, which a node from elsewhere does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-step_start=$SECONDS
-step() {
-  echo "-- $1 ($((SECONDS - step_start)) s so far)"
-}
-
-# GoogleTest from Debian's sources, built once per build folder with em++.
-gtest=$build/googletest
-if [[ $action =~ ^(test|tidy)$ && ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
-  step "GoogleTest for WebAssembly"
-  emcmake cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
-  cmake --build "$build/googletest-build" --parallel "$jobs" >/dev/null
-  cmake --install "$build/googletest-build" >/dev/null
+if [[ $action =~ ^(test|tidy)$ ]]; then
+  cross_googletest "$build" emcmake cmake -Dgtest_disable_pthreads=ON
 fi
-
-step "configure and build"
-options=(-DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG"
+configure=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG"
   "-DZELLARO_WERROR=${ZELLARO_WERROR:-OFF}" -DZELLARO_BUILD_TESTS=OFF)
 targets=(zellaro_web)
 if [[ $action =~ ^(test|tidy)$ ]]; then
   # The suites run under node; they list their cases when run, not while building.
-  options+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
+  configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
   targets+=(model_tests view_tests session_tests canvas_surface_tests)
 fi
-emcmake cmake -S "$root" -B "$build" -G Ninja "${options[@]}" >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log"; exit 1; }
 # clang-tidy needs only the compile commands.
+[[ $action == tidy ]] && targets=()
+cross_build "$build"
 if [[ $action != tidy ]]; then
-  cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
-    { grep -E "error|warning" "$build/build.log" | cut -c1-300 | head -40; exit 1; }
   for f in site/index.html site/zellaro.js site/zellaro.wasm zellaro.html; do
     echo "$f: $(stat -c %s "$build/$f") bytes"
   done
@@ -90,26 +75,15 @@ case $action in
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site"
     ;;
   test)
-    failed=()
     # Node 18 and later load the wasm with fetch() when it exists, which cannot read a file.
     for suite in model view session; do
-      step "${suite}_tests under node"
-      if node --no-experimental-fetch "$build/tests/$suite/${suite}_tests.js" --gtest_brief=1 \
-        >"$build/${suite}_tests.log" 2>&1; then
-        grep -E '^\[  (PASSED|SKIPPED) +\]' "$build/${suite}_tests.log" || true
-      else
-        cat "$build/${suite}_tests.log"
-        failed+=("${suite}_tests")
-      fi
+      run_suite "${suite}_tests under node" "$build/${suite}_tests.log" \
+        node --no-experimental-fetch "$build/tests/$suite/${suite}_tests.js"
     done
     node_modules
     step "browser tests"
     node "$root/tests/web/browser.js" "$build" || failed+=(browser)
-    step "done"
-    if ((${#failed[@]} > 0)); then
-      echo "FAILED: ${failed[*]}"
-      exit 1
-    fi
+    report_failed "Web stage"
     ;;
   bench)
     node_modules

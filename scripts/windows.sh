@@ -11,24 +11,23 @@
 #   WINDOWS_EXE_ONLY=1 builds pzellaro.exe alone, with no tests and no Wine (scripts/release.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
 build=${1:-$root/build-win}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
-jobs=$(nproc)
-((jobs > 6)) && jobs=6
 
 toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake
 # -O2 rather than the -O3 of CMake's Release: the program's code is 0.05 MB smaller, and the stage
 # builds sooner on two cores. The release files are built with the same settings.
-configure=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+configure=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZELLARO_WERROR="${ZELLARO_WERROR:-OFF}")
 exe=$build/win/pzellaro.exe
 
 if [[ ${WINDOWS_EXE_ONLY:-0} == 1 ]]; then
   bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix
-  cmake -S "$root" -B "$build" "${configure[@]}" -DZELLARO_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" --parallel "$jobs" --target pzellaro >"$build/build.log" 2>&1 ||
-    { cat "$build/build.log"; exit 1; }
+  configure+=(-DZELLARO_BUILD_TESTS=OFF)
+  targets=(pzellaro)
+  cross_build "$build" >&2
   echo "$exe"
   exit 0
 fi
@@ -36,32 +35,15 @@ fi
 bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
   xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++ wixl msitools faketime zip python3
 
-step_start=$SECONDS
-step() {
-  echo "-- $1 ($((SECONDS - step_start)) s so far)"
-}
-
-# GoogleTest from Debian's sources, built once per build folder with the cross compiler.
-gtest=$build/googletest
-if [[ ! -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]]; then
-  step "GoogleTest for Windows"
-  cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
-  cmake --build "$build/googletest-build" --parallel "$jobs" >/dev/null
-  cmake --install "$build/googletest-build" >/dev/null
-fi
-
-step "cross-build"
-cmake -S "$root" -B "$build" "${configure[@]}" -DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+cross_googletest "$build" cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest")
 suites=(tests/win/version_tests tests/model/model_tests tests/view/view_tests tests/session/session_tests
   tests/win/gdisurface_tests tests/win/window_tests)
 targets=(pzellaro gdi_render_bench win_storm msaa_walker)
 for suite in "${suites[@]}"; do
   targets+=("$(basename "$suite")")
 done
-cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
-  { cat "$build/build.log"; exit 1; }
-
+cross_build "$build"
 # Only Windows' own DLLs: anything else would have to be shipped next to the exe.
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print toupper($3)}' | sort | tr '\n' ' ')
 echo "pzellaro.exe: $(stat -c %s "$exe") bytes, imports $imports"
@@ -78,15 +60,9 @@ trap stop_wine_env EXIT
 step "Wine prefix and X server"
 start_wine_env "$build/wine"
 
-failed=()
 for suite in "${suites[@]}"; do
-  step "$(basename "$suite")"
-  if ! wine "$build/$suite.exe" --gtest_brief=1 >"$build/$(basename "$suite").log" 2>&1; then
-    cat "$build/$(basename "$suite").log"
-    failed+=("$(basename "$suite")")
-  else
-    grep -E '^\[  (PASSED|SKIPPED) +\]' "$build/$(basename "$suite").log" || true
-  fi
+  name=$(basename "$suite")
+  run_suite "$name" "$build/$name.log" wine "$build/$suite.exe"
 done
 
 # The window scaled as a whole at 150 % and 200 %: the same window tests, with Wine's system dpi
@@ -97,22 +73,16 @@ restart_wineserver() {
   wineserver -p </dev/null >/dev/null 2>&1 || true
 }
 for dpi in 144 192; do
-  step "window tests at $dpi dpi"
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   restart_wineserver
-  log=$build/window_tests_${dpi}dpi.log
-  if ZELLARO_EXPECT_DPI=$dpi wine "$build/tests/win/window_tests.exe" --gtest_brief=1 >"$log" 2>&1; then
-    grep -E '^\[  PASSED  \]' "$log" || true
-  else
-    cat "$log"
-    failed+=("window_tests_${dpi}dpi")
-  fi
+  run_suite "window_tests_${dpi}dpi" "$build/window_tests_${dpi}dpi.log" \
+    env ZELLARO_EXPECT_DPI=$dpi wine "$build/tests/win/window_tests.exe"
 done
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 restart_wineserver
 
 step "desktop test"
-bash "$root/tests/win/desktop.sh" "$exe" "$build/desktop" || failed+=(desktop)
+bash "$root/tests/support/desktop.sh" wine "$exe" "$build/desktop" || failed+=(desktop)
 
 step "screen reader's walk"
 bash "$root/tests/win/msaa.sh" "$exe" "$build/tests/win/msaa_walker.exe" "$build/msaa" || failed+=(msaa)
@@ -128,9 +98,4 @@ if [[ ${WINDOWS_MEASURE:-0} == 1 ]]; then
   bash "$root/tests/win/measure.sh" "$build"
 fi
 
-step "done"
-if ((${#failed[@]} > 0)); then
-  echo "FAILED: ${failed[*]}"
-  exit 1
-fi
-echo "Windows stage passed in $SECONDS s"
+report_failed "Windows stage"

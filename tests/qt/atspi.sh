@@ -42,9 +42,9 @@ fail() {
   exit 1
 }
 
-source "$here/../../scripts/xvfb.sh"
+source "$here/../../scripts/common.sh"
 source "$here/../support/screen.sh"
-start_private_xvfb 0 0 "$out/xvfb.log"
+start_private_xvfb "$out/xvfb.log"
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$out/bus.log" 2>&1 &
 bus_pid=$!
@@ -60,8 +60,7 @@ start_game() {
   env -u QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
     LSAN_OPTIONS="suppressions=$here/../lsan.supp" "$program" >"$out/program-$1.log" 2>&1 &
   app_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^Zellaro$' | head -1) || true
-  [[ -n $window ]] || fail "no window titled Zellaro"
+  find_game_window || fail "no window titled Zellaro"
 }
 
 start_game tree

@@ -5,6 +5,22 @@
 
 board=598x583+193+0  # PBox within the client area
 
+# The board's geometry on the 598 x 583 paint area, as the view computes it: cells of
+# min(523, 538) / n pixels, the board centred and 5 pixels above the middle.
+cell_size() { echo $(((583 - 60) / $1 < (598 - 60) / $1 ? (583 - 60) / $1 : (598 - 60) / $1)); }
+# Middle of cell (X, Y) of an N x N board, in the client area.
+cell_centre() {
+  local n=$1 x=$2 y=$3 size
+  size=$(cell_size "$n")
+  echo $((193 + (598 - n * size) / 2 + (x - 1) * size + size / 2)) $(((583 - n * size) / 2 - 5 + (y - 1) * size + size / 2))
+}
+# The inside of cell (X, Y) of an N x N board, within its lines, as WxH+X+Y in the client area.
+cell_inside() {
+  local n=$1 x=$2 y=$3 size
+  size=$(cell_size "$n")
+  echo "$((size - 2))x$((size - 2))+$((193 + (598 - n * size) / 2 + (x - 1) * size + 1))+$(((583 - n * size) / 2 - 5 + (y - 1) * size + 1))"
+}
+
 # The client area must be the window's fixed 791 x 583.
 expect_client_size() {
   local geometry width height
@@ -58,8 +74,7 @@ wait_for() {
   return 1
 }
 
-# Middle of cell (x, y) of the 3 x 3 board, and the region where its digit shows.
-cell3() { echo $((193 + 38 + ($1 - 1) * 174 + 87)) $((25 + ($2 - 1) * 174 + 87)); }
+# The region where the digit shows in the cell whose middle is (X, Y).
 digit_region() { echo "40x50+$(($1 - 20))+$(($2 - 25))"; }
 # Whether exactly one of the 3 x 3 board's cells shows no digit in a fresh screenshot "hinted";
 # sets open_cell to that cell's middle.
@@ -69,7 +84,7 @@ one_open() {
   local x y open=0
   for y in 1 2 3; do
     for x in 1 2 3; do
-      read -r cx cy <<<"$(cell3 "$x" "$y")"
+      read -r cx cy <<<"$(cell_centre 3 "$x" "$y")"
       if [[ $(mean hinted "$(digit_region "$cx" "$cy")") == 1 ]]; then
         open_cell="$cx $cy"
         open=$((open + 1))

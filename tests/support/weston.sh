@@ -2,13 +2,13 @@
 # weston's headless backend has no seat, so nothing could ever be focused or typed; its x11
 # backend takes its seat from its own window on a private Xvfb, and xdotool on that Xvfb drives it.
 #
-# start_private_weston DIR [SCALE] starts Xvfb (scripts/xvfb.sh) and weston on it, logs in DIR,
+# start_private_weston DIR [SCALE] starts Xvfb (scripts/common.sh) and weston on it, logs in DIR,
 # and sets DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, xvfb_pid and weston_pid; weston_window is
 # weston's X window, where the compositor's picture can be read and its input sent. The caller
 # stops both with stop_private_weston.
 
 support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$support_dir/../../scripts/xvfb.sh"
+source "$support_dir/../../scripts/common.sh"
 
 start_private_weston() {
   local dir=$1 scale=${2:-1}
@@ -16,7 +16,7 @@ start_private_weston() {
   # weston reads a relative -c path from its own configuration folder.
   dir=$(cd "$dir" && pwd)
   # weston's output window fills the screen exactly.
-  start_private_xvfb 0 0 "$dir/xvfb.log" "$((1280 * scale))x$((1024 * scale))x24"
+  start_private_xvfb "$dir/xvfb.log" "$((1280 * scale))x$((1024 * scale))x24"
   XDG_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR
   # The default idle time locks the screen after 300 s, and a locked weston neither shows nor

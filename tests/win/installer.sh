@@ -11,7 +11,7 @@ root=$(cd "$here/../.." && pwd)
 exe=$1
 work=$2
 : "${DISPLAY:?run inside the Wine test environment}"
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/common.sh"
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
@@ -27,7 +27,7 @@ fail() {
   exit 1
 }
 
-version=$(sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+version=$(zellaro_version)
 IFS=. read -r major minor patch <<<"$version"
 newer=$major.$minor.$((patch + 1))
 bash "$root/win/installer/make.sh" "$exe" "$work/a" >/dev/null 2>"$work/make.log"
@@ -39,15 +39,9 @@ done
 msi=Z:$(tr / '\\' <<<"$work/a/Zellaro-$version-win64.msi")
 newer_msi=Z:$(tr / '\\' <<<"$work/newer/Zellaro-$newer-win64.msi")
 
-# Without winemenubuilder, Wine would also write every shortcut as a menu entry and an icon into
-# this machine's home, and no uninstall removes those.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win64
 trap cleanup EXIT
 start=$SECONDS
-wine wineboot --init >"$work/wineboot.log" 2>&1
-wineserver -p </dev/null >/dev/null 2>&1 || true
-echo "installer prefix made in $((SECONDS - start)) s"
+WINE_REUSE_PREFIX=0 make_wine_prefix "$work/prefix"
 
 drive=$WINEPREFIX/drive_c
 installed=$drive/Program\ Files/Zellaro/pzellaro.exe
@@ -90,7 +84,7 @@ wine reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d
 step "start the installed game"
 (cd "$(dirname "$installed")" && exec wine "C:\\Program Files\\Zellaro\\pzellaro.exe") >"$work/game.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | head -1) || true
+find_game_window 30 --onlyvisible || true
 [[ -n $window ]] || fail "the installed game shows no window titled Zellaro"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 # As the desktop test does: to the focused window, as a player's key goes.

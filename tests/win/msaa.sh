@@ -8,7 +8,7 @@ walker=$2
 out=$3
 mkdir -p "$out"
 : "${DISPLAY:?run inside the Wine test environment}" "${WINEPREFIX:?run inside the Wine test environment}"
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+source "$(dirname "$0")/../../scripts/common.sh"
 
 app_pid=""
 cleanup() {
@@ -22,8 +22,7 @@ fail() {
 
 wine "$exe" >"$out/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zellaro$' | head -1) || true
-[[ -n $window ]] || fail "no window titled Zellaro"
+find_game_window 30 --onlyvisible || fail "no window titled Zellaro"
 timeout 60 wine "$walker" >"$out/walk.txt" 2>"$out/walker.log" || { cat "$out/walk.txt"; fail "the MSAA walk"; }
 grep -v '^     ' "$out/walk.txt"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true

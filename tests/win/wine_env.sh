@@ -16,26 +16,12 @@ start_wine_env() {
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   wine_env_dir=$dir
   mkdir -p "$dir"
-  source "$here/../../scripts/xvfb.sh"
+  source "$here/../../scripts/common.sh"
   # Room for the window at 200 %: 1582 x 1166 pixels and its frame.
-  start_private_xvfb 160 220 "$dir/xvfb.log" 2560x1600x24
+  start_private_xvfb "$dir/xvfb.log" 2560x1600x24
   evilwm -fn fixed >"$dir/evilwm.log" 2>&1 &
   wm_pid=$!
-
-  # Without winedbg a crashing test program ends at once with a failure instead of waiting for a
-  # debugger that never finishes on a headless server.
-  export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-  export WINEARCH=win64
-  if [[ ${WINE_REUSE_PREFIX:-0} != 1 || ! -f $WINEPREFIX/system.reg ]]; then
-    rm -rf "$WINEPREFIX"
-    local start=$SECONDS
-    wine wineboot --init >"$dir/wineboot.log" 2>&1
-    echo "wine prefix made in $((SECONDS - start)) s"
-  fi
-  # fonts-wine's files are not loaded from where Debian puts them; without Marlett the caption
-  # buttons show letters and without Tahoma the message box uses another face.
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-  wineserver -p </dev/null >/dev/null 2>&1 || true  # still running after wineboot is fine
+  make_wine_prefix "$dir/wineprefix"
 }
 
 stop_wine_env() {

@@ -42,8 +42,8 @@ if [[ $platform == wayland ]]; then
 else
   xvfb_pid=""
   trap '[[ -n $xvfb_pid ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
-  source "$root/scripts/xvfb.sh"
-  start_private_xvfb 150 190 /dev/null
+  source "$root/scripts/common.sh"
+  start_private_xvfb /dev/null
   export QT_QPA_PLATFORM=xcb
 fi
 

@@ -12,7 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 exe=$1
 out=$2
-version=${3:-$(sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")}
+source "$root/scripts/common.sh"
+version=${3:-$(zellaro_version)}
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "not a version: $version" >&2; exit 1; }
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)

@@ -1,38 +1,43 @@
 #!/usr/bin/env bash
-# Plays the real program as a person would, on a private X server (PLATFORM xcb, the default) or
-# as a native Wayland client of a private weston (PLATFORM wayland): finds the window and checks
-# its size and the desktop entry it names, waits for the first board without a click, clicks a
-# cell, deals with Enter, steps the size selector, finishes a 3 x 3 board for the congratulation,
-# under Wayland tries the maximise button of Qt's own frame, and ends with Esc. Screenshots of
-# every step go to OUTPUT_DIR.
-# Usage: desktop_smoke.sh PZELLARO OUTPUT_DIR [xcb|wayland]
+# Plays the real program as a person would, on every desktop it runs on: the Qt program on a
+# private X server (xcb) or as a native Wayland client of a private weston (wayland), or
+# pzellaro.exe under Wine (wine, on the X server and prefix of tests/win/wine_env.sh when the
+# caller has set them up, else on its own). Finds the window and checks its size (and, on Linux,
+# the desktop entry it names), waits for the first board without a click, clicks a cell, deals
+# with Enter, steps the size selector, finishes a 3 x 3 board for the congratulation, checks the
+# box is modal and over the game, under Wayland tries the maximise button of Qt's own frame, and
+# ends with Esc. Screenshots of every step go to OUTPUT_DIR.
+# Usage: desktop.sh xcb|wayland|wine PROGRAM OUTPUT_DIR
 set -euo pipefail
-program=$1
-out=$2
-platform=${3:-xcb}
+platform=$1
+program=$2
+out=$3
 mkdir -p "$out"
 rm -f "$out"/*.png
-
 here=$(cd "$(dirname "$0")" && pwd)
 entry=$here/../../qt/linux/zellaro.desktop
 case $platform in
   xcb) tools=(Xvfb xdotool xwininfo xprop) ;;
   wayland) tools=(Xvfb xdotool weston weston-debug) ;;
+  wine) tools=(wine xdotool xwininfo) ;;
   *) echo "unknown platform $platform"; exit 2 ;;
 esac
 for tool in "${tools[@]}" import convert compare; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
-xvfb_pid=""
+source "$here/../../scripts/common.sh"
+source "$here/screen.sh"
 app_pid=""
+own_wine=""
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  if [[ $platform == wayland ]]; then
-    stop_private_weston
-  elif [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
+  case $platform in
+    wayland) stop_private_weston ;;
+    wine) [[ -n $own_wine ]] && stop_wine_env ;;
+    *) [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true ;;
+  esac
+  return 0
 }
 trap cleanup EXIT
 
@@ -41,44 +46,70 @@ fail() {
   import -window root "$out/failure.png" 2>/dev/null || true
   exit 1
 }
-
-source "$here/../support/screen.sh"
-run_env=(env -u QT_SCALE_FACTOR -u QT_FONT_DPI)
 lsan="LSAN_OPTIONS=suppressions=$here/../lsan.supp"
 
-if [[ $platform == xcb ]]; then
-  source "$here/../../scripts/xvfb.sh"
-  start_private_xvfb 90 140 "$out/xvfb.log"
-  "${run_env[@]}" "$lsan" QT_QPA_PLATFORM=xcb "$program" >"$out/program.log" 2>&1 &
+# ---- Per platform: start the game, and how a click, the box and the focus work there ----
+
+# Other windows titled Zellaro on the X server, as "x y width height" of their client areas.
+x_other_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Zellaro$'); do
+    [[ $id == "$window" ]] && continue
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+      /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+  done
+}
+x_main_window() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    END {print x, y, 791, 583}'
+}
+x_click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# Hands the box the keyboard, as a desktop would: with FOCUS_COMMAND, windowfocus where there is
+# no window manager, windowactivate where there is one.
+x_focus_box() {
+  xdotool search --onlyvisible --name '^Zellaro$' | grep -v "^$window\$" | head -1 |
+    xargs -r -I{} xdotool "$1" --sync {} >/dev/null 2>&1 || true
+}
+
+start_xcb() {
+  start_private_xvfb "$out/xvfb.log"
+  env -u QT_SCALE_FACTOR -u QT_FONT_DPI "$lsan" QT_QPA_PLATFORM=xcb "$program" >"$out/program.log" 2>&1 &
   app_pid=$!
-  window=$(timeout 10 xdotool search --sync --name '^Zellaro$' | head -1) || true
-  [[ -n $window ]] || fail "no window titled Zellaro"
+  find_game_window || fail "no window titled Zellaro"
   client_area=""
   # X11 shells match the class against the entry's StartupWMClass.
+  local class wanted
   class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
   wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
   [[ -n $wanted && $class == "$wanted" ]] || fail "WM_CLASS class \"$class\", the entry names \"$wanted\""
-
-  click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-  # Other windows titled Zellaro, as "x y width height" of their client areas on the screen.
-  other_windows() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Zellaro$'); do
-      [[ $id == "$window" ]] && continue
-      xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-    done
-  }
-  main_window() {
-    xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-      END {print x, y, 791, 583}'
-  }
-  # Without a window manager nobody hands the box the keyboard; a desktop would.
-  focus_box() { xdotool search --onlyvisible --name '^Zellaro$' | grep -v "^$window\$" | head -1 |
-    xargs -r -I{} xdotool windowfocus --sync {}; }
+  click() { x_click "$@"; }
+  other_windows() { x_other_windows; }
+  main_window() { x_main_window; }
+  focus_box() { x_focus_box windowfocus; }
   focus_back() { sleep 0.3; }
-else
-  source "$here/../support/weston.sh"
+}
+
+start_wine() {
+  if [[ -z ${WINEPREFIX:-} || -z ${DISPLAY:-} ]]; then
+    source "$here/../win/wine_env.sh"
+    own_wine=1
+    start_wine_env "$out/wine"
+  fi
+  wine "$program" >"$out/program.log" 2>&1 &
+  app_pid=$!
+  find_game_window 30 --onlyvisible || fail "no window titled Zellaro"
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  # Under the window manager the X window of a Wine window is its client area.
+  client_area=""
+  click() { x_click "$@"; }
+  other_windows() { x_other_windows; }
+  main_window() { x_main_window; }
+  focus_box() { x_focus_box windowactivate; }
+  focus_back() { sleep 0.3; }
+}
+
+start_wayland() {
+  source "$here/weston.sh"
   start_private_weston "$out/weston"
   wl_log=$out/program.wl
   start_wayland_game "$program" "$out/program.log" "$wl_log" "$lsan" ||
@@ -86,6 +117,7 @@ else
   window=$weston_window
   client_area="${area_w}x${area_h}+${area_x}+${area_y}"
   # Wayland shells find the entry by the app id: it must be the entry's file name.
+  local wanted
   wanted=$(basename "$entry" .desktop)
   grep -q "set_app_id(\"$wanted\")" "$wl_log" || fail "the app id is not \"$wanted\": $(grep -o 'set_app_id([^)]*)' "$wl_log")"
 
@@ -111,24 +143,28 @@ else
     wait_for_wayland_event "$wl_log" 'wl_keyboard@[0-9]*\.enter' $((keyboard_entries + 1)) ||
       fail "the keyboard focus did not come back after the congratulation"
   }
-fi
+}
+
+"start_$platform"
 expect_client_size
+
+# ---- The player's steps, the same everywhere ----
 
 # No click has reached the window: the first board comes by itself.
 wait_for frame_of_six start || fail "no 6 x 6 board without a click"
 [[ $(pixel start 230 24) == 000080 ]] || fail "the board frame's corner is missing"
 
-# Cell (1, 1) spans PBox 38..125 x 25..112; its middle holds the digit, clear of the clue.
-cell_middle=40x50+254+45
-[[ $(mean start $cell_middle) == 1 ]] || fail "cell (1, 1) is not empty at start"
-click 274 70
-digit_shown() { shot clicked && [[ $(mean clicked $cell_middle) != 1 ]]; }
+read -r x11 y11 <<<"$(cell_centre 6 1 1)"
+first_digit=$(digit_region "$x11" "$y11")
+[[ $(mean start "$first_digit") == 1 ]] || fail "cell (1, 1) is not empty at start"
+click "$x11" "$y11"
+digit_shown() { shot clicked && [[ $(mean clicked "$first_digit") != 1 ]]; }
 wait_for digit_shown || fail "no digit appeared after a click on cell (1, 1)"
 
 xdotool key Return
 new_board() { shot after_enter && ! same_board clicked after_enter; }
 wait_for new_board || fail "Enter did not change the board"
-[[ $(mean after_enter $cell_middle) == 1 ]] || fail "the new game kept the entered digit"
+[[ $(mean after_enter "$first_digit") == 1 ]] || fail "the new game kept the entered digit"
 
 # SpinEdit1's up arrow is the right part of the field at Panel1 (104..153, 32..55).
 click 145 37
@@ -155,6 +191,7 @@ for _ in 1 2 3; do
   [[ -n $box ]] && break
 done
 [[ -n $box ]] || fail "no congratulation after the board was filled"
+# The whole screen: a shot of the game window alone may show the box as a black patch.
 import -window root "$out/congratulation.png"
 read -r box_x box_y box_w box_h <<<"$box"
 read -r main_x main_y _ _ <<<"$(main_window)"
@@ -169,6 +206,7 @@ focus_box
 click 96 80
 sleep 0.3
 [[ -n $(other_windows) ]] || fail "a click on the game closed the congratulation"
+focus_box
 xdotool key Return
 box_closed() { [[ -z $(other_windows) ]]; }
 wait_for box_closed || fail "Enter did not close the congratulation"
@@ -178,8 +216,8 @@ shot after_box
 [[ $(mean after_box "$(digit_region "$cx" "$cy")") != 1 ]] || fail "the last digit vanished with the box"
 for y in 1 2 3; do
   for x in 1 2 3; do
-    [[ "$(cell3 "$x" "$y")" == "$open_cell" ]] && continue
-    same_region hinted after_box "172x172+$((193 + 38 + (x - 1) * 174 + 1))+$((25 + (y - 1) * 174 + 1))" ||
+    [[ "$(cell_centre 3 "$x" "$y")" == "$open_cell" ]] && continue
+    same_region hinted after_box "$(cell_inside 3 "$x" "$y")" ||
       fail "cell ($x, $y) changed while the congratulation was open or when it closed"
   done
 done
@@ -198,7 +236,8 @@ if [[ $platform == wayland ]]; then
 fi
 
 # Esc reaches the window again: the focus came back.
+[[ $platform == wine ]] && xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key Escape
 expect_clean_exit "$app_pid" "the program"
 app_pid=""
-echo "PASS ($platform): window 791x583 named after its desktop entry, first board, click, Enter, selector, congratulation and Esc behave; screenshots in $out"
+echo "PASS ($platform): window 791x583, first board, click, Enter, selector, congratulation and Esc behave; screenshots in $out"

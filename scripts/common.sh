@@ -1,0 +1,155 @@
+# Sourced by the project's scripts and desktop tests: the helpers more than one of them needs,
+# kept here once.
+#   zellaro_version               the version in CMakeLists.txt's project()
+#   build_jobs                    how many jobs a build or a run of suites may take
+#   start_private_xvfb LOG [SCREEN]
+#   find_game_window [SECONDS] [--onlyvisible]
+#   wait_for_exit PID [SECONDS], expect_clean_exit PID WHAT
+#   make_wine_prefix DIR          a fresh (or kept) Wine prefix for this project's programs
+#   step NAME, run_suite NAME LOG COMMAND..., report_failed STAGE
+common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+zellaro_version() {
+  sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$common_dir/../CMakeLists.txt"
+}
+
+# All cores, but no more than six: the compilers' memory, not the cores, bounds a cross build
+# on a large machine.
+build_jobs() {
+  local jobs
+  jobs=$(nproc)
+  echo $((jobs > 6 ? 6 : jobs))
+}
+
+# Starts Xvfb (its output to LOG) with a screen of SCREEN (default 1280x1024x24) on a display it
+# picks itself, waits until it answers, and sets DISPLAY and xvfb_pid. The caller stops it.
+# Xvfb choosing the display with -displayfd is atomic, where looking for a free lock file raced.
+start_private_xvfb() {
+  local log=$1 screen=${2:-1280x1024x24} fifo number=""
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" >"$log" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 20 number <"$fifo" || true
+  rm -f "$fifo"
+  [[ -n $number ]] || { echo "Xvfb did not start (see $log)"; return 1; }
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do
+    xwininfo -root >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "X server on $DISPLAY does not answer"
+  return 1
+}
+
+# Waits up to SECONDS (default 10) for an X window titled "Zellaro" and sets `window` to it;
+# --onlyvisible for a program (Wine's) that makes its windows before it shows them.
+find_game_window() {
+  local seconds=${1:-10}
+  shift || true
+  window=$(timeout "$seconds" xdotool search --sync "$@" --name '^Zellaro$' | head -1) || true
+  [[ -n $window ]]
+}
+
+# Waits up to SECONDS for the child PID to end and sets exit_status to its status; on time-out
+# exit_status is "hung" and the return status 1.
+wait_for_exit() {
+  local pid=$1 ticks=$((${2:-5} * 20)) i
+  exit_status=hung
+  for ((i = 0; i < ticks; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      exit_status=0
+      wait "$pid" || exit_status=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits up to five seconds for the child PID, which was just sent Esc, to end with status 0;
+# otherwise calls the caller's `fail`, naming the program as WHAT.
+expect_clean_exit() {
+  local pid=$1 what=$2
+  wait_for_exit "$pid" 5 || fail "Esc did not end $what"
+  [[ $exit_status == 0 ]] || fail "$what exited with status $exit_status"
+}
+
+# Sets WINEPREFIX to DIR and makes the prefix there, unless WINE_REUSE_PREFIX=1 and one exists.
+# Without winedbg a crashing program ends at once with a failure instead of waiting for a
+# debugger that never finishes on a headless server; without winemenubuilder Wine would write
+# every shortcut as a menu entry and an icon into this machine's home, which no uninstall removes.
+make_wine_prefix() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
+  if [[ ${WINE_REUSE_PREFIX:-0} != 1 || ! -f $WINEPREFIX/system.reg ]]; then
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    local start=$SECONDS
+    wine wineboot --init >"$WINEPREFIX.wineboot.log" 2>&1
+    echo "wine prefix made in $((SECONDS - start)) s"
+  fi
+  # fonts-wine's files are not loaded from where Debian puts them; without Marlett the caption
+  # buttons show letters and without Tahoma the message box uses another face.
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  wineserver -p </dev/null >/dev/null 2>&1 || true  # still running after wineboot is fine
+}
+
+# A stage's steps, with the time so far; the suites it runs, with what failed collected in
+# `failed`.
+step_start=$SECONDS
+failed=()
+step() {
+  echo "-- $1 ($((SECONDS - step_start)) s so far)"
+}
+
+# Runs a GoogleTest program COMMAND... with its output in LOG; prints its summary, or the whole
+# log and adds NAME to `failed`.
+run_suite() {
+  local name=$1 log=$2
+  shift 2
+  step "$name"
+  if "$@" --gtest_brief=1 >"$log" 2>&1; then
+    grep -E '^\[  (PASSED|SKIPPED) +\]' "$log" || true
+  else
+    cat "$log"
+    failed+=("$name")
+  fi
+}
+
+# Ends a stage: its failures, or that it passed.
+report_failed() {
+  step "done"
+  if ((${#failed[@]} > 0)); then
+    echo "FAILED: ${failed[*]}"
+    return 1
+  fi
+  echo "$1 passed in $SECONDS s"
+}
+
+# The skeleton of a cross-built stage (Windows, WebAssembly): GoogleTest from Debian's sources,
+# built once into BUILD/googletest by CONFIGURE... (the cross cmake with its settings), which
+# sets `gtest` to the installed folder ...
+cross_googletest() {
+  local build=$1
+  shift
+  gtest=$build/googletest
+  [[ -f $gtest/lib/cmake/GTest/GTestConfig.cmake ]] && return 0
+  step "GoogleTest for the target"
+  "$@" -S /usr/src/googletest -B "$build/googletest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
+  cmake --build "$build/googletest-build" --parallel "$(build_jobs)" >/dev/null
+  cmake --install "$build/googletest-build" >/dev/null
+}
+
+# ... then the project configured into BUILD by the caller's `configure` array (the cross cmake
+# and its options), and the caller's `targets` built; the logs show only when something failed.
+cross_build() {
+  local build=$1
+  step "configure and build"
+  "${configure[@]}" -S "$common_dir/.." -B "$build" >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; return 1; }
+  ((${#targets[@]} == 0)) && return 0
+  cmake --build "$build" --parallel "$(build_jobs)" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
+    { grep -E "error|warning|FAILED" "$build/build.log" | cut -c1-300 | head -40; return 1; }
+}
