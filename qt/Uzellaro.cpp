@@ -7,11 +7,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,33 +49,6 @@ QRect Rect(const layout::TRect& r) {
 
 bool IsEnterKey(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// A held spin box arrow repeats by the game's rule (TSpinEdit); Qt's own repeat, which stops
-// for good when the pointer leaves the arrow, never starts.
-class TRepeatStyle final : public QProxyStyle {
- public:
-  explicit TRepeatStyle(QStyle* base) : QProxyStyle(base) {}
-
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == SH_SpinBox_ClickAutoRepeatThreshold) {
-      return std::numeric_limits<int>::max();
-    }
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-// One style for all selectors, owned by the application: a widget does not own its style, and
-// the selector may outlive any other owner during the window's teardown.
-QStyle* RepeatStyle() {
-  static QStyle* style = nullptr;
-  if (style == nullptr) {
-    style = new TRepeatStyle(QStyleFactory::create(QApplication::style()->name()));
-    style->setParent(qApp);
-    QObject::connect(style, &QObject::destroyed, [] { style = nullptr; });
-  }
-  return style;
 }
 
 QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry) {
@@ -127,7 +98,6 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(kMinBoardSize, kMaxBoardSize);
   setSingleStep(1);
   setValue(session::SizeSelectorStart);
-  setStyle(RepeatStyle());
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
   lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
@@ -152,7 +122,8 @@ int TSpinEdit::BoardValue() const {
 // reads an emptied field as the minimum, so a step starts from there, and the number it puts
 // back is a change the window must hear about even when it equals the last one.
 void TSpinEdit::stepBy(int steps) {
-  if (pressing_) {
+  // While an arrow is held, only the game's repeat steps; Qt's own would repeat at its own rate.
+  if (heldArrow_ != QStyle::SC_None && !repeating_) {
     return;
   }
   const std::optional<int> target = session::StepSize(ShownText(), steps * singleStep());
@@ -253,11 +224,9 @@ QStyle::SubControl TSpinEdit::ArrowAt(QPoint point) const {
 void TSpinEdit::mousePressEvent(QMouseEvent* event) {
   const QStyle::SubControl arrow =
       event->button() == Qt::LeftButton ? ArrowAt(event->position().toPoint()) : QStyle::SC_None;
-  pressing_ = arrow != QStyle::SC_None;
+  heldArrow_ = arrow;
   QSpinBox::mousePressEvent(event);
-  pressing_ = false;
   if (arrow != QStyle::SC_None) {
-    heldArrow_ = arrow;
     Follow(repeat_.Press(arrow == QStyle::SC_SpinBoxUp ? 1 : -1));
   }
 }
@@ -296,7 +265,9 @@ void TSpinEdit::RepeatTick() {
 
 void TSpinEdit::Follow(session::TSpinRepeat::TTick tick) {
   if (tick.Steps != 0) {
+    repeating_ = true;
     stepBy(tick.Steps);
+    repeating_ = false;
   }
   if (tick.NextMs) {
     repeatTimer_.start(*tick.NextMs);
@@ -446,7 +417,6 @@ Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
   InitZellaroResources();
   InstallBoardAccessibility();
   setWindowTitle(Text(texts::Title));
-  setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
   QFont font(Text(layout::FontFace));
   font.setPixelSize(layout::FontPixelHeight);
   setFont(font);
@@ -471,6 +441,9 @@ Tfzellaro::~Tfzellaro() {
 }
 
 void Tfzellaro::CreateMenu() {
+  // The menu is never shown, only its shortcuts count; asking the desktop for a global menu bar
+  // would cost the start a round trip over D-Bus.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   MM1 = menuBar();
   MP3 = MM1->addMenu(Text(texts::FileMenu));
   MP3->menuAction()->setVisible(false);
@@ -635,6 +608,13 @@ void Tfzellaro::UpdateAccessible(bool focusCursor) const {
 }
 
 void Tfzellaro::PBoxPaint() {
+  // The icon is not needed for the first board; read as PNG, it needs no image plugin either.
+  if (!iconPending_) {
+    iconPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/MAINICON.png"), "PNG"))));
+    });
+  }
   QPainter painter(PBox);
   QtPaintArea area(painter, PBox->width(), PBox->height());
   session_->Render(area);

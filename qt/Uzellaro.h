@@ -59,8 +59,8 @@ class TSpinEdit final : public QSpinBox {
   session::TSpinRepeat repeat_;
   QStyle::SubControl heldArrow_ = QStyle::SC_None;
   QTimer repeatTimer_;
-  // While Qt handles the press of an arrow, whose step the repeat makes instead.
-  bool pressing_ = false;
+  // While the repeat makes its step.
+  bool repeating_ = false;
 };
 
 // The rules text: editable, but a line break can neither be typed nor pasted.
@@ -177,6 +177,7 @@ class Tfzellaro final : public QMainWindow {
   std::optional<std::uint64_t> seed_;
   std::unique_ptr<session::TSession> session_;
   std::unique_ptr<TShortcutKeyFilter> keyFilter_;
+  bool iconPending_ = false;
 };
 
 }  // namespace zellaro::qt

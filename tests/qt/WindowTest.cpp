@@ -227,7 +227,7 @@ class WindowTest : public QObject {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.font().pixelSize(), 12);
     QCOMPARE(w.font().family(), QString("Verdana"));
-    QVERIFY(!w.windowIcon().isNull());
+    QTRY_VERIFY(!w.windowIcon().isNull());  // set once the first board is drawn
     QCOMPARE(w.Panel1->palette().color(QPalette::Window), QColor(240, 240, 240));
     QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(240, 240, 240));
     QCOMPARE(w.Memo1->frameShape(), QFrame::NoFrame);
