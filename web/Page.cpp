@@ -59,17 +59,6 @@ std::array<char, 16384>& RulesBuffer() {
   return buffer;
 }
 
-// In the order of the page's text numbers.
-const std::array<std::string, 10>& Texts() {
-  static const std::array<std::string, 10> all{
-      std::string(texts::Title),      std::string(texts::SizeLabel),    std::string(texts::NewGameButton),
-      std::string(texts::HintButton), std::string(texts::HighlightBox), std::string(texts::Congratulation),
-      std::string(texts::OkButton),   texts::RulesText("\n"),           std::string(texts::BoardName),
-      std::string(texts::RulesName),
-  };
-  return all;
-}
-
 // A cell's name, handed to the page by pointer and length.
 std::string& CellNameText() {
   static std::string name;
@@ -94,15 +83,112 @@ int CellIndex(zellaro::TCell cell) {
   return zellaro::IsOnBoard(Session()->Game(), cell) ? (cell.Y - 1) * n + cell.X : 0;
 }
 
-void Put(std::int32_t*& out, const layout::TRect& rect) {
-  *out++ = rect.Left;
-  *out++ = rect.Top;
-  *out++ = rect.Width;
-  *out++ = rect.Height;
+using zellaro::session::TBoardKey;
+using zellaro::session::TSelectorInput;
+using zellaro::session::TTextSource;
+
+// The inputs the page hands over by number: the number is the index here, and the page learns
+// the names and numbers from zl_interface(), so the two sides cannot disagree.
+constexpr std::array<std::pair<std::string_view, TBoardKey>, 5> kBoardKeys{{{"ArrowLeft", TBoardKey::Left},
+                                                                            {"ArrowRight", TBoardKey::Right},
+                                                                            {"ArrowUp", TBoardKey::Up},
+                                                                            {"ArrowDown", TBoardKey::Down},
+                                                                            {" ", TBoardKey::Press}}};
+constexpr std::array<std::pair<std::string_view, TSelectorInput>, 6> kSelectorInputs{
+    {{"ArrowUp", TSelectorInput::Up},
+     {"ArrowDown", TSelectorInput::Down},
+     {"PageUp", TSelectorInput::PageUp},
+     {"PageDown", TSelectorInput::PageDown},
+     {"WheelUp", TSelectorInput::WheelUp},
+     {"WheelDown", TSelectorInput::WheelDown}}};
+constexpr std::array<std::pair<std::string_view, TTextSource>, 5> kTextSources{
+    {{"typed", TTextSource::Typed},
+     {"composed", TTextSource::Composed},
+     {"pasted", TTextSource::Pasted},
+     {"dropped", TTextSource::Dropped},
+     {"cut", TTextSource::Cut}}};
+
+template <class T, std::size_t N>
+std::optional<T> Decode(const std::array<std::pair<std::string_view, T>, N>& table, int index) {
+  if (index < 0 || index >= static_cast<int>(N)) {
+    return std::nullopt;
+  }
+  return table[static_cast<std::size_t>(index)].second;
 }
 
-// Numbers in zl_layout().
-constexpr int kLayoutValues = 2 + 8 * 4 + 8;
+// A JSON string of UTF-8 text.
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          constexpr std::string_view kHex = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + '"';
+}
+
+// {"name":number,...} of a table of inputs.
+template <class T, std::size_t N>
+std::string Numbers(const std::array<std::pair<std::string_view, T>, N>& table) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < N; ++i) {
+    out += (i == 0 ? "" : ",") + Quoted(table[i].first) + ":" + std::to_string(i);
+  }
+  return out + "}";
+}
+
+std::string Rect(const layout::TRect& rect) {
+  return "{\"left\":" + std::to_string(rect.Left) + ",\"top\":" + std::to_string(rect.Top) +
+         ",\"width\":" + std::to_string(rect.Width) + ",\"height\":" + std::to_string(rect.Height) + "}";
+}
+
+// Everything the page builds its window from and every number it hands back, in one JSON text.
+std::string Interface() {
+  const auto colour = [](zellaro::view::TColor c) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string out = "#";
+    for (const int part : {c.R, c.G, c.B}) {
+      out += kHex[static_cast<std::size_t>(part >> 4)];
+      out += kHex[static_cast<std::size_t>(part & 0xF)];
+    }
+    return Quoted(out);
+  };
+  std::string out = "{\"texts\":{";
+  out += "\"title\":" + Quoted(texts::Title) + ",\"sizeLabel\":" + Quoted(texts::SizeLabel) +
+         ",\"newGame\":" + Quoted(texts::NewGameButton) + ",\"hint\":" + Quoted(texts::HintButton) +
+         ",\"highlight\":" + Quoted(texts::HighlightBox) +
+         ",\"congratulation\":" + Quoted(texts::Congratulation) + ",\"ok\":" + Quoted(texts::OkButton) +
+         ",\"rules\":" + Quoted(texts::RulesText("\n")) + ",\"boardName\":" + Quoted(texts::BoardName) +
+         ",\"rulesName\":" + Quoted(texts::RulesName) + "}";
+  out += ",\"layout\":{\"width\":" + std::to_string(layout::ClientWidth) +
+         ",\"height\":" + std::to_string(layout::ClientHeight) + ",\"panel\":" + Rect(layout::Panel1) +
+         ",\"board\":" + Rect(layout::PBox) + ",\"sizeLabel\":" + Rect(layout::Label1) +
+         ",\"spin\":" + Rect(layout::SpinEdit1) + ",\"newGame\":" + Rect(layout::Button2) +
+         ",\"memo\":" + Rect(layout::Memo1) + ",\"hint\":" + Rect(layout::Button1) +
+         ",\"highlight\":" + Rect(layout::Checkbox1) + ",\"panelColour\":" + colour(layout::PanelGrey) +
+         ",\"fontPixels\":" + std::to_string(layout::FontPixelHeight) +
+         ",\"memoMargin\":" + std::to_string(layout::Memo1TextMargin) +
+         ",\"selectorStart\":" + std::to_string(zellaro::session::SizeSelectorStart) +
+         ",\"smallest\":" + std::to_string(zellaro::kMinBoardSize) +
+         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) + "}";
+  out += ",\"answer\":{\"nothing\":" + std::to_string(Answer(TAfter::Nothing)) +
+         ",\"redraw\":" + std::to_string(Answer(TAfter::Redraw)) +
+         ",\"redrawAndCongratulate\":" + std::to_string(Answer(TAfter::RedrawAndCongratulate)) + "}";
+  out += ",\"boardKey\":" + Numbers(kBoardKeys) + ",\"selectorInput\":" + Numbers(kSelectorInputs) +
+         ",\"textSource\":" + Numbers(kTextSources) + "}";
+  return out;
+}
 
 }  // namespace
 
@@ -153,15 +239,10 @@ EMSCRIPTEN_KEEPALIVE int zl_set_board_focus(int on) {
   return Answer(Session()->SetBoardFocus(on != 0));
 }
 
-// key: 0 left, 1 right, 2 up, 3 down, 4 press.
+// key: a number of zl_interface()'s boardKey.
 EMSCRIPTEN_KEEPALIVE int zl_board_key(int key) {
-  using zellaro::session::TBoardKey;
-  constexpr std::array<TBoardKey, 5> keys{TBoardKey::Left, TBoardKey::Right, TBoardKey::Up, TBoardKey::Down,
-                                          TBoardKey::Press};
-  if (key < 0 || key >= static_cast<int>(keys.size())) {
-    return Answer(TAfter::Nothing);
-  }
-  return Answer(Session()->BoardKey(keys[static_cast<std::size_t>(key)]));
+  const std::optional<TBoardKey> decoded = Decode(kBoardKeys, key);
+  return Answer(decoded ? Session()->BoardKey(*decoded) : TAfter::Nothing);
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_cursor() {
@@ -238,27 +319,16 @@ EMSCRIPTEN_KEEPALIVE int zl_selector_takes_edit(int beforeLength, int afterLengt
   return zellaro::session::SelectorTakesEdit(before, both.substr(before.size())) ? 1 : 0;
 }
 
-// The steps a key or the wheel makes on the selector: 0 ArrowUp, 1 ArrowDown, 2 PageUp,
-// 3 PageDown, 4 wheel up, 5 wheel down.
+// The steps an input (a number of zl_interface()'s selectorInput) makes on the selector.
 EMSCRIPTEN_KEEPALIVE int zl_selector_steps(int input) {
-  using zellaro::session::TSelectorInput;
-  constexpr std::array<TSelectorInput, 6> inputs{TSelectorInput::Up,      TSelectorInput::Down,
-                                                 TSelectorInput::PageUp,  TSelectorInput::PageDown,
-                                                 TSelectorInput::WheelUp, TSelectorInput::WheelDown};
-  return input >= 0 && input < static_cast<int>(inputs.size())
-             ? zellaro::session::SelectorSteps(inputs[static_cast<std::size_t>(input)])
-             : 0;
+  const std::optional<TSelectorInput> decoded = Decode(kSelectorInputs, input);
+  return decoded ? zellaro::session::SelectorSteps(*decoded) : 0;
 }
 
-// Whether refused text beeps: 0 typed, 1 composed, 2 pasted, 3 dropped, 4 cut.
+// Whether refused text from a source (a number of zl_interface()'s textSource) beeps.
 EMSCRIPTEN_KEEPALIVE int zl_refusal_beeps(int source) {
-  using zellaro::session::TTextSource;
-  constexpr std::array<TTextSource, 5> sources{TTextSource::Typed, TTextSource::Composed, TTextSource::Pasted,
-                                               TTextSource::Dropped, TTextSource::Cut};
-  return source >= 0 && source < static_cast<int>(sources.size()) &&
-                 zellaro::session::RefusalBeeps(sources[static_cast<std::size_t>(source)])
-             ? 1
-             : 0;
+  const std::optional<TTextSource> decoded = Decode(kTextSources, source);
+  return decoded && zellaro::session::RefusalBeeps(*decoded) ? 1 : 0;
 }
 
 // The held arrow. zl_spin_press and zl_spin_tick answer with the steps to make now;
@@ -315,43 +385,10 @@ EMSCRIPTEN_KEEPALIVE int zl_step_size(int length, int steps) {
   return zellaro::session::StepSize(BufferText(length), steps).value_or(0);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zl_text(int id) {
-  return id >= 0 && id < static_cast<int>(Texts().size()) ? Texts()[static_cast<std::size_t>(id)].c_str()
-                                                          : "";
-}
-
-EMSCRIPTEN_KEEPALIVE int zl_text_length(int id) {
-  return id >= 0 && id < static_cast<int>(Texts().size())
-             ? static_cast<int>(Texts()[static_cast<std::size_t>(id)].size())
-             : 0;
-}
-
-// The window's layout: client width and height, the rectangles of Panel1, PBox, Label1,
-// SpinEdit1, Button2, Memo1, Button1 and Checkbox1, the panel's 0xRRGGBB, the font's pixel
-// height, the selector's start value and its repeat delay and interval, the smallest and the
-// largest board, the rules' text margin.
-EMSCRIPTEN_KEEPALIVE int zl_layout_size() {
-  return kLayoutValues;
-}
-
-EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_layout() {
-  static std::array<std::int32_t, kLayoutValues> values{};
-  std::int32_t* out = values.data();
-  *out++ = layout::ClientWidth;
-  *out++ = layout::ClientHeight;
-  for (const layout::TRect& rect : {layout::Panel1, layout::PBox, layout::Label1, layout::SpinEdit1,
-                                    layout::Button2, layout::Memo1, layout::Button1, layout::Checkbox1}) {
-    Put(out, rect);
-  }
-  *out++ = (layout::PanelGrey.R << 16) | (layout::PanelGrey.G << 8) | layout::PanelGrey.B;
-  *out++ = layout::FontPixelHeight;
-  *out++ = zellaro::session::SizeSelectorStart;
-  *out++ = layout::SpinRepeatDelayMs;
-  *out++ = layout::SpinRepeatIntervalMs;
-  *out++ = zellaro::kMinBoardSize;
-  *out++ = zellaro::kMaxBoardSize;
-  *out = layout::Memo1TextMargin;
-  return values.data();
+// The texts, the layout, the answers' numbers and the inputs' numbers, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* zl_interface() {
+  static const std::string text = Interface();
+  return text.c_str();
 }
 
 // For the tests: the board as the player sees it and as it is meant to be.

@@ -3,34 +3,17 @@
 (function () {
   'use strict';
 
-  const Answer = { Nothing: 0, Redraw: 1, RedrawAndCongratulate: 2 };
-  const Text = { Title: 0, SizeLabel: 1, NewGame: 2, Hint: 3, Highlight: 4, Congratulation: 5, Ok: 6, Rules: 7,
-    BoardName: 8, RulesName: 9 };
-  const BoardKey = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4 };
-  const SelectorInput = { ArrowUp: 0, ArrowDown: 1, PageUp: 2, PageDown: 3, WheelUp: 4, WheelDown: 5 };
-  const TextSource = { Typed: 0, Composed: 1, Pasted: 2, Dropped: 3, Cut: 4 };
   const byId = (id) => document.getElementById(id);
 
-  function text(id) {
-    return UTF8ToString(_zl_text(id), _zl_text_length(id));
-  }
-
-  function readLayout() {
-    const values = HEAP32.subarray(_zl_layout() >> 2, (_zl_layout() >> 2) + _zl_layout_size());
-    const rect = (i) => ({ left: values[2 + 4 * i], top: values[3 + 4 * i], width: values[4 + 4 * i],
-      height: values[5 + 4 * i] });
-    return {
-      width: values[0], height: values[1],
-      panel: rect(0), board: rect(1), sizeLabel: rect(2), spin: rect(3), newGame: rect(4), memo: rect(5),
-      hint: rect(6), highlight: rect(7),
-      panelColour: '#' + (values[34] | 0x1000000).toString(16).slice(1), fontPixels: values[35],
-      selectorStart: values[36], repeatDelay: values[37], repeatInterval: values[38],
-      smallest: values[39], largest: values[40], memoMargin: values[41],
-    };
-  }
-
   function start() {
-    const layout = readLayout();
+    // Every text, size and number the page shares with the program comes from the program.
+    const program = JSON.parse(UTF8ToString(_zl_interface()));
+    const texts = program.texts;
+    const layout = program.layout;
+    const Answer = program.answer;
+    const BoardKey = program.boardKey;
+    const SelectorInput = program.selectorInput;
+    const TextSource = program.textSource;
     const win = byId('window');
     const board = byId('board');
     const size = byId('size');
@@ -38,19 +21,19 @@
     const dialog = byId('congratulation');
     Module.zellaroCanvas = board;
 
-    document.title = text(Text.Title);
-    byId('size-label').textContent = text(Text.SizeLabel);
-    byId('new-game').textContent = text(Text.NewGame);
-    byId('hint').textContent = text(Text.Hint);
-    byId('highlight-text').textContent = text(Text.Highlight);
-    byId('memo').value = text(Text.Rules);
-    byId('memo').setAttribute('aria-label', text(Text.RulesName));
-    byId('heading').textContent = text(Text.Title);
+    document.title = texts.title;
+    byId('size-label').textContent = texts.sizeLabel;
+    byId('new-game').textContent = texts.newGame;
+    byId('hint').textContent = texts.hint;
+    byId('highlight-text').textContent = texts.highlight;
+    byId('memo').value = texts.rules;
+    byId('memo').setAttribute('aria-label', texts.rulesName);
+    byId('heading').textContent = texts.title;
     const cells = byId('cells');
-    cells.setAttribute('aria-label', text(Text.BoardName));
-    byId('congratulation-title').textContent = text(Text.Title);
-    byId('congratulation-text').textContent = text(Text.Congratulation);
-    byId('congratulation-ok').textContent = text(Text.Ok);
+    cells.setAttribute('aria-label', texts.boardName);
+    byId('congratulation-title').textContent = texts.title;
+    byId('congratulation-text').textContent = texts.congratulation;
+    byId('congratulation-ok').textContent = texts.ok;
     byId('panel').style.background = layout.panelColour;
     // The browser may bring back a reloaded page's control states; the session starts afresh.
     size.value = String(layout.selectorStart);
@@ -176,10 +159,10 @@
     }
 
     function follow(answer) {
-      if (answer === Answer.Nothing) return;
+      if (answer === Answer.nothing) return;
       render();
       updateCells();
-      if (answer === Answer.RedrawAndCongratulate) {
+      if (answer === Answer.redrawAndCongratulate) {
         // After the frame that shows the finished board, if that board is still the one shown.
         requestAnimationFrame(() => setTimeout(() => {
           if (_zl_congratulation_due()) dialog.showModal();
@@ -283,10 +266,10 @@
       tone.start();
       tone.stop(audio.currentTime + 0.08);
     }
-    const sourceOf = (inputType) => inputType === 'insertCompositionText' ? TextSource.Composed
-      : inputType === 'insertFromPaste' || inputType === 'insertFromPasteAsQuotation' ? TextSource.Pasted
-        : inputType === 'insertFromDrop' ? TextSource.Dropped
-          : inputType === 'deleteByCut' ? TextSource.Cut : TextSource.Typed;
+    const sourceOf = (inputType) => inputType === 'insertCompositionText' ? TextSource.composed
+      : inputType === 'insertFromPaste' || inputType === 'insertFromPasteAsQuotation' ? TextSource.pasted
+        : inputType === 'insertFromDrop' ? TextSource.dropped
+          : inputType === 'deleteByCut' ? TextSource.cut : TextSource.typed;
 
     // Only deletions get into the field; the session's rule decides what else beeps.
     size.addEventListener('beforeinput', (event) => {
@@ -298,7 +281,7 @@
     size.addEventListener('drop', (event) => event.preventDefault());
     size.addEventListener('input', takeOrRefuse);
     size.addEventListener('compositionend', (event) => {
-      if (event.data) refuse(TextSource.Composed);
+      if (event.data) refuse(TextSource.composed);
       takeOrRefuse(event);
     });
     size.addEventListener('keydown', (event) => {
@@ -410,11 +393,9 @@
     win.style.visibility = 'visible';
     highlight.focus();
     Module.zellaroReady = performance.now();
+    document.documentElement.classList.add('ready');
   }
 
-  if (runtimeInitialized) {
-    start();
-  } else {
-    Module.onRuntimeInitialized = start;
-  }
+  // Called by start.js once the program is ready.
+  Module.zellaroStart = start;
 })();

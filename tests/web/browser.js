@@ -6,7 +6,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, open, geometry } = require('./support.js');
+const { serve, launch, open, exposeProgram, geometry } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const shots = path.join(build, 'screenshots');
@@ -27,7 +27,7 @@ async function boardPoint(page, lx, ly) {
 }
 
 async function cellPoint(page, x, y) {
-  const g = geometry(await page.evaluate(() => _zl_board_size()));
+  const g = geometry(await page.evaluate(() => __zl._zl_board_size()));
   return boardPoint(page, g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 2), g.y0 + (y - 1) * g.cell + Math.floor(g.cell * 3 / 4));
 }
 
@@ -36,12 +36,12 @@ async function clickCell(page, x, y) {
   await page.mouse.click(p.x, p.y);
 }
 
-const entry = (page, x, y) => page.evaluate((a, b) => _zl_entry(a, b), x, y);
+const entry = (page, x, y) => page.evaluate((a, b) => __zl._zl_entry(a, b), x, y);
 const solution = (page) => page.evaluate(() => {
   const rows = [];
-  for (let y = 1; y <= _zl_board_size(); ++y) {
+  for (let y = 1; y <= __zl._zl_board_size(); ++y) {
     let row = '';
-    for (let x = 1; x <= _zl_board_size(); ++x) row += _zl_solution(x, y);
+    for (let x = 1; x <= __zl._zl_board_size(); ++x) row += __zl._zl_solution(x, y);
     rows.push(row);
   }
   return rows.join('/');
@@ -72,7 +72,7 @@ function cellRect(g, x, y) {
 
 // Dark pixels in the middle of a cell, where its digit goes and no clue reaches.
 async function digitInk(page, x, y) {
-  const g = geometry(await page.evaluate(() => _zl_board_size()));
+  const g = geometry(await page.evaluate(() => __zl._zl_board_size()));
   const middle = { left: g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 4), top: g.y0 + (y - 1) * g.cell + Math.floor(g.cell / 3),
     width: Math.floor(g.cell / 2), height: Math.floor(g.cell / 2) };
   return page.evaluate((r) => {
@@ -150,7 +150,7 @@ async function desktop(browser, origin) {
     'the rules text has its 20 lines');
   check(await page.evaluate(() => {
     const size = document.getElementById('size');
-    return size.value === '6' && _zl_board_size() === 6 && size.getAttribute('aria-valuemin') === '3' &&
+    return size.value === '6' && __zl._zl_board_size() === 6 && size.getAttribute('aria-valuemin') === '3' &&
       size.getAttribute('aria-valuemax') === '8';
   }), 'a 6 x 6 board at start, the selector at 6 of 3 to 8');
   check(await page.evaluate(() => document.activeElement.id === 'highlight'), 'the focus starts on the check box');
@@ -173,13 +173,13 @@ async function desktop(browser, origin) {
   check(await solution(page) === dealt, 'Shift+Enter and Esc leave the board');
 
   await page.click('#size-up');
-  check(await page.evaluate(() => document.getElementById('size').value === '7' && _zl_board_size() === 7),
+  check(await page.evaluate(() => document.getElementById('size').value === '7' && __zl._zl_board_size() === 7),
     'the arrow gives a 7 x 7 board');
   await page.focus('#size');
   for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowDown');
   const atThree = await solution(page);
   await page.keyboard.press('ArrowDown');
-  check(await page.evaluate(() => document.getElementById('size').value === '3' && _zl_board_size() === 3) &&
+  check(await page.evaluate(() => document.getElementById('size').value === '3' && __zl._zl_board_size() === 3) &&
     await solution(page) === atThree, 'Down stops at 3 and deals nothing more');
   await page.keyboard.type('5');
   check(await page.evaluate(() => document.getElementById('size').value === '3'), 'typed digits are refused');
@@ -193,7 +193,7 @@ async function desktop(browser, origin) {
   await cdp.detach();
   const composed = await page.evaluate(() => document.getElementById('size').value);
   await page.keyboard.press('Enter');
-  check(composed === '5' && await page.evaluate(() => _zl_board_size()) === 5,
+  check(composed === '5' && await page.evaluate(() => __zl._zl_board_size()) === 5,
     'composed text is taken out of the field (' + JSON.stringify(composed) + ')');
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
@@ -210,6 +210,8 @@ async function desktop(browser, origin) {
 
   // The rules take typing, but no line break: Enter deals, and pasted lines come in on one line.
   const rulesBefore = await page.evaluate(() => document.getElementById('memo').value);
+  // A 3 x 3 board may be dealt with the same solution again; a digit of the player's shows the deal.
+  await clickCell(page, 1, 1);
   await page.evaluate(() => {
     const memo = document.getElementById('memo');
     memo.focus();
@@ -219,13 +221,13 @@ async function desktop(browser, origin) {
     memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   });
   await page.keyboard.type('x');
-  const rulesDealt = await solution(page);
+  const rulesMarked = await entry(page, 1, 1) === 1;
   await page.keyboard.press('Enter');
   await page.keyboard.down('Shift');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Shift');
   const rulesAfter = await page.evaluate(() => document.getElementById('memo').value);
-  check(rulesAfter === 'eins zwei drei vier x' + rulesBefore && await solution(page) !== rulesDealt,
+  check(rulesAfter === 'eins zwei drei vier x' + rulesBefore && rulesMarked && await entry(page, 1, 1) === 0,
     'the rules take a paste on one line and typing, and Enter there deals (' + JSON.stringify(rulesAfter.slice(0, 30)) + ')');
 
   // A second button pressed while the first is held is a press too, as on the desktop.
@@ -245,7 +247,7 @@ async function desktop(browser, origin) {
   for (let i = 0; i < 4 && await entry(page, 3, 3) !== 0; ++i) await clickCell(page, 3, 3);
 
   // One correct and one wrong digit; the yellow box goes behind the correct one only.
-  const want = await page.evaluate(() => [_zl_solution(1, 1), _zl_solution(2, 1)]);
+  const want = await page.evaluate(() => [__zl._zl_solution(1, 1), __zl._zl_solution(2, 1)]);
   for (let i = 0; i < want[0]; ++i) await clickCell(page, 1, 1);
   for (let i = 0; i < want[1] % 3 + 1; ++i) await clickCell(page, 2, 1);
   check(await entry(page, 1, 1) === want[0] && await entry(page, 2, 1) !== want[1], 'one correct and one wrong digit');
@@ -261,7 +263,7 @@ async function desktop(browser, origin) {
   // Hints down to the last cell, then clicks on it: exactly one congratulation.
   const open3 = () => page.evaluate(() => {
     const cells = [];
-    for (let x = 1; x <= 3; ++x) for (let y = 1; y <= 3; ++y) if (_zl_entry(x, y) !== _zl_solution(x, y)) cells.push([x, y]);
+    for (let x = 1; x <= 3; ++x) for (let y = 1; y <= 3; ++y) if (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) cells.push([x, y]);
     return cells;
   });
   for (let guard = 0; (await open3()).length > 1 && guard < 20; ++guard) await page.click('#hint');
@@ -295,7 +297,7 @@ async function desktop(browser, origin) {
   const held = await hold(750);
   await new Promise((resolve) => setTimeout(resolve, 300));
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
-    await page.evaluate(() => _zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
+    await page.evaluate(() => __zl._zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
   // Off the arrow the repeat pauses, back on it it goes on; another tab in front ends it.
   await page.evaluate(() => { document.getElementById('size').value = '3'; });
   const upBox = await (await page.$('#size-up')).boundingBox();
@@ -326,11 +328,11 @@ async function desktop(browser, origin) {
   await page.keyboard.press('Backspace');
   const emptied = await page.evaluate(() => document.getElementById('size').value);
   await page.click('#new-game');
-  const fromEmpty = await page.evaluate(() => _zl_board_size());
+  const fromEmpty = await page.evaluate(() => __zl._zl_board_size());
   await page.focus('#size');
   await page.keyboard.press('ArrowUp');
   check(emptied === '' && fromEmpty === 3 &&
-    await page.evaluate(() => document.getElementById('size').value === '4' && _zl_board_size() === 4),
+    await page.evaluate(() => document.getElementById('size').value === '4' && __zl._zl_board_size() === 4),
     'an emptied selector deals 3 x 3, and Up from it 4 x 4');
   check(foreign.length === 0, 'no request beyond the site: ' + foreign.join(' '));
   check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
@@ -406,6 +408,101 @@ function nodesOf(node, role, found = []) {
   return found;
 }
 
+// Never a blank page: a word while a slow load goes on, and a German reason when the program
+// cannot run (no WebAssembly, the wasm not there, JavaScript off).
+async function notices(browser, origin) {
+  const url = origin + '/site/index.html';
+  const shown = (page, id) => page.evaluate((which) => {
+    const element = document.getElementById(which);
+    const style = getComputedStyle(element);
+    return !element.hidden && style.display !== 'none' && style.visibility === 'visible' ? element.textContent : '';
+  }, id);
+
+  const slow = await browser.newPage();
+  await slow.setRequestInterception(true);
+  slow.on('request', (request) => {
+    if (request.url().endsWith('.wasm')) setTimeout(() => request.continue(), 1500);
+    else request.continue();
+  });
+  await exposeProgram(slow);
+  await slow.goto(url);
+  await new Promise((resolve) => setTimeout(resolve, 900));
+  const loading = await shown(slow, 'loading');
+  await slow.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  check(loading === 'Zellaro wird geladen …' && await shown(slow, 'loading') === '',
+    'a slow load says "Zellaro wird geladen …" until the board is there (' + JSON.stringify(loading) + ')');
+  await slow.close();
+
+  const missing = await browser.newPage();
+  await missing.setRequestInterception(true);
+  missing.on('request', (request) => {
+    if (request.url().endsWith('.wasm')) request.respond({ status: 404, body: '' });
+    else request.continue();
+  });
+  await missing.goto(url);
+  await missing.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 15000 }).catch(() => {});
+  const lost = await shown(missing, 'failure');
+  check(lost.startsWith('Zellaro konnte nicht geladen werden.') && await shown(missing, 'loading') === '',
+    'without its wasm the page says so: ' + lost);
+  await missing.close();
+
+  const old = await browser.newPage();
+  await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  await old.goto(url);
+  const noWasm = await shown(old, 'failure');
+  check(noWasm.includes('kein WebAssembly'), 'without WebAssembly the page says so: ' + noWasm);
+  await old.close();
+
+  const off = await browser.newPage();
+  await off.setJavaScriptEnabled(false);
+  await off.goto(url);
+  const names = [];
+  const walk = (node) => {
+    if (!node) return;
+    if (node.name) names.push(node.name);
+    for (const child of node.children || []) walk(child);
+  };
+  walk(await off.accessibility.snapshot({ interestingOnly: false }));
+  const said = names.join(' | ');
+  check(said.includes('Zellaro braucht JavaScript.'), 'with JavaScript off the page says so: ' + said);
+  await off.close();
+}
+
+// Nothing inline but the page's own runs: an injected script, an event attribute, an image's
+// error handler and a javascript: link all stay dead, in both forms of the page; the program
+// still plays, and the only global it leaves is its factory.
+async function policy(browser, url, what) {
+  const page = await browser.newPage();
+  await open(page, url);
+  const ran = await page.evaluate(async () => {
+    const script = document.createElement('script');
+    script.textContent = 'window.__ran = (window.__ran || []).concat("script")';
+    document.body.append(script);
+    const button = document.createElement('button');
+    button.setAttribute('onclick', 'window.__ran = (window.__ran || []).concat("onclick")');
+    document.body.append(button);
+    button.click();
+    const holder = document.createElement('div');
+    holder.innerHTML = '<img src="x" onerror="window.__ran = (window.__ran || []).concat(\'onerror\')">';
+    document.body.append(holder);
+    const link = document.createElement('a');
+    link.href = 'javascript:window.__ran = (window.__ran || []).concat("link")';
+    document.body.append(link);
+    link.click();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return window.__ran || [];
+  });
+  check(ran.length === 0, what + ': injected script, onclick, onerror and javascript: stay dead (' + ran.join(', ') + ')');
+  const globals = await page.evaluate(() => ['Module', 'HEAP32', '_zl_solution', '_zl_click', 'UTF8ToString']
+    .filter((name) => name in window));
+  check(globals.length === 0, what + ': the program keeps to itself (' + globals.join(', ') + ')');
+  await clickCell(page, 1, 1);
+  check(await entry(page, 1, 1) === 1, what + ': plays under its policy');
+  await page.close();
+}
+
+// axe-core is injected as an inline script, which the page's policy refuses; the pages it checks
+// are opened with the policy bypassed (setBypassCSP before they load).
 async function axe(page) {
   await page.addScriptTag({ path: path.join(process.env.ZELLARO_NODE_MODULES || 'node_modules', 'axe-core', 'axe.min.js') });
   const result = await page.evaluate(async () => {
@@ -419,6 +516,7 @@ async function axe(page) {
 // pressed by its cells and played by the keyboard, and axe-core with nothing to report.
 async function accessibility(browser, origin) {
   const page = await browser.newPage();
+  await page.setBypassCSP(true);
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   const errors = watchErrors(page);
   await open(page, origin + '/site/index.html');
@@ -482,9 +580,9 @@ async function accessibility(browser, origin) {
 
   // The congratulation is a dialog named by its caption and described by its text.
   await page.evaluate(() => {
-    for (let y = 1; y <= _zl_board_size(); ++y) {
-      for (let x = 1; x <= _zl_board_size(); ++x) {
-        while (_zl_entry(x, y) !== _zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
+    for (let y = 1; y <= __zl._zl_board_size(); ++y) {
+      for (let x = 1; x <= __zl._zl_board_size(); ++x) {
+        while (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
       }
     }
   });
@@ -508,13 +606,13 @@ async function congratulationOnlyOverItsBoard(browser, origin) {
   await open(page, origin + '/site/index.html');
   for (const then of ['Enter', 'tap again']) {
     await page.evaluate(() => {
-      for (let y = 1; y <= _zl_board_size(); ++y) {
-        for (let x = 1; x <= _zl_board_size(); ++x) {
+      for (let y = 1; y <= __zl._zl_board_size(); ++y) {
+        for (let x = 1; x <= __zl._zl_board_size(); ++x) {
           if (x === 1 && y === 1) continue;
-          while (_zl_entry(x, y) !== _zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
+          while (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
         }
       }
-      while (_zl_entry(1, 1) !== _zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
+      while (__zl._zl_entry(1, 1) !== __zl._zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
     });
     const p = await cellPoint(page, 1, 1);
     await page.evaluate((x, y, second) => {
@@ -525,7 +623,7 @@ async function congratulationOnlyOverItsBoard(browser, origin) {
       else document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }));
     }, p.x, p.y, then !== 'Enter');
     await new Promise((resolve) => setTimeout(resolve, 300));
-    check(await page.evaluate(() => window.zellaroDialogs) === 0 && await entry(page, 1, 1) !== await page.evaluate(() => _zl_solution(1, 1)),
+    check(await page.evaluate(() => window.zellaroDialogs) === 0 && await entry(page, 1, 1) !== await page.evaluate(() => __zl._zl_solution(1, 1)),
       'no congratulation after the solving tap and ' + then + ' in one task');
     await page.click('#new-game');
   }
@@ -565,6 +663,9 @@ async function singleFile(browser) {
     await accessibility(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
     await singleFile(browser);
+    await notices(browser, origin);
+    await policy(browser, origin + '/site/index.html', 'the served page');
+    await policy(browser, 'file://' + path.join(build, 'zellaro.html'), 'zellaro.html');
   } catch (error) {
     check(false, String(error && error.stack || error));
   } finally {

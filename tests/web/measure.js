@@ -35,20 +35,20 @@ function sizes() {
 // A full board: every cell holds its solution digit on a yellow box, every clue drawn.
 async function drawing(page) {
   return page.evaluate(() => {
-    const answer = _zl_new_game(8);
+    const answer = __zl._zl_new_game(8);
     const canvas = document.getElementById('board');
     const ratio = canvas.width / 598;
     // Hit tests use the cell size of the last drawing.
-    _zl_render(598, 583, ratio);
+    __zl._zl_render(598, 583, ratio);
     for (let x = 1; x <= 8; ++x) {
       for (let y = 1; y <= 8; ++y) {
         // Clicking the cell's middle steps it; the view's geometry for n = 8 on 598 x 583.
         const cx = 39 + (x - 1) * 65 + 32;
         const cy = 26 + (y - 1) * 65 + 32;
-        for (let k = 0; k < 9 && _zl_entry(x, y) !== _zl_solution(x, y); ++k) _zl_click(cx, cy, 598, 583);
+        for (let k = 0; k < 9 && __zl._zl_entry(x, y) !== __zl._zl_solution(x, y); ++k) __zl._zl_click(cx, cy, 598, 583);
       }
     }
-    _zl_set_highlight(1);
+    __zl._zl_set_highlight(1);
     const context = canvas.getContext('2d');
     // performance.now() is coarse without cross-origin isolation, so loops are timed, ten series
     // of a hundred drawings; reading one pixel after each drawing makes the canvas finish it.
@@ -63,14 +63,14 @@ async function drawing(page) {
       return (times[4] + times[5]) / 2;
     };
     const both = series(() => {
-      _zl_render(598, 583, ratio);
+      __zl._zl_render(598, 583, ratio);
       context.getImageData(0, 0, 1, 1);
     });
     // The part in C++: the same drawing recorded, with no canvas to replay it on.
-    Module.zellaroCanvas = null;
-    const recording = series(() => _zl_render(598, 583, ratio));
-    Module.zellaroCanvas = canvas;
-    return { answer, both, recording, filled: [...Array(64).keys()].every((i) => _zl_entry(i % 8 + 1, (i >> 3) + 1) === _zl_solution(i % 8 + 1, (i >> 3) + 1)) };
+    __zl.zellaroCanvas = null;
+    const recording = series(() => __zl._zl_render(598, 583, ratio));
+    __zl.zellaroCanvas = canvas;
+    return { answer, both, recording, filled: [...Array(64).keys()].every((i) => __zl._zl_entry(i % 8 + 1, (i >> 3) + 1) === __zl._zl_solution(i % 8 + 1, (i >> 3) + 1)) };
   });
 }
 
@@ -86,7 +86,7 @@ async function drawing(page) {
       const page = await context.newPage();
       await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
       await open(page, url);
-      starts.push(await page.evaluate(() => Module.zellaroReady));
+      starts.push(await page.evaluate(() => __zl.zellaroReady));
       if (i === contexts - 1) {
         const draw = await drawing(page);
         if (!draw.filled) throw new Error('the board was not filled');

@@ -33,10 +33,27 @@ function launch() {
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
 
+// The program keeps to itself; the tests reach it as window.__zl, which this hook sets by
+// wrapping the page's one global, the factory, before the page's script defines it.
+async function exposeProgram(page) {
+  await page.evaluateOnNewDocument(() => {
+    let factory;
+    Object.defineProperty(window, 'createZellaro', {
+      configurable: true,
+      get: () => factory && ((...args) => factory(...args).then((program) => {
+        window.__zl = program;
+        return program;
+      })),
+      set: (value) => { factory = value; },
+    });
+  });
+}
+
 // Resolves once the page has drawn its first board.
 async function open(page, url) {
+  await exposeProgram(page);
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.zellaroReady !== undefined, { timeout: 15000 });
+  await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
 }
 
 // The board's geometry as the board view computes it for the 598 x 583 paint area.
@@ -45,4 +62,4 @@ function geometry(n) {
   return { n, cell, x0: Math.floor((598 - n * cell) / 2), y0: Math.floor((583 - n * cell) / 2) - 5 };
 }
 
-module.exports = { serve, launch, open, geometry };
+module.exports = { serve, launch, open, exposeProgram, geometry };

@@ -1,0 +1,32 @@
+// Starts the program once it is loaded, or says why it cannot run. The page's only global is
+// Emscripten's factory, createZellaro; the program itself stays inside it.
+(function () {
+  'use strict';
+
+  function fail(text) {
+    const failure = document.getElementById('failure');
+    failure.textContent = text;
+    failure.hidden = false;
+    document.documentElement.classList.add('failed');
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('Zellaro kann in diesem Browser nicht laufen: Er kann kein WebAssembly ausführen.');
+    return;
+  }
+  let program;
+  try {
+    program = createZellaro();
+  } catch (error) {
+    fail('Zellaro konnte nicht geladen werden. Bitte die Seite neu laden.');
+    return;
+  }
+  program.then((ready) => {
+    try {
+      ready.zellaroStart();
+    } catch (error) {
+      fail('Zellaro konnte nicht gestartet werden. Bitte die Seite neu laden.');
+      throw error;
+    }
+  }, () => fail('Zellaro konnte nicht geladen werden. Bitte die Seite neu laden.'));
+})();
