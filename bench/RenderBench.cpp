@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <cstddef>
 
-#include "qt/surface/QtPaintArea.h"
 #include "model/GameState.h"
+#include "qt/surface/QtPaintArea.h"
 #include "view/BoardView.h"
 
 namespace {

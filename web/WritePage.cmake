@@ -2,7 +2,8 @@
 # script tag is replaced by the script itself; without, the page a web server serves next to
 # zellaro.js. Either way the Content-Security-Policy gets what this form needs: the hashes of
 # its inline style and, in the one-file page, of its inline script, so that nothing else inline
-# can run or style the page.
+# can run or style the page; only the served page links the manifest and may start the service
+# worker.
 # cmake -DPAGE=index.html [-DSCRIPT=zellaro.js] -DOUTPUT=out.html -P WritePage.cmake
 
 # The base64 form of a hex digest, as CSP writes hashes.
@@ -56,14 +57,14 @@ if(DEFINED SCRIPT)
   set(inline "\n${script}")
   inline_hash("${inline}" scriptHash)
   string(REPLACE "${tag}" "<script>${inline}</script>" page "${page}")
-  # The program is inside the page; its loader fetches the wasm from its own data: address.
-  set(scriptSource "${scriptHash} 'wasm-unsafe-eval'")
-  set(connectSource "; connect-src data:")
+  # The program is inside the page; its loader fetches the wasm from its own data: address. From
+  # the disk there is no manifest and no service worker.
+  set(sources "script-src ${scriptHash} 'wasm-unsafe-eval'; connect-src data:; img-src data:")
+  string(REGEX REPLACE "<!-- served -->.*<!-- /served -->\n" "" page "${page}")
 else()
-  set(scriptSource "'self' 'wasm-unsafe-eval'")
-  set(connectSource "; connect-src 'self'")
+  set(sources "script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; img-src 'self' data:; manifest-src 'self'; worker-src 'self'")
+  string(REGEX REPLACE "<!-- /?served -->\n" "" page "${page}")
 endif()
-string(REPLACE "@SCRIPT_SRC@" "${scriptSource}" page "${page}")
-string(REPLACE "@CONNECT_SRC@" "${connectSource}" page "${page}")
+string(REPLACE "@SOURCES@" "${sources}" page "${page}")
 string(REPLACE "@STYLE_SRC@" "${styleHash}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

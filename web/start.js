@@ -3,6 +3,10 @@
 (function () {
   'use strict';
 
+  // The served page has its script in a file beside it, and a service worker there; the one-file
+  // page, whose script is inline, runs from the disk and registers nothing.
+  const served = Boolean(document.currentScript && document.currentScript.src);
+
   function fail(text) {
     const failure = document.getElementById('failure');
     failure.textContent = text;
@@ -24,6 +28,10 @@
   program.then((ready) => {
     try {
       ready.zellaroStart();
+      if (served && 'serviceWorker' in navigator) {
+        // Without it the game still plays, only not offline.
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+      }
     } catch (error) {
       fail('Zellaro konnte nicht gestartet werden. Bitte die Seite neu laden.');
       throw error;

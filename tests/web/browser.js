@@ -408,17 +408,63 @@ function nodesOf(node, role, found = []) {
   return found;
 }
 
+// Installable and offline: the manifest as a store lists it, icons of the sizes it names,
+// nothing Chromium holds against installing, and a reload without network that still plays.
+async function installable(browser, origin) {
+  const site = path.join(build, 'site');
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const wanted = { name: 'Zellaro', lang: 'de', display: 'standalone', orientation: 'any', start_url: './',
+    scope: './', id: './' };
+  const wrong = Object.keys(wanted).filter((key) => manifest[key] !== wanted[key]);
+  check(wrong.length === 0 && manifest.short_name && /[äöüß]|Rätsel/.test(manifest.description) &&
+    manifest.background_color && manifest.theme_color &&
+    ['games', 'puzzle'].every((c) => manifest.categories.includes(c)), 'the manifest names the game in German (' + wrong.join() + ')');
+  const pngSize = (file) => {
+    const bytes = fs.readFileSync(path.join(site, file));
+    return bytes.readUInt32BE(16) + 'x' + bytes.readUInt32BE(20);
+  };
+  const icons = manifest.icons.map((icon) => icon.src + ' ' + icon.sizes + ' ' + pngSize(icon.src) + ' ' + icon.purpose);
+  check(manifest.icons.every((icon) => pngSize(icon.src) === icon.sizes) &&
+    ['192x192 any', '512x512 any', '512x512 maskable'].every((k) => manifest.icons.some((i) => i.sizes + ' ' + i.purpose === k)) &&
+    pngSize('icons/web-apple-touch-180.png') === '180x180', 'icons of 192, 512, a maskable 512 and 180: ' + icons.join(', '));
+
+  const page = await browser.newPage();
+  const errors = watchErrors(page);
+  await open(page, origin + '/site/index.html');
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+  const cdp = await page.target().createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  await cdp.detach();
+  check(installabilityErrors.length === 0, 'Chromium finds nothing against installing: ' +
+    installabilityErrors.map((e) => e.errorId).join(', '));
+  const caches = await page.evaluate(() => caches.keys());
+  check(caches.length === 1 && /^zellaro-[0-9a-f]{16}$/.test(caches[0]), 'one cache, named after the build: ' + caches.join());
+
+  await page.setOfflineMode(true);
+  await page.evaluate(() => { window.__zl = undefined; });
+  await page.reload();
+  await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  await clickCell(page, 2, 2);
+  check(await entry(page, 2, 2) === 1 && await digitInk(page, 2, 2) > 20, 'a reload without network plays');
+  await page.setOfflineMode(false);
+  check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
+  await page.close();
+}
+
 // Never a blank page: a word while a slow load goes on, and a German reason when the program
 // cannot run (no WebAssembly, the wasm not there, JavaScript off).
 async function notices(browser, origin) {
   const url = origin + '/site/index.html';
+  // Each in a context of its own: a service worker installed before would answer instead.
+  const fresh = async () => (await browser.createBrowserContext()).newPage();
+  const done = async (page) => page.browserContext().close();
   const shown = (page, id) => page.evaluate((which) => {
     const element = document.getElementById(which);
     const style = getComputedStyle(element);
     return !element.hidden && style.display !== 'none' && style.visibility === 'visible' ? element.textContent : '';
   }, id);
 
-  const slow = await browser.newPage();
+  const slow = await fresh();
   await slow.setRequestInterception(true);
   slow.on('request', (request) => {
     if (request.url().endsWith('.wasm')) setTimeout(() => request.continue(), 1500);
@@ -431,9 +477,9 @@ async function notices(browser, origin) {
   await slow.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
   check(loading === 'Zellaro wird geladen …' && await shown(slow, 'loading') === '',
     'a slow load says "Zellaro wird geladen …" until the board is there (' + JSON.stringify(loading) + ')');
-  await slow.close();
+  await done(slow);
 
-  const missing = await browser.newPage();
+  const missing = await fresh();
   await missing.setRequestInterception(true);
   missing.on('request', (request) => {
     if (request.url().endsWith('.wasm')) request.respond({ status: 404, body: '' });
@@ -444,16 +490,16 @@ async function notices(browser, origin) {
   const lost = await shown(missing, 'failure');
   check(lost.startsWith('Zellaro konnte nicht geladen werden.') && await shown(missing, 'loading') === '',
     'without its wasm the page says so: ' + lost);
-  await missing.close();
+  await done(missing);
 
-  const old = await browser.newPage();
+  const old = await fresh();
   await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   await old.goto(url);
   const noWasm = await shown(old, 'failure');
   check(noWasm.includes('kein WebAssembly'), 'without WebAssembly the page says so: ' + noWasm);
-  await old.close();
+  await done(old);
 
-  const off = await browser.newPage();
+  const off = await fresh();
   await off.setJavaScriptEnabled(false);
   await off.goto(url);
   const names = [];
@@ -465,7 +511,7 @@ async function notices(browser, origin) {
   walk(await off.accessibility.snapshot({ interestingOnly: false }));
   const said = names.join(' | ');
   check(said.includes('Zellaro braucht JavaScript.'), 'with JavaScript off the page says so: ' + said);
-  await off.close();
+  await done(off);
 }
 
 // Nothing inline but the page's own runs: an injected script, an event attribute, an image's
@@ -663,6 +709,7 @@ async function singleFile(browser) {
     await accessibility(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
     await singleFile(browser);
+    await installable(browser, origin);
     await notices(browser, origin);
     await policy(browser, origin + '/site/index.html', 'the served page');
     await policy(browser, 'file://' + path.join(build, 'zellaro.html'), 'zellaro.html');

@@ -8,12 +8,15 @@ const path = require('path');
 
 const puppeteer = require(path.resolve(process.env.ZELLARO_NODE_MODULES || 'node_modules', 'puppeteer-core'));
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 
 // Serves the files under root on a free port of 127.0.0.1; close() stops it with this process.
 function serve(root) {
   const server = http.createServer((request, response) => {
-    const file = path.join(root, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    // A folder is served by its index.html, as web servers do.
+    const asked = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, path.normalize(asked.endsWith('/') ? asked + 'index.html' : asked));
     if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();

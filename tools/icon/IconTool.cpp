@@ -1,7 +1,10 @@
 // Draws the program icon, an orange eight-pointed star lit from the top left. The window uses one
 // 64 x 64 image with a 256-colour palette, zellaro.png; the desktop's icon theme gets the same
 // star in true colour with smooth edges as zellaro-N.png for each of its sizes N. zellaro.ico
-// holds the palette image and the smooth star in the other sizes Windows shows.
+// holds the palette image and the smooth star in the other sizes Windows shows. The browser
+// program's manifest gets the smooth star as web-192.png and web-512.png, and a full square
+// for launchers that cut their own shape (web-maskable-512.png, and web-apple-touch-180.png for
+// iOS, which shows no transparency).
 // Usage: zellaro_icon OUTPUT_DIR
 
 #include <QBuffer>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +30,7 @@ namespace {
 constexpr int kSize = 64;
 constexpr std::array kThemeSizes{16, 24, 32, 48, 64, 128, 256};
 constexpr std::array kWindowsSizes{16, 20, 24, 32, 40, 48, 64, 256};
+constexpr std::array kWebSizes{192, 512};
 // The themed sizes are drawn at this multiple and scaled down, which smooths their edges.
 constexpr int kOversample = 4;
 constexpr int kTransparent = 0;
@@ -142,6 +147,18 @@ QImage ThemeIcon(int size) {
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return large.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The star on a navy square, as the board's frame, inside the middle 80 % that every launcher's
+// mask keeps (a circle of 40 % of the size around the middle).
+QImage FullSquareIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(QColor(0, 0, 128));
+  const int star = size * 4 / 5;
+  QPainter painter(&image);
+  painter.drawImage((size - star) / 2, (size - star) / 2, ThemeIcon(star));
+  painter.end();
+  return image;
 }
 
 void PutLe16(QByteArray& bytes, qsizetype at, int value) {
@@ -312,9 +329,18 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(icoPath));
     return 1;
   }
+  std::vector<std::pair<QString, QImage>> pictures;
   for (const int size : kThemeSizes) {
-    const QString path = out.filePath(QStringLiteral("zellaro-%1.png").arg(size));
-    if (!ThemeIcon(size).save(path, "png")) {
+    pictures.emplace_back(QStringLiteral("zellaro-%1.png").arg(size), ThemeIcon(size));
+  }
+  for (const int size : kWebSizes) {
+    pictures.emplace_back(QStringLiteral("web-%1.png").arg(size), ThemeIcon(size));
+  }
+  pictures.emplace_back(QStringLiteral("web-maskable-512.png"), FullSquareIcon(512));
+  pictures.emplace_back(QStringLiteral("web-apple-touch-180.png"), FullSquareIcon(180));
+  for (const auto& [name, picture] : pictures) {
+    const QString path = out.filePath(name);
+    if (!picture.save(path, "png")) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
