@@ -78,7 +78,7 @@ void TSpinRepeat::PointerOver(bool over) {
   over_ = over;
 }
 
-TSpinRepeat::TTick TSpinRepeat::Tick() {
+TSpinRepeat::TTick TSpinRepeat::Tick() const {
   if (!Held()) {
     return {};
   }

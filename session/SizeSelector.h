@@ -46,7 +46,7 @@ class TSpinRepeat final {
   // An arrow was pressed (steps +1 or -1): returns the steps to make now and when to tick.
   TTick Press(int steps);
   void PointerOver(bool over);
-  TTick Tick();
+  [[nodiscard]] TTick Tick() const;
   void End();
   [[nodiscard]] bool Held() const { return steps_ != 0; }
 

@@ -14,9 +14,17 @@ mergeInto(LibraryManager.library, {
 
   // Ops: 1 fill (left, top, width, height, rgb), 2 font (size in 1/1000 px, face offset and
   // length), 3 text (x and baseline in 1/1000 px, rgb, offset and length), all in device pixels.
+  // The backing store is the canvas's box in device pixels where the page knows it
+  // (Module.zellaroDeviceBox), so that the screen shows it without resampling; the few pixels it
+  // differs from the drawing's own size fall in the board's white margin.
   zellaro_replay: function (ops, count, chars, width, height) {
     const canvas = Module.zellaroCanvas;
     if (!canvas) return;
+    const box = Module.zellaroDeviceBox;
+    if (box && box.width > 0 && box.height > 0) {
+      width = box.width;
+      height = box.height;
+    }
     if (canvas.width != width) canvas.width = width;
     if (canvas.height != height) canvas.height = height;
     const context = canvas.getContext('2d', { alpha: false });

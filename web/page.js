@@ -44,20 +44,39 @@
 
     // Device pixels per logical pixel of the board: the screen's ratio times the window's scale.
     let ratio = 1;
+    let deviceBox = null;
 
-    // A screen narrower or lower than the window scales the whole window down. Positions are
-    // snapped to device pixels so that the canvas maps one to one onto the screen.
+    // The canvas is shown without resampling only when its box is a whole number of device
+    // pixels and of CSS pixels too (Chromium composites it in CSS pixels): lengths are multiples
+    // of this many device pixels, 3 at a ratio of 1.5, 5 at 1.25, 21 at 2.625. Anything else
+    // blends the board's lines into their neighbours.
+    function deviceGrain(dpr) {
+      for (let grain = 1; grain <= 64; ++grain) {
+        if (Math.abs(grain / dpr - Math.round(grain / dpr)) < 1e-6) return grain;
+      }
+      return 1;
+    }
+
+    // A screen narrower or lower than the window scales the whole window down. Positions and
+    // sizes are snapped to such runs of device pixels, so that the canvas maps one to one onto
+    // the screen.
     function place() {
       const dpr = window.devicePixelRatio || 1;
       const viewWidth = document.documentElement.clientWidth;
       const viewHeight = document.documentElement.clientHeight;
       const scale = Math.min(1, viewWidth / layout.width, viewHeight / layout.height);
-      const snap = (v) => Math.round(v * dpr) / dpr;
+      const grain = deviceGrain(dpr);
+      // Down, so that a window scaled to the screen's width never ends beyond it.
+      const snap = (v) => Math.floor(v * dpr / grain + 1e-6) * grain / dpr;
+      // Edges are snapped, not sizes, so that what ends at the window's edge still ends there.
       const put = (element, r) => {
-        element.style.left = snap(r.left * scale) + 'px';
-        element.style.top = snap(r.top * scale) + 'px';
-        element.style.width = snap(r.width * scale) + 'px';
-        element.style.height = snap(r.height * scale) + 'px';
+        const left = snap(r.left * scale);
+        const top = snap(r.top * scale);
+        element.style.left = left + 'px';
+        element.style.top = top + 'px';
+        element.style.width = snap((r.left + r.width) * scale) - left + 'px';
+        element.style.height = snap((r.top + r.height) * scale) - top + 'px';
+        return { width: snap((r.left + r.width) * scale) - left, height: snap((r.top + r.height) * scale) - top };
       };
       put(win, { left: 0, top: 0, width: layout.width, height: layout.height });
       const shownWidth = Math.round(layout.width * scale);
@@ -74,12 +93,37 @@
       put(byId('hint'), layout.hint);
       put(byId('highlight-label'), layout.highlight);
       ratio = scale * dpr;
-      board.style.left = snap(layout.board.left * scale) + 'px';
-      board.style.top = snap(layout.board.top * scale) + 'px';
-      board.style.width = Math.round(layout.board.width * ratio) / dpr + 'px';
-      board.style.height = Math.round(layout.board.height * ratio) / dpr + 'px';
+      const boardBox = put(board, layout.board);
+      const boardWidth = boardBox.width;
+      const boardHeight = boardBox.height;
+      // The backing store is that box in device pixels; the drawing, a pixel or a few off its own
+      // size, leaves them in the board's white margin.
+      deviceBox = { width: Math.round(boardWidth * dpr), height: Math.round(boardHeight * dpr) };
+      Module.zellaroDeviceBox = deviceBox;
       placeCells(scale, snap);
       watchRatio(dpr);
+    }
+
+    // Where the browser tells it, the canvas's box in whole device pixels as it is laid out: the
+    // backing store is made exactly that size, which the browser then shows without resampling.
+    if (typeof ResizeObserver === 'function') {
+      const observer = new ResizeObserver((entries) => {
+        const size = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
+        if (!size) return;
+        const box = { width: size.inlineSize, height: size.blockSize };
+        const known = Module.zellaroDeviceBox;
+        if (known && known.width === box.width && known.height === box.height) return;
+        // An emulated ratio (a test's) reports CSS pixels here; only a box near the one laid out
+        // is the screen's.
+        if (!deviceBox || Math.abs(box.width - deviceBox.width) > 1 || Math.abs(box.height - deviceBox.height) > 1) return;
+        Module.zellaroDeviceBox = box;
+        render();
+      });
+      try {
+        observer.observe(board, { box: 'device-pixel-content-box' });
+      } catch (error) {
+        observer.disconnect();  // a browser without that box keeps the whole-pixel CSS size
+      }
     }
 
     let ratioQuery = null;
@@ -207,10 +251,12 @@
 
     dialog.addEventListener('close', () => _zl_congratulation_closed());
 
+    // The drawing's pixels are ratio device pixels each, whatever the canvas's box.
     function press(event) {
       const box = board.getBoundingClientRect();
-      const x = (event.clientX - box.left) * layout.board.width / box.width;
-      const y = (event.clientY - box.top) * layout.board.height / box.height;
+      const dpr = window.devicePixelRatio || 1;
+      const x = (event.clientX - box.left) * dpr / ratio;
+      const y = (event.clientY - box.top) * dpr / ratio;
       follow(_zl_click(x, y, layout.board.width, layout.board.height));
     }
     board.addEventListener('pointerdown', (event) => {

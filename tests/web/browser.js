@@ -400,6 +400,67 @@ async function fractional(browser, origin) {
   await page.close();
 }
 
+// The board as the screen shows it, not only as the canvas holds it: at every ratio the
+// composited screenshot crosses each grid line, wall and the frame with board colours only. A
+// canvas whose backing store is not exactly its device-pixel box is resampled, and its lines
+// come out blended.
+async function sharpOnScreen(browser, origin) {
+  const reader = await browser.newPage();
+  await reader.goto('about:blank');
+  const layouts = [{ name: 'desktop', width: 1000, height: 700, mobile: false },
+    { name: 'phone', width: 390, height: 844, mobile: true }];
+  for (const layout of layouts) {
+    for (const ratio of [1, 1.25, 1.5, 1.75, 2, 2.625, 3]) {
+      const page = await browser.newPage();
+      await page.emulate({ viewport: { width: layout.width, height: layout.height, deviceScaleFactor: ratio,
+        isMobile: layout.mobile, hasTouch: layout.mobile }, userAgent: layout.mobile ? 'Mozilla/5.0 (Linux; Android 14) Mobile' : '' });
+      await open(page, origin + '/site/index.html');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const where = await page.evaluate(() => {
+        const canvas = document.getElementById('board');
+        const box = canvas.getBoundingClientRect();
+        return { left: box.left, top: box.top, width: canvas.width, height: canvas.height };
+      });
+      const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+      await page.close();
+      const g = geometry(6);
+      const found = await reader.evaluate(async (png, at, geo, dpr) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const x0 = Math.round(at.left * dpr);
+        const y0 = Math.round(at.top * dpr);
+        const scale = at.width / 598;
+        const palette = ['255,255,255', '128,128,128', '0,0,0', '0,0,128'];
+        let blended = 0;
+        const where = [];
+        const scan = (x, y, w, h) => {
+          const data = context.getImageData(x0 + x, y0 + y, w, h).data;
+          for (let i = 0; i < data.length; i += 4) {
+            if (!palette.includes(data[i] + ',' + data[i + 1] + ',' + data[i + 2])) {
+              blended += 1;
+              if (where.length < 8) where.push((w > 1 ? x + i / 4 : x) + ':' + (h > 1 ? y + i / 4 : y) + '=' + data[i] + ',' + data[i + 1] + ',' + data[i + 2]);
+            }
+          }
+        };
+        for (let k = 1; k <= geo.n; ++k) {
+          scan(0, Math.round((geo.y0 + (k - 1) * geo.cell + geo.cell * 0.8) * scale), at.width, 1);
+          scan(Math.round((geo.x0 + (k - 1) * geo.cell + geo.cell * 0.8) * scale), 0, 1, at.height);
+        }
+        return { blended, where: where.join(' ') };
+      }, shot, where, g, ratio);
+      check(found.blended === 0, layout.name + ' at ratio ' + ratio + ': the screen shows the board sharp (' +
+        found.blended + ' blended pixels' + (found.where ? ': x:y=rgb ' + found.where : '') + ')');
+    }
+  }
+  await reader.close();
+}
+
 // Nodes of Chromium's accessibility tree with the given role, depth first.
 function nodesOf(node, role, found = []) {
   if (!node) return found;
@@ -706,6 +767,7 @@ async function singleFile(browser) {
     await desktop(browser, origin);
     await phone(browser, origin);
     await fractional(browser, origin);
+    await sharpOnScreen(browser, origin);
     await accessibility(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
     await singleFile(browser);

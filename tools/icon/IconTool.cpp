@@ -330,6 +330,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   std::vector<std::pair<QString, QImage>> pictures;
+  pictures.reserve(kThemeSizes.size() + kWebSizes.size() + 2);
   for (const int size : kThemeSizes) {
     pictures.emplace_back(QStringLiteral("zellaro-%1.png").arg(size), ThemeIcon(size));
   }
