@@ -25,6 +25,8 @@ inline constexpr std::string_view OkButton = "OK";
 // pressing a cell does.
 inline constexpr std::string_view BoardName = "Spielfeld";
 inline constexpr std::string_view RulesName = "Spielregeln";
+// The disclosure that opens the rules below the controls where the screen is small.
+inline constexpr std::string_view RulesDisclosure = "Regeln";
 inline constexpr std::string_view PressAction = "Drücken";
 
 // The rules beside the board (Memo1), one entry per line; several lines end in a space.

@@ -40,6 +40,19 @@ inline constexpr std::string_view FontFace = "Verdana";
 inline constexpr int SpinRepeatDelayMs = 400;
 inline constexpr int SpinRepeatIntervalMs = 100;
 
+// Where the window does not fit (a phone), the browser lays out the same controls around a board
+// that spans the screen's width (in portrait) or height (in landscape), by these numbers.
+namespace phone {
+inline constexpr int MaxMargin = 8;  // around the board, at most; less where cells need it
+inline constexpr int MinCell8 = 44;  // a cell of an 8 x 8 board, at least (38 below 360 wide)
+inline constexpr int MinCell8Narrow = 38;
+inline constexpr int NarrowWidth = 360;
+inline constexpr int MinCell8Landscape = 40;
+inline constexpr int TouchTarget = 44;  // every control's height and least width
+inline constexpr int FontPixels = 16;   // the controls' and the rules' text, at least 14
+inline constexpr int Gap = 8;           // between controls
+}  // namespace phone
+
 // Where a window of width x height opens: centred on the work area, the screen without the task
 // bar and panels, so that none of it starts hidden under them. A window larger than the area
 // starts at its top left corner, so its caption can always be reached.

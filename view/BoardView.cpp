@@ -1,6 +1,7 @@
 #include "view/BoardView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -112,13 +113,17 @@ void DrawFocus(const TBoardGeometry& geometry, TCell cell, TOrigin origin, IDraw
   }
 }
 
+// The frame's rectangle around a board of extent pixels at origin.
+std::array<int, 4> FrameRect(TOrigin origin, int extent) {
+  return {origin.OriginX - 1, origin.OriginY - 1, origin.OriginX + extent + 2, origin.OriginY + extent + 2};
+}
+
 void DrawFrame(const TBoardGeometry& geometry, int boardSize, TOrigin origin, IDrawSurface& canvas) {
-  const int extent = boardSize * geometry.CellSize;
+  const auto [left, top, right, bottom] = FrameRect(origin, boardSize * geometry.CellSize);
   canvas.SetPenColor(clNavy);
   canvas.SetPenWidth(kFrameWidth);
   canvas.SetBrushClear();
-  canvas.Rectangle(origin.OriginX - 1, origin.OriginY - 1, origin.OriginX + extent + 2,
-                   origin.OriginY + extent + 2);
+  canvas.Rectangle(left, top, right, bottom);
   canvas.SetPenWidth(1);
 }
 
@@ -134,6 +139,17 @@ TOrigin ComputeGeometry(TBoardGeometry& geometry, int boardSize, int w, int h) {
   geometry.CellSize = std::max(0, std::min((h - kMargin) / boardSize, (w - kMargin) / boardSize));
   geometry.DigitFontSize = static_cast<int>(std::lround(geometry.CellSize / 2.1));
   return OriginFor(geometry.CellSize, boardSize, w, h);
+}
+
+TPixelBand BoardBounds(int boardSize, int w, int h) {
+  TBoardGeometry geometry;
+  const TOrigin origin = ComputeGeometry(geometry, boardSize, w, h);
+  if (!IsBoardSize(boardSize) || geometry.CellSize <= 0) {
+    return {0, 0, -1, -1};
+  }
+  const auto [left, top, right, bottom] = FrameRect(origin, boardSize * geometry.CellSize);
+  const std::optional<TRectangleBands> frame = RectangleBands(left, top, right, bottom, kFrameWidth);
+  return frame ? frame->Outer : TPixelBand{0, 0, -1, -1};
 }
 
 void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& area, bool showCorrect,

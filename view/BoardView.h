@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/GameState.h"
+#include "view/PenBands.h"
 #include "view/Surface.h"
 
 namespace zellaro::view {
@@ -24,6 +25,11 @@ struct TOrigin {
 // Sets CellSize and DigitFontSize for a paint area of w x h and returns the board's top-left corner.
 // CellSize is 0 when the area leaves no room for a board or boardSize is not positive.
 TOrigin ComputeGeometry(TBoardGeometry& geometry, int boardSize, int w, int h);
+
+// The pixels a board of boardSize draws into an area of w x h, its navy frame included (X1, Y1
+// inclusive); a view that shows only the board may cut the area down to them (only a clue wider
+// than its cell runs on). Empty without room for a board.
+[[nodiscard]] TPixelBand BoardBounds(int boardSize, int w, int h);
 
 // Draws the whole board into the area through one off-screen image. Without a game of size 3..8,
 // or without room for one, the area gets a blank white image. A focus cell gets the keyboard

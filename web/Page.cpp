@@ -170,7 +170,8 @@ std::string Interface() {
          ",\"highlight\":" + Quoted(texts::HighlightBox) +
          ",\"congratulation\":" + Quoted(texts::Congratulation) + ",\"ok\":" + Quoted(texts::OkButton) +
          ",\"rules\":" + Quoted(texts::RulesText("\n")) + ",\"boardName\":" + Quoted(texts::BoardName) +
-         ",\"rulesName\":" + Quoted(texts::RulesName) + "}";
+         ",\"rulesName\":" + Quoted(texts::RulesName) +
+         ",\"rulesDisclosure\":" + Quoted(texts::RulesDisclosure) + "}";
   out += ",\"layout\":{\"width\":" + std::to_string(layout::ClientWidth) +
          ",\"height\":" + std::to_string(layout::ClientHeight) + ",\"panel\":" + Rect(layout::Panel1) +
          ",\"board\":" + Rect(layout::PBox) + ",\"sizeLabel\":" + Rect(layout::Label1) +
@@ -181,7 +182,15 @@ std::string Interface() {
          ",\"memoMargin\":" + std::to_string(layout::Memo1TextMargin) +
          ",\"selectorStart\":" + std::to_string(zellaro::session::SizeSelectorStart) +
          ",\"smallest\":" + std::to_string(zellaro::kMinBoardSize) +
-         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) + "}";
+         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) + ",\"phone\":{" +
+         "\"maxMargin\":" + std::to_string(layout::phone::MaxMargin) +
+         ",\"minCell8\":" + std::to_string(layout::phone::MinCell8) +
+         ",\"minCell8Narrow\":" + std::to_string(layout::phone::MinCell8Narrow) +
+         ",\"narrowWidth\":" + std::to_string(layout::phone::NarrowWidth) +
+         ",\"minCell8Landscape\":" + std::to_string(layout::phone::MinCell8Landscape) +
+         ",\"touchTarget\":" + std::to_string(layout::phone::TouchTarget) +
+         ",\"fontPixels\":" + std::to_string(layout::phone::FontPixels) +
+         ",\"gap\":" + std::to_string(layout::phone::Gap) + "}}";
   out += ",\"answer\":{\"nothing\":" + std::to_string(Answer(TAfter::Nothing)) +
          ",\"redraw\":" + std::to_string(Answer(TAfter::Redraw)) +
          ",\"redrawAndCongratulate\":" + std::to_string(Answer(TAfter::RedrawAndCongratulate)) + "}";
@@ -279,12 +288,31 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_cell_change_list() {
   return Changes().data();
 }
 
-// The cells' squares in the board's paint area: cell size and the board's top-left corner.
-EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int part) {
+// The cells' squares in a paint area of w x h: cell size and the board's top-left corner.
+EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int part, int w, int h) {
   zellaro::view::TBoardGeometry geometry;
-  const zellaro::view::TOrigin origin = zellaro::view::ComputeGeometry(
-      geometry, Session()->Game().BoardSize, layout::PBox.Width, layout::PBox.Height);
+  const zellaro::view::TOrigin origin =
+      zellaro::view::ComputeGeometry(geometry, Session()->Game().BoardSize, w, h);
   return part == 0 ? geometry.CellSize : (part == 1 ? origin.OriginX : origin.OriginY);
+}
+
+// The cell size of a board of boardSize in an area of w x h.
+EMSCRIPTEN_KEEPALIVE int zl_board_cell(int boardSize, int w, int h) {
+  zellaro::view::TBoardGeometry geometry;
+  zellaro::view::ComputeGeometry(geometry, boardSize, w, h);
+  return geometry.CellSize;
+}
+
+// What a board of boardSize draws in an area of w x h, its frame included: part 0 left, 1 top,
+// 2 right, 3 bottom (inclusive).
+EMSCRIPTEN_KEEPALIVE int zl_board_bounds(int boardSize, int w, int h, int part) {
+  const zellaro::view::TPixelBand bounds = zellaro::view::BoardBounds(boardSize, w, h);
+  switch (part) {
+    case 0: return bounds.X0;
+    case 1: return bounds.Y0;
+    case 2: return bounds.X1;
+    default: return bounds.Y1;
+  }
 }
 
 // Whether the congratulation asked for may open now: the board that finished is still shown.

@@ -16,6 +16,7 @@
     const TextSource = program.textSource;
     const win = byId('window');
     const board = byId('board');
+    const boardBox = byId('board-box');
     const size = byId('size');
     const highlight = byId('highlight');
     const dialog = byId('congratulation');
@@ -28,6 +29,7 @@
     byId('highlight-text').textContent = texts.highlight;
     byId('memo').value = texts.rules;
     byId('memo').setAttribute('aria-label', texts.rulesName);
+    byId('rules-summary').textContent = texts.rulesDisclosure;
     byId('heading').textContent = texts.title;
     const cells = byId('cells');
     cells.setAttribute('aria-label', texts.boardName);
@@ -57,51 +59,125 @@
       return 1;
     }
 
-    // A screen narrower or lower than the window scales the whole window down. Positions and
-    // sizes are snapped to such runs of device pixels, so that the canvas maps one to one onto
-    // the screen.
+    // The paint area the board is drawn into, in the drawing's pixels, and where the board's
+    // drawn pixels start in the canvas (the phone layouts show only those).
+    let area = { width: layout.board.width, height: layout.board.height };
+    let zoom = 1;  // CSS pixels per drawing pixel
+
+    // Where the 791 x 583 window fits it is laid out as on the desktop; on a smaller screen (a
+    // phone) the board spans the width in portrait, or the height in landscape, with the same
+    // controls beside or below it. Positions and sizes are snapped to runs of device pixels, so
+    // that the canvas maps one to one onto the screen.
     function place() {
       const dpr = window.devicePixelRatio || 1;
       const viewWidth = document.documentElement.clientWidth;
       const viewHeight = document.documentElement.clientHeight;
-      const scale = Math.min(1, viewWidth / layout.width, viewHeight / layout.height);
       const grain = deviceGrain(dpr);
-      // Down, so that a window scaled to the screen's width never ends beyond it.
+      // Down, so that nothing ends beyond the screen.
       const snap = (v) => Math.floor(v * dpr / grain + 1e-6) * grain / dpr;
-      // Edges are snapped, not sizes, so that what ends at the window's edge still ends there.
-      const put = (element, r) => {
-        const left = snap(r.left * scale);
-        const top = snap(r.top * scale);
-        element.style.left = left + 'px';
-        element.style.top = top + 'px';
-        element.style.width = snap((r.left + r.width) * scale) - left + 'px';
-        element.style.height = snap((r.top + r.height) * scale) - top + 'px';
-        return { width: snap((r.left + r.width) * scale) - left, height: snap((r.top + r.height) * scale) - top };
-      };
-      put(win, { left: 0, top: 0, width: layout.width, height: layout.height });
-      const shownWidth = Math.round(layout.width * scale);
-      const shownHeight = Math.round(layout.height * scale);
-      win.style.left = snap(_zl_window_origin(viewWidth, viewHeight, shownWidth, shownHeight, 0)) + 'px';
-      win.style.top = snap(_zl_window_origin(viewWidth, viewHeight, shownWidth, shownHeight, 1)) + 'px';
-      win.style.fontSize = layout.fontPixels * scale + 'px';
-      put(byId('panel'), layout.panel);
-      put(byId('size-label'), layout.sizeLabel);
-      put(byId('spin'), layout.spin);
-      put(byId('new-game'), layout.newGame);
-      put(byId('memo'), layout.memo);
-      byId('memo').style.padding = layout.memoMargin * scale + 'px';
-      put(byId('hint'), layout.hint);
-      put(byId('highlight-label'), layout.highlight);
-      ratio = scale * dpr;
-      const boardBox = put(board, layout.board);
-      const boardWidth = boardBox.width;
-      const boardHeight = boardBox.height;
+      const mode = viewWidth >= layout.width && viewHeight >= layout.height ? 'desktop'
+        : viewHeight >= viewWidth ? 'portrait' : 'landscape';
+      // Coming to a phone layout, the rules start closed: opened, they would take the screen.
+      if (mode !== 'desktop' && document.documentElement.dataset.layout !== mode) byId('rules').open = false;
+      document.documentElement.dataset.layout = mode;
+      if (mode === 'desktop') placeWindow(viewWidth, viewHeight, snap);
+      else placePhone(mode, viewWidth, viewHeight, snap, grain / dpr);
+      ratio = zoom * dpr;
+      // For the tests, which check the screen against the drawing.
+      Module.zellaroArea = area;
+      Module.zellaroRatio = ratio;
+      const canvasBox = { width: parseFloat(board.style.width), height: parseFloat(board.style.height) };
       // The backing store is that box in device pixels; the drawing, a pixel or a few off its own
       // size, leaves them in the board's white margin.
-      deviceBox = { width: Math.round(boardWidth * dpr), height: Math.round(boardHeight * dpr) };
+      deviceBox = { width: Math.round(canvasBox.width * dpr), height: Math.round(canvasBox.height * dpr) };
       Module.zellaroDeviceBox = deviceBox;
-      placeCells(scale, snap);
+      placeCells(snap);
       watchRatio(dpr);
+    }
+
+    function placeAt(element, left, top, width, height) {
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+    }
+
+    // The desktop window, exactly at its layout, centred on the page.
+    function placeWindow(viewWidth, viewHeight, snap) {
+      // Edges are snapped, not sizes, so that what ends at the window's edge still ends there.
+      const put = (element, r) => placeAt(element, snap(r.left), snap(r.top), snap(r.left + r.width) - snap(r.left),
+        snap(r.top + r.height) - snap(r.top));
+      area = { width: layout.board.width, height: layout.board.height };
+      zoom = 1;
+      put(win, { left: 0, top: 0, width: layout.width, height: layout.height });
+      win.style.left = snap(_zl_window_origin(viewWidth, viewHeight, layout.width, layout.height, 0)) + 'px';
+      win.style.top = snap(_zl_window_origin(viewWidth, viewHeight, layout.width, layout.height, 1)) + 'px';
+      win.style.fontSize = layout.fontPixels + 'px';
+      for (const id of ['panel', 'size-label', 'spin', 'new-game', 'rules', 'hint', 'highlight-label']) {
+        const r = { panel: layout.panel, 'size-label': layout.sizeLabel, spin: layout.spin, 'new-game': layout.newGame,
+          rules: layout.memo, hint: layout.hint, 'highlight-label': layout.highlight }[id];
+        put(byId(id), r);
+      }
+      byId('rules').open = true;
+      byId('memo').style.padding = layout.memoMargin + 'px';
+      put(boardBox, layout.board);
+      placeAt(board, 0, 0, snap(layout.board.width), snap(layout.board.height));
+      byId('size-up').textContent = '\u25B2';
+      byId('size-down').textContent = '\u25BC';
+    }
+
+    // The phone layouts: the board as large as the screen allows, its cells at 8 x 8 no smaller
+    // than the numbers of layout.phone say, the margin around it shrinking for that, and the
+    // controls in a column below it (portrait) or beside it (landscape).
+    function placePhone(mode, viewWidth, viewHeight, snap, grainCss) {
+      const phone = layout.phone;
+      const portrait = mode === 'portrait';
+      const across = portrait ? viewWidth : viewHeight;
+      const least = !portrait ? phone.minCell8Landscape : viewWidth < phone.narrowWidth ? phone.minCell8Narrow : phone.minCell8;
+      // A square paint area whose board, frame and one white pixel around (what is shown) come
+      // out about the side's size in CSS pixels, so that the drawing's pixels are nearly CSS pixels.
+      const fit = (n, side) => {
+        const size = Math.max(1, Math.round(side)) + 54;
+        const x0 = _zl_board_bounds(n, size, size, 0) - 1;
+        const y0 = _zl_board_bounds(n, size, size, 1) - 1;
+        const shown = _zl_board_bounds(n, size, size, 2) + 2 - x0;
+        return { size, x0, y0, shown, cell: _zl_board_cell(n, size, size) };
+      };
+      const cellAt8 = (side) => {
+        const f8 = fit(8, side);
+        return (side - grainCss) / f8.shown * f8.cell;
+      };
+      let margin = phone.maxMargin;
+      while (margin > 0 && cellAt8(across - 2 * margin) < least) margin -= 1;
+      const side = snap(across - 2 * margin);
+      const f = fit(_zl_board_size(), side);
+      zoom = (side - grainCss) / f.shown;
+      area = { width: f.size, height: f.size };
+      const left = snap(margin);
+      placeAt(boardBox, left, left, side, side);
+      // Centred in its box; the canvas's margins lie outside it, cut off.
+      const inset = (side - f.shown * zoom) / 2;
+      placeAt(board, snap(inset - f.x0 * zoom), snap(inset - f.y0 * zoom), snap(f.size * zoom), snap(f.size * zoom));
+      win.style.left = '0px';
+      win.style.top = '0px';
+      win.style.width = viewWidth + 'px';
+      win.style.fontSize = phone.fontPixels + 'px';
+      const panel = byId('panel');
+      if (portrait) {
+        placeAt(panel, left, left + side + phone.gap, viewWidth - 2 * left, 0);
+        panel.style.height = 'auto';
+      } else {
+        const panelLeft = left + side + phone.gap;
+        placeAt(panel, panelLeft, left, viewWidth - panelLeft - left, viewHeight - 2 * left);
+      }
+      for (const id of ['size-label', 'spin', 'new-game', 'rules', 'hint', 'highlight-label']) {
+        const element = byId(id);
+        element.style.left = element.style.top = element.style.width = element.style.height = '';
+      }
+      byId('memo').style.padding = '';
+      byId('size-up').textContent = '+';
+      byId('size-down').textContent = '\u2212';
+      win.style.height = portrait ? left + side + phone.gap + panel.offsetHeight + left + 'px' : viewHeight + 'px';
     }
 
     // Where the browser tells it, the canvas's box in whole device pixels as it is laid out: the
@@ -134,7 +210,7 @@
     }
 
     function render() {
-      _zl_render(layout.board.width, layout.board.height, ratio);
+      _zl_render(area.width, area.height, ratio);
     }
 
     // A repaint the system asks for only draws.
@@ -175,16 +251,16 @@
     function cursorCell() {
       return cellElements[_zl_cursor() - 1];
     }
-    function placeCells(scale, snap) {
-      const size = _zl_board_geometry(0);
-      const x0 = _zl_board_geometry(1);
-      const y0 = _zl_board_geometry(2);
+    function placeCells(snap) {
+      const size = _zl_board_geometry(0, area.width, area.height);
+      const x0 = _zl_board_geometry(1, area.width, area.height);
+      const y0 = _zl_board_geometry(2, area.width, area.height);
       cells.style.left = board.style.left;
       cells.style.top = board.style.top;
       for (const cell of cellElements) {
-        cell.style.left = snap((x0 + (cell.dataset.x - 1) * size) * scale) + 'px';
-        cell.style.top = snap((y0 + (cell.dataset.y - 1) * size) * scale) + 'px';
-        cell.style.width = cell.style.height = snap(size * scale) + 'px';
+        cell.style.left = snap((x0 + (cell.dataset.x - 1) * size) * zoom) + 'px';
+        cell.style.top = snap((y0 + (cell.dataset.y - 1) * size) * zoom) + 'px';
+        cell.style.width = cell.style.height = snap(size * zoom) + 'px';
       }
     }
     // Tells the cells what the last answer changed, and moves the focus with the cursor.
@@ -204,6 +280,8 @@
 
     function follow(answer) {
       if (answer === Answer.nothing) return;
+      // Another size of board lays the phone layouts out anew before it is drawn.
+      if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
       render();
       updateCells();
       if (answer === Answer.redrawAndCongratulate) {
@@ -257,7 +335,7 @@
       const dpr = window.devicePixelRatio || 1;
       const x = (event.clientX - box.left) * dpr / ratio;
       const y = (event.clientY - box.top) * dpr / ratio;
-      follow(_zl_click(x, y, layout.board.width, layout.board.height));
+      follow(_zl_click(x, y, area.width, area.height));
     }
     board.addEventListener('pointerdown', (event) => {
       event.preventDefault();

@@ -2,14 +2,17 @@
 
 #include "tests/support/TableCases.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fixtures.h"
 #include "RecordingSurface.h"
+#include "model/Catalogue.h"
 #include "view/BoardView.h"
 
 namespace zellaro::view {
@@ -402,3 +405,53 @@ TEST(HitTest, UsesTheCellSizeOfTheLastDrawingWithTheCurrentArea) {
 
 }  // namespace
 }  // namespace zellaro::view
+
+namespace zellaro::view::testing {
+namespace {
+
+// Everything a full board draws (cells, walls, digits, the start of every clue) lies inside
+// BoardBounds, and the frame reaches its edge: a view that shows only those pixels cuts nothing
+// of the board off.
+TEST(BoardBounds, HoldEverythingTheBoardDrawsAndNoMore) {
+  for (const auto& [w, h] :
+       {std::pair{598, 583}, std::pair{412, 412}, std::pair{300, 700}, std::pair{1000, 390}}) {
+    for (int n = 3; n <= 8; ++n) {
+      TGameState game = GameFromCatalogue(EmbeddedCatalogueText(), n);
+      game.Entries = game.Solution;
+      RecordingPaintArea area(w, h);
+      TBoardGeometry geometry;
+      RenderBoard(geometry, game, area, true, TCell{1, 1});
+      TPixelBand ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+      const auto add = [&ink](const TPixelBand& band) {
+        ink = {std::min(ink.X0, band.X0), std::min(ink.Y0, band.Y0), std::max(ink.X1, band.X1),
+               std::max(ink.Y1, band.Y1)};
+      };
+      bool background = true;
+      for (const TDrawCall& call : area.Calls()) {
+        const auto& a = call.Args;
+        if (call.Op == "Rectangle") {
+          if (background) {  // the white image the drawing starts from
+            background = false;
+            continue;
+          }
+          if (const auto bands = RectangleBands(a[0], a[1], a[2], a[3], call.PenWidth)) {
+            add(bands->Outer);
+          }
+        } else if (call.Op == "Line") {
+          if (const auto band = LineBand(a[0], a[1], a[2], a[3], call.PenWidth)) {
+            add(*band);
+          }
+        } else if (call.Op == "TextOut") {
+          // Where a text starts and how high it is; a clue wider than a small cell runs on.
+          add({a[0], a[1], a[0], a[1] + RecordingPaintArea::kLineHeight - 1});
+        }
+      }
+      EXPECT_EQ(ink, BoardBounds(n, w, h)) << n << " in " << w << " x " << h;
+    }
+  }
+  EXPECT_TRUE(BoardBounds(6, 50, 50).Empty());
+  EXPECT_TRUE(BoardBounds(0, 598, 583).Empty());
+}
+
+}  // namespace
+}  // namespace zellaro::view::testing

@@ -339,34 +339,79 @@ async function desktop(browser, origin) {
   await page.close();
 }
 
+// A phone gets a layout of its own: the board across the width in portrait (margins of at most
+// 8 px, whole in the first screen), across the height in landscape with the controls beside it
+// and nothing to scroll; cells of 8 x 8 of at least 44 px at 360 wide, 38 at 320 and 40 in
+// landscape; every control a touch target of 44 x 44; the page's text at 14 px or more; a tap
+// steps once, a double tap does not zoom, turning the phone keeps the game.
 async function phone(browser, origin) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-  await open(page, origin + '/site/index.html');
-  const fit = await page.evaluate(() => {
-    const inside = ['window', 'board', 'spin', 'new-game', 'hint', 'highlight-label', 'memo'].every((id) => {
-      const r = document.getElementById(id).getBoundingClientRect();
-      return r.left >= 0 && r.right <= window.innerWidth + 0.01 && r.width > 0;
-    });
-    const canvas = document.getElementById('board');
-    const box = canvas.getBoundingClientRect();
-    return { inside, sharp: Math.abs(box.width * devicePixelRatio - canvas.width) < 0.01, scroll: document.documentElement.scrollWidth };
+  const measure = (page) => page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const board = box('board-box');
+    const cell = document.querySelector('#cells [role="gridcell"]').getBoundingClientRect();
+    const targets = ['size-down', 'size-up', 'size', 'new-game', 'hint', 'highlight-label', 'rules-summary']
+      .map((id) => [id, box(id)]).filter(([, r]) => r.width < 44 || r.height < 44).map(([id, r]) => id + ' ' + r.width + 'x' + r.height);
+    const small = [];
+    for (const element of document.querySelectorAll('#panel *, #congratulation *')) {
+      const hasText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+      if (hasText && parseFloat(getComputedStyle(element).fontSize) < 14) small.push(element.id || element.tagName);
+    }
+    return { board: [board.left, board.top, board.right, board.bottom], cell: cell.width,
+      width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+      scrollHeight: document.documentElement.scrollHeight, targets, small, panel: box('panel').toJSON() };
   });
-  check(fit.inside && fit.scroll <= 390, 'the window fits a 390-pixel phone');
-  check(fit.sharp, 'the canvas maps one to one onto the phone\'s device pixels');
-  const p = await cellPoint(page, 4, 4);
-  await page.touchscreen.tap(p.x, p.y);
-  await new Promise((resolve) => setTimeout(resolve, 400));
-  check(await entry(page, 4, 4) === 1, 'a tap steps the cell once');
-  // A quick second tap is a second step, not a zoom.
-  await page.touchscreen.tap(p.x, p.y);
-  await page.touchscreen.tap(p.x, p.y);
-  await new Promise((resolve) => setTimeout(resolve, 400));
-  check(await entry(page, 4, 4) === 3 && await page.evaluate(() => visualViewport.scale === 1),
-    'a double tap steps twice and does not zoom');
-  await page.screenshot({ path: path.join(build, 'web-phone.png') });
-  await page.close();
+  const eight = async (page) => {
+    await page.evaluate(() => { document.getElementById('size').value = '8'; });
+    await page.click('#new-game');
+  };
+  for (const [width, height, least] of [[390, 844, 44], [360, 780, 44], [320, 568, 38]]) {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+    await open(page, origin + '/site/index.html');
+    await eight(page);
+    const m = await measure(page);
+    const margin = Math.max(m.board[0], width - m.board[2]);
+    check(margin <= 8 && m.board[3] <= height && m.cell >= least && m.panel.top >= m.board[3],
+      width + ' x ' + height + ': the board spans the width (margin ' + margin + ') whole in the first screen, cells of ' +
+      m.cell.toFixed(1) + ' px at 8 x 8, the controls below');
+    check(m.targets.length === 0, width + ' x ' + height + ': every control is a 44 x 44 target ' + m.targets.join(', '));
+    check(m.small.length === 0 && m.scrollWidth <= width, width + ' x ' + height + ': text of 14 px or more, nothing wider than the screen ' + m.small.join(', '));
+    if (width === 390) {
+      await page.click('#new-game');
+      const p = await cellPoint(page, 4, 4);
+      const scrolled = await page.evaluate(() => scrollY);
+      await page.touchscreen.tap(p.x, p.y);
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      check(await entry(page, 4, 4) === 1 && await page.evaluate(() => scrollY) === scrolled, 'a tap steps the cell once and scrolls nothing');
+      await page.touchscreen.tap(p.x, p.y);
+      await page.touchscreen.tap(p.x, p.y);
+      await new Promise((resolve) => setTimeout(resolve, 400));
+      check(await entry(page, 4, 4) === 3 && await page.evaluate(() => visualViewport.scale === 1),
+        'a double tap steps twice and does not zoom');
+      await page.screenshot({ path: path.join(build, 'web-phone.png') });
+      // Turning the phone lays the page out anew and keeps the game.
+      const before = await solution(page);
+      await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const turned = await measure(page);
+      check(await solution(page) === before && await entry(page, 4, 4) === 3 && turned.board[3] <= 390 &&
+        turned.panel.left >= turned.board[2], 'turned to landscape, the same game beside its controls');
+      await page.screenshot({ path: path.join(build, 'web-phone-landscape.png') });
+    }
+    await page.close();
+  }
+  const wide = await browser.newPage();
+  await wide.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await open(wide, origin + '/site/index.html');
+  await eight(wide);
+  await wide.click('#rules-summary');
+  const l = await measure(wide);
+  check(l.board[3] - l.board[1] >= 390 - 16 && l.panel.left >= l.board[2] && l.scrollHeight <= 390 &&
+    l.scrollWidth <= 844 && l.cell >= 40 && l.targets.length === 0,
+    'landscape: the board takes the height, the controls beside it, nothing scrolls, cells of ' + l.cell.toFixed(1) + ' px at 8 x 8');
+  await wide.close();
 }
 
 // Scan lines through the lower part of each cell row and column cross every grid line, wall and
@@ -416,15 +461,21 @@ async function sharpOnScreen(browser, origin) {
         isMobile: layout.mobile, hasTouch: layout.mobile }, userAgent: layout.mobile ? 'Mozilla/5.0 (Linux; Android 14) Mobile' : '' });
       await open(page, origin + '/site/index.html');
       await new Promise((resolve) => setTimeout(resolve, 200));
+      // The canvas, and the part of it the page shows (on a phone only the board itself).
       const where = await page.evaluate(() => {
         const canvas = document.getElementById('board');
         const box = canvas.getBoundingClientRect();
-        return { left: box.left, top: box.top, width: canvas.width, height: canvas.height };
+        const shown = document.getElementById('board-box').getBoundingClientRect();
+        const area = __zl.zellaroArea;
+        const geo = { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(0, area.width, area.height),
+          x0: __zl._zl_board_geometry(1, area.width, area.height), y0: __zl._zl_board_geometry(2, area.width, area.height) };
+        return { left: box.left, top: box.top, width: canvas.width, height: canvas.height, geo,
+          scale: __zl.zellaroRatio, shown: [shown.left, shown.top, shown.right, shown.bottom] };
       });
       const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
       await page.close();
-      const g = geometry(6);
-      const found = await reader.evaluate(async (png, at, geo, dpr) => {
+      const found = await reader.evaluate(async (png, at, dpr) => {
+        const geo = at.geo;
         const image = new Image();
         image.src = 'data:image/png;base64,' + png;
         await image.decode();
@@ -435,12 +486,21 @@ async function sharpOnScreen(browser, origin) {
         context.drawImage(image, 0, 0);
         const x0 = Math.round(at.left * dpr);
         const y0 = Math.round(at.top * dpr);
-        const scale = at.width / 598;
+        const [clipLeft, clipTop, clipRight, clipBottom] = at.shown.map((v) => Math.round(v * dpr));
+        const scale = at.scale;
         const palette = ['255,255,255', '128,128,128', '0,0,0', '0,0,128'];
         let blended = 0;
         const where = [];
         const scan = (x, y, w, h) => {
-          const data = context.getImageData(x0 + x, y0 + y, w, h).data;
+          // Only what the page shows of the canvas.
+          const left = Math.max(x0 + x, clipLeft);
+          const top = Math.max(y0 + y, clipTop);
+          w = Math.min(x0 + x + w, clipRight) - left;
+          h = Math.min(y0 + y + h, clipBottom) - top;
+          if (w <= 0 || h <= 0) return;
+          x = left - x0;
+          y = top - y0;
+          const data = context.getImageData(left, top, w, h).data;
           for (let i = 0; i < data.length; i += 4) {
             if (!palette.includes(data[i] + ',' + data[i + 1] + ',' + data[i + 2])) {
               blended += 1;
@@ -453,7 +513,7 @@ async function sharpOnScreen(browser, origin) {
           scan(Math.round((geo.x0 + (k - 1) * geo.cell + geo.cell * 0.8) * scale), 0, 1, at.height);
         }
         return { blended, where: where.join(' ') };
-      }, shot, where, g, ratio);
+      }, shot, where, ratio);
       check(found.blended === 0, layout.name + ' at ratio ' + ratio + ': the screen shows the board sharp (' +
         found.blended + ' blended pixels' + (found.where ? ': x:y=rgb ' + found.where : '') + ')');
     }
