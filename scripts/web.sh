@@ -83,6 +83,8 @@ case $action in
     node_modules
     step "browser tests"
     node "$root/tests/web/browser.js" "$build" || failed+=(browser)
+    step "Lighthouse, mobile and desktop"
+    node "$root/tests/web/lighthouse.js" "$build" || failed+=(lighthouse)
     report_failed "Web stage"
     ;;
   bench)

@@ -484,16 +484,24 @@
     function insertOnOneLine(value) {
       memo.setRangeText(oneLine(value), memo.selectionStart, memo.selectionEnd, 'end');
     }
-    memo.addEventListener('beforeinput', (event) => {
-      if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') event.preventDefault();
-    });
+    // Pasted and dropped text comes in as it is unless it holds a line break; paste itself is
+    // never refused. Where the browser does not hand the text to beforeinput, the paste event
+    // before it has it.
+    let pasted = '';
     memo.addEventListener('paste', (event) => {
-      event.preventDefault();
-      insertOnOneLine(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+      pasted = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     });
-    memo.addEventListener('drop', (event) => {
+    memo.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        event.preventDefault();
+        return;
+      }
+      if (event.inputType !== 'insertFromPaste' && event.inputType !== 'insertFromDrop') return;
+      const value = event.data !== null && event.data !== undefined ? event.data
+        : event.dataTransfer ? event.dataTransfer.getData('text/plain') : pasted;
+      if (!/[\r\n\u2028\u2029]/.test(value)) return;
       event.preventDefault();
-      if (event.dataTransfer) insertOnOneLine(event.dataTransfer.getData('text/plain'));
+      insertOnOneLine(value);
     });
 
     // Enter deals a new game wherever the focus is, before the focused control sees it; Esc has

@@ -212,14 +212,16 @@ async function desktop(browser, origin) {
   const rulesBefore = await page.evaluate(() => document.getElementById('memo').value);
   // A 3 x 3 board may be dealt with the same solution again; a digit of the player's shows the deal.
   await clickCell(page, 1, 1);
+  await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.evaluate(() => navigator.clipboard.writeText('eins\r\nzwei\ndrei\u2028vier '));
   await page.evaluate(() => {
     const memo = document.getElementById('memo');
     memo.focus();
     memo.setSelectionRange(0, 0);
-    const data = new DataTransfer();
-    data.setData('text/plain', 'eins\r\nzwei\ndrei\u2028vier ');
-    memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV');
+  await page.keyboard.up('Control');
   await page.keyboard.type('x');
   const rulesMarked = await entry(page, 1, 1) === 1;
   await page.keyboard.press('Enter');

@@ -5,6 +5,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const puppeteer = require(path.resolve(process.env.ZELLARO_NODE_MODULES || 'node_modules', 'puppeteer-core'));
 
@@ -22,8 +23,16 @@ function serve(root) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-store' });
+    // Compressed, as the README asks of a host.
+    const type = types[path.extname(file)] || 'application/octet-stream';
+    const headers = { 'Content-Type': type, 'Cache-Control': 'no-store' };
+    if (/gzip/.test(request.headers['accept-encoding'] || '') && type !== 'image/png') {
+      headers['Content-Encoding'] = 'gzip';
+      response.writeHead(200, headers);
+      response.end(zlib.gzipSync(fs.readFileSync(file)));
+      return;
+    }
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
