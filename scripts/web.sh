@@ -26,7 +26,7 @@ case $action in
   serve) bash "$root/scripts/deps.sh" python3 ;;
   tidy) bash "$root/scripts/deps.sh" googletest clang-tidy ;;
   test | bench)
-    bash "$root/scripts/deps.sh" googletest chromium fonts-dejavu-core nodejs
+    bash "$root/scripts/deps.sh" googletest chromium firefox-esr fonts-dejavu-core nodejs
     # Debian's nodejs comes without npm; other builds of node bring their own.
     command -v npm >/dev/null || bash "$root/scripts/deps.sh" npm
     ;;

@@ -6,28 +6,38 @@
 
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, open, exposeProgram, geometry } = require('./support.js');
+const { serve, launch, launchFirefox, open, exposeProgram, geometry } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const shots = path.join(build, 'screenshots');
 fs.mkdirSync(shots, { recursive: true });
 
 let failures = 0;
+// The engine the checks run in, named in what they report when it is not Chromium.
+let engine = '';
 function check(ok, what) {
-  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  console.log((ok ? 'ok   ' : 'FAIL ') + engine + what);
   if (!ok) failures += 1;
 }
 
-// Page coordinates of a logical point of the board.
+// Page coordinates of a point of the board's paint area, in the drawing's pixels.
 async function boardPoint(page, lx, ly) {
   return page.evaluate((x, y) => {
     const box = document.getElementById('board').getBoundingClientRect();
-    return { x: box.left + (x + 0.5) * box.width / 598, y: box.top + (y + 0.5) * box.height / 583 };
+    const cssPerPixel = __zl.zellaroRatio / devicePixelRatio;
+    return { x: box.left + (x + 0.5) * cssPerPixel, y: box.top + (y + 0.5) * cssPerPixel };
   }, lx, ly);
 }
 
+// The board's geometry in the paint area the page draws it into now.
+const pageGeometry = (page) => page.evaluate(() => {
+  const area = __zl.zellaroArea;
+  return { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(0, area.width, area.height),
+    x0: __zl._zl_board_geometry(1, area.width, area.height), y0: __zl._zl_board_geometry(2, area.width, area.height) };
+});
+
 async function cellPoint(page, x, y) {
-  const g = geometry(await page.evaluate(() => __zl._zl_board_size()));
+  const g = await pageGeometry(page);
   return boardPoint(page, g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 2), g.y0 + (y - 1) * g.cell + Math.floor(g.cell * 3 / 4));
 }
 
@@ -132,11 +142,14 @@ async function surfaceTests(browser, origin) {
   await page.close();
 }
 
-async function desktop(browser, origin) {
+// The play-through on a desktop screen; in Firefox without the steps that need Chromium's own
+// protocol (an input method's composition, two mouse buttons at once, the clipboard).
+async function desktop(browser, origin, chromium = true) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   await countDialogs(page);
-  const foreign = watchRequests(page, [origin + '/site/']);
+  // The page's own files, and its favicon, which is a data: address.
+  const foreign = watchRequests(page, [origin + '/site/', 'data:']);
   const errors = watchErrors(page);
   await open(page, origin + '/site/index.html');
   await page.screenshot({ path: path.join(shots, 'desktop-start.png') });
@@ -187,10 +200,12 @@ async function desktop(browser, origin) {
   // in, "5😀7" would deal a 3 x 3 board).
   await page.keyboard.press('ArrowUp');
   await page.keyboard.press('ArrowUp');
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Input.imeSetComposition', { text: '\u{1F600}', selectionStart: 2, selectionEnd: 2 });
-  await cdp.send('Input.insertText', { text: '\u{1F600}7' });
-  await cdp.detach();
+  if (chromium) {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: '\u{1F600}', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: '\u{1F600}7' });
+    await cdp.detach();
+  }
   const composed = await page.evaluate(() => document.getElementById('size').value);
   await page.keyboard.press('Enter');
   check(composed === '5' && await page.evaluate(() => __zl._zl_board_size()) === 5,
@@ -212,16 +227,31 @@ async function desktop(browser, origin) {
   const rulesBefore = await page.evaluate(() => document.getElementById('memo').value);
   // A 3 x 3 board may be dealt with the same solution again; a digit of the player's shows the deal.
   await clickCell(page, 1, 1);
-  await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-  await page.evaluate(() => navigator.clipboard.writeText('eins\r\nzwei\ndrei\u2028vier '));
+  const pasteText = 'eins\r\nzwei\ndrei\u2028vier ';
+  if (chromium) {
+    await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.evaluate((text) => navigator.clipboard.writeText(text), pasteText);
+  }
   await page.evaluate(() => {
     const memo = document.getElementById('memo');
     memo.focus();
     memo.setSelectionRange(0, 0);
   });
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyV');
-  await page.keyboard.up('Control');
+  if (chromium) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyV');
+    await page.keyboard.up('Control');
+  } else {
+    // What Firefox's paste event carries, given to the page as Firefox hands it.
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      const memo = document.getElementById('memo');
+      memo.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+      memo.dispatchEvent(new InputEvent('beforeinput', { inputType: 'insertFromPaste', dataTransfer: data,
+        bubbles: true, cancelable: true }));
+    }, pasteText);
+  }
   await page.keyboard.type('x');
   const rulesMarked = await entry(page, 1, 1) === 1;
   await page.keyboard.press('Enter');
@@ -233,18 +263,20 @@ async function desktop(browser, origin) {
     'the rules take a paste on one line and typing, and Enter there deals (' + JSON.stringify(rulesAfter.slice(0, 30)) + ')');
 
   // A second button pressed while the first is held is a press too, as on the desktop.
-  const chord = await cellPoint(page, 3, 3);
-  const chordBefore = await entry(page, 3, 3);
-  const mouse = await page.target().createCDPSession();
-  const send = (type, button, buttons) =>
-    mouse.send('Input.dispatchMouseEvent', { type, x: chord.x, y: chord.y, button, buttons, clickCount: 1 });
-  await send('mouseMoved', 'none', 0);
-  await send('mousePressed', 'left', 1);
-  await send('mousePressed', 'right', 3);
-  await send('mouseReleased', 'right', 1);
-  await send('mouseReleased', 'left', 0);
-  await mouse.detach();
-  check(await entry(page, 3, 3) === (chordBefore + 2) % 4, 'two buttons pressed together step the cell twice');
+  if (chromium) {
+    const chord = await cellPoint(page, 3, 3);
+    const chordBefore = await entry(page, 3, 3);
+    const mouse = await page.target().createCDPSession();
+    const send = (type, button, buttons) =>
+      mouse.send('Input.dispatchMouseEvent', { type, x: chord.x, y: chord.y, button, buttons, clickCount: 1 });
+    await send('mouseMoved', 'none', 0);
+    await send('mousePressed', 'left', 1);
+    await send('mousePressed', 'right', 3);
+    await send('mouseReleased', 'right', 1);
+    await send('mouseReleased', 'left', 0);
+    await mouse.detach();
+    check(await entry(page, 3, 3) === (chordBefore + 2) % 4, 'two buttons pressed together step the cell twice');
+  }
   // Empty again, so that no other digit can take a yellow box below.
   for (let i = 0; i < 4 && await entry(page, 3, 3) !== 0; ++i) await clickCell(page, 3, 3);
 
@@ -451,7 +483,7 @@ async function fractional(browser, origin) {
 // composited screenshot crosses each grid line, wall and the frame with board colours only. A
 // canvas whose backing store is not exactly its device-pixel box is resampled, and its lines
 // come out blended.
-async function sharpOnScreen(browser, origin) {
+async function sharpOnScreen(browser, origin, chromium = true) {
   const reader = await browser.newPage();
   await reader.goto('about:blank');
   const layouts = [{ name: 'desktop', width: 1000, height: 700, mobile: false },
@@ -459,8 +491,12 @@ async function sharpOnScreen(browser, origin) {
   for (const layout of layouts) {
     for (const ratio of [1, 1.25, 1.5, 1.75, 2, 2.625, 3]) {
       const page = await browser.newPage();
-      await page.emulate({ viewport: { width: layout.width, height: layout.height, deviceScaleFactor: ratio,
-        isMobile: layout.mobile, hasTouch: layout.mobile }, userAgent: layout.mobile ? 'Mozilla/5.0 (Linux; Android 14) Mobile' : '' });
+      if (chromium) {
+        await page.emulate({ viewport: { width: layout.width, height: layout.height, deviceScaleFactor: ratio,
+          isMobile: layout.mobile, hasTouch: layout.mobile }, userAgent: layout.mobile ? 'Mozilla/5.0 (Linux; Android 14) Mobile' : '' });
+      } else {
+        await page.setViewport({ width: layout.width, height: layout.height, deviceScaleFactor: ratio });
+      }
       await open(page, origin + '/site/index.html');
       await new Promise((resolve) => setTimeout(resolve, 200));
       // The canvas, and the part of it the page shows (on a phone only the board itself).
@@ -841,6 +877,18 @@ async function singleFile(browser) {
     check(false, String(error && error.stack || error));
   } finally {
     await browser.close();
+  }
+  // The second engine: the play-through and the board as the screen shows it.
+  engine = 'Firefox: ';
+  let firefox = null;
+  try {
+    firefox = await launchFirefox();
+    await desktop(firefox, origin, false);
+    await sharpOnScreen(firefox, origin, false);
+  } catch (error) {
+    check(false, String(error && error.stack || error));
+  } finally {
+    if (firefox) await firefox.close();
     server.close();
   }
   console.log(failures === 0 ? 'browser tests passed' : failures + ' browser checks failed');

@@ -61,6 +61,12 @@ async function exposeProgram(page) {
   });
 }
 
+// Debian's Firefox ESR, headless, driven over WebDriver BiDi.
+function launchFirefox() {
+  return puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true });
+}
+
 // Resolves once the page has drawn its first board.
 async function open(page, url) {
   await exposeProgram(page);
@@ -74,4 +80,4 @@ function geometry(n) {
   return { n, cell, x0: Math.floor((598 - n * cell) / 2), y0: Math.floor((583 - n * cell) / 2) - 5 };
 }
 
-module.exports = { serve, launch, open, exposeProgram, geometry };
+module.exports = { serve, launch, launchFirefox, open, exposeProgram, geometry };
