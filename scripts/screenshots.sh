@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The README's pictures, taken from the real programs on private X servers: the Qt program
 # (docs/screenshots/linux.png), the Win32 program under Wine (docs/screenshots/windows.png) and
-# the browser program on a phone in headless Chromium (docs/screenshots/web-phone.png), each in
-# the middle of a game. Builds what it needs into build-screenshots/.
+# the browser program on a phone in headless Chromium, in portrait and in landscape
+# (docs/screenshots/web-phone.png, web-phone-landscape.png), each in the middle of a game. Builds what it needs into build-screenshots/.
 # Usage: scripts/screenshots.sh
 # Each picture is one function below, named in `shots`; it writes docs/screenshots/NAME.png.
 set -euo pipefail
@@ -108,12 +108,15 @@ windows() {
   wineserver -k
 }
 
-# The browser test's last look at the phone (390 x 844 CSS pixels at ratio 3), at half its
-# device pixels; the empty page below the window is cut off.
+# The browser test's looks at a phone (390 x 844 CSS pixels at ratio 3) in portrait and turned to
+# landscape, at a third of their device pixels, that is in CSS pixels.
 web() {
   bash "$root/scripts/web.sh" test "$build/web" >"$build/web.log" 2>&1 || { cat "$build/web.log"; exit 1; }
-  convert "$build/web/web-phone.png" -strip -resize 50% -crop 585x520+0+0 +repage -dither None -colors 64 "PNG8:$pictures/web-phone.png"
-  echo "$pictures/web-phone.png: $(stat -c %s "$pictures/web-phone.png") bytes"
+  local name
+  for name in web-phone web-phone-landscape; do
+    convert "$build/web/$name.png" -strip -resize 33.3333% -dither None -colors 64 "PNG8:$pictures/$name.png"
+    echo "$pictures/$name.png: $(stat -c %s "$pictures/$name.png") bytes"
+  done
 }
 
 # SHOTS="windows" takes some of them only.
