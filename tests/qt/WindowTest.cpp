@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "qt/ProcessEnd.h"
 #include "qt/Uzellaro.h"
 #include "session/Texts.h"
+#include "session/WindowLayout.h"
 #include "view/BoardView.h"
 
 using zellaro::At;
@@ -219,6 +221,11 @@ class WindowTest : public QObject {
     Tfzellaro& w = Open();
     QCOMPARE(w.windowTitle(), QString("Zellaro"));
     QCOMPARE(w.size(), QSize(791, 583));
+    // Centred on the screen's work area, by the rule every frontend follows.
+    const QRect work = w.screen()->availableGeometry();
+    const zellaro::session::layout::TRect placed =
+        zellaro::session::layout::CentredOn({work.x(), work.y(), work.width(), work.height()}, 791, 583);
+    QCOMPARE(w.pos(), QPoint(placed.Left, placed.Top));
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!w.MM1->isVisible());
     const Qt::WindowFlags flags = w.windowFlags();
