@@ -113,11 +113,9 @@
       win.style.left = snap(_zl_window_origin(viewWidth, viewHeight, layout.width, layout.height, 0)) + 'px';
       win.style.top = snap(_zl_window_origin(viewWidth, viewHeight, layout.width, layout.height, 1)) + 'px';
       win.style.fontSize = layout.fontPixels + 'px';
-      for (const id of ['panel', 'size-label', 'spin', 'new-game', 'rules', 'hint', 'highlight-label']) {
-        const r = { panel: layout.panel, 'size-label': layout.sizeLabel, spin: layout.spin, 'new-game': layout.newGame,
-          rules: layout.memo, hint: layout.hint, 'highlight-label': layout.highlight }[id];
-        put(byId(id), r);
-      }
+      const controls = [['panel', layout.panel], ['size-label', layout.sizeLabel], ['spin', layout.spin],
+        ['new-game', layout.newGame], ['rules', layout.memo], ['hint', layout.hint], ['highlight-label', layout.highlight]];
+      for (const control of controls) put(byId(control[0]), control[1]);
       byId('rules').open = true;
       byId('memo').style.padding = layout.memoMargin + 'px';
       put(boardBox, layout.board);
