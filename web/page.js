@@ -160,6 +160,10 @@
       win.style.top = '0px';
       win.style.width = viewWidth + 'px';
       win.style.fontSize = phone.fontPixels + 'px';
+      const root = document.documentElement.style;
+      root.setProperty('--touch-target', phone.touchTarget + 'px');
+      root.setProperty('--gap', phone.gap + 'px');
+      root.setProperty('--font', phone.fontPixels + 'px');
       const panel = byId('panel');
       if (portrait) {
         placeAt(panel, left, left + side + phone.gap, viewWidth - 2 * left, 0);
