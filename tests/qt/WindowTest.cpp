@@ -221,11 +221,14 @@ class WindowTest : public QObject {
     Tfzellaro& w = Open();
     QCOMPARE(w.windowTitle(), QString("Zellaro"));
     QCOMPARE(w.size(), QSize(791, 583));
-    // Centred on the screen's work area, by the rule every frontend follows.
-    const QRect work = w.screen()->availableGeometry();
-    const zellaro::session::layout::TRect placed =
-        zellaro::session::layout::CentredOn({work.x(), work.y(), work.width(), work.height()}, 791, 583);
-    QCOMPARE(w.pos(), QPoint(placed.Left, placed.Top));
+    // Centred on the screen's work area, by the rule every frontend follows, where the platform
+    // lets a program place its window at all (a Wayland compositor places it itself).
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) {
+      const QRect work = w.screen()->availableGeometry();
+      const zellaro::session::layout::TRect placed =
+          zellaro::session::layout::CentredOn({work.x(), work.y(), work.width(), work.height()}, 791, 583);
+      QCOMPARE(w.pos(), QPoint(placed.Left, placed.Top));
+    }
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!w.MM1->isVisible());
     const Qt::WindowFlags flags = w.windowFlags();
