@@ -32,9 +32,10 @@ int Answer(TAfter after) {
   return static_cast<int>(after);
 }
 
-// The size selector's text is handed over through this buffer, as UTF-8.
-std::array<char, 64>& TextBuffer() {
-  static std::array<char, 64> buffer{};
+// Text is handed over through this buffer, as UTF-8: the size selector's, and rules text pasted
+// in pieces of at most a third of it.
+std::array<char, 16384>& TextBuffer() {
+  static std::array<char, 16384> buffer{};
   return buffer;
 }
 
@@ -51,12 +52,6 @@ zellaro::session::TSpinRepeat& Repeat() {
 zellaro::session::TSpinRepeat::TTick& Tick() {
   static zellaro::session::TSpinRepeat::TTick tick;
   return tick;
-}
-
-// Pasted rules text is handed over here, as UTF-8.
-std::array<char, 16384>& RulesBuffer() {
-  static std::array<char, 16384> buffer{};
-  return buffer;
 }
 
 // A cell's name, handed to the page by pointer and length.
@@ -288,19 +283,12 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zl_cell_change_list() {
   return Changes().data();
 }
 
-// The cells' squares in a paint area of w x h: cell size and the board's top-left corner.
-EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int part, int w, int h) {
+// The cells' squares of a board of boardSize in a paint area of w x h: part 0 the cell size,
+// 1 and 2 the board's top-left corner.
+EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int boardSize, int w, int h, int part) {
   zellaro::view::TBoardGeometry geometry;
-  const zellaro::view::TOrigin origin =
-      zellaro::view::ComputeGeometry(geometry, Session()->Game().BoardSize, w, h);
+  const zellaro::view::TOrigin origin = zellaro::view::ComputeGeometry(geometry, boardSize, w, h);
   return part == 0 ? geometry.CellSize : (part == 1 ? origin.OriginX : origin.OriginY);
-}
-
-// The cell size of a board of boardSize in an area of w x h.
-EMSCRIPTEN_KEEPALIVE int zl_board_cell(int boardSize, int w, int h) {
-  zellaro::view::TBoardGeometry geometry;
-  zellaro::view::ComputeGeometry(geometry, boardSize, w, h);
-  return geometry.CellSize;
 }
 
 // What a board of boardSize draws in an area of w x h, its frame included: part 0 left, 1 top,
@@ -384,21 +372,12 @@ EMSCRIPTEN_KEEPALIVE void zl_spin_end() {
   Tick() = {};
 }
 
-// Text pasted or dropped into the rules, length bytes in the rules buffer, put on one line
-// there; returns its new length.
-EMSCRIPTEN_KEEPALIVE char* zl_rules_buffer() {
-  return RulesBuffer().data();
-}
-
-EMSCRIPTEN_KEEPALIVE int zl_rules_buffer_size() {
-  return static_cast<int>(RulesBuffer().size());
-}
-
+// Text pasted or dropped into the rules, length bytes in the buffer, put on one line there;
+// returns its new length.
 EMSCRIPTEN_KEEPALIVE int zl_one_line(int length) {
-  const auto size = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(RulesBuffer().size())));
-  const std::string line = texts::OnOneLine({RulesBuffer().data(), size});
+  const std::string line = texts::OnOneLine(BufferText(length));
   // One line break becomes one blank, so the text never grows.
-  std::copy(line.begin(), line.end(), RulesBuffer().begin());
+  std::copy(line.begin(), line.end(), TextBuffer().begin());
   return static_cast<int>(line.size());
 }
 

@@ -43,9 +43,15 @@
     size.setAttribute('aria-valuemin', String(layout.smallest));
     size.setAttribute('aria-valuemax', String(layout.largest));
     size.setAttribute('aria-valuenow', size.value);
+    // The phone layout's CSS takes its sizes from the program.
+    const rootStyle = document.documentElement.style;
+    rootStyle.setProperty('--touch-target', layout.phone.touchTarget + 'px');
+    rootStyle.setProperty('--gap', layout.phone.gap + 'px');
+    rootStyle.setProperty('--font', layout.phone.fontPixels + 'px');
 
-    // Device pixels per logical pixel of the board: the screen's ratio times the window's scale.
+    // Device pixels per pixel of the drawing: the screen's ratio times the layout's zoom.
     let ratio = 1;
+    // The canvas's box in device pixels as laid out.
     let deviceBox = null;
 
     // The canvas is shown without resampling only when its box is a whole number of device
@@ -59,8 +65,8 @@
       return 1;
     }
 
-    // The paint area the board is drawn into, in the drawing's pixels, and where the board's
-    // drawn pixels start in the canvas (the phone layouts show only those).
+    // The paint area the board is drawn into, in the drawing's pixels; the phone layouts show
+    // only the part of it the board covers.
     let area = { width: layout.board.width, height: layout.board.height };
     let zoom = 1;  // CSS pixels per drawing pixel
 
@@ -80,6 +86,7 @@
       // Coming to a phone layout, the rules start closed: opened, they would take the screen.
       if (mode !== 'desktop' && document.documentElement.dataset.layout !== mode) byId('rules').open = false;
       document.documentElement.dataset.layout = mode;
+      document.documentElement.toggleAttribute('data-phone', mode !== 'desktop');
       if (mode === 'desktop') placeWindow(viewWidth, viewHeight, snap);
       else placePhone(mode, viewWidth, viewHeight, snap, grain / dpr);
       ratio = zoom * dpr;
@@ -132,24 +139,31 @@
       const portrait = mode === 'portrait';
       const across = portrait ? viewWidth : viewHeight;
       const least = !portrait ? phone.minCell8Landscape : viewWidth < phone.narrowWidth ? phone.minCell8Narrow : phone.minCell8;
-      // A square paint area whose board, frame and one white pixel around (what is shown) come
-      // out about the side's size in CSS pixels, so that the drawing's pixels are nearly CSS pixels.
-      const fit = (n, side) => {
-        const size = Math.max(1, Math.round(side)) + 54;
+      // What the page shows of a square paint area: the board, its frame and one white pixel
+      // around it.
+      const shownOf = (n, size) => {
         const x0 = _zl_board_bounds(n, size, size, 0) - 1;
-        const y0 = _zl_board_bounds(n, size, size, 1) - 1;
-        const shown = _zl_board_bounds(n, size, size, 2) + 2 - x0;
-        return { size, x0, y0, shown, cell: _zl_board_cell(n, size, size) };
+        return { size, x0, y0: _zl_board_bounds(n, size, size, 1) - 1, shown: _zl_board_bounds(n, size, size, 2) + 2 - x0,
+          cell: _zl_board_geometry(n, size, size, 0) };
+      };
+      // A paint area whose shown part comes out about the side's size, so that the drawing's pixels
+      // are nearly CSS pixels (the view's margins around the board are added to the side), and the
+      // zoom that fits that part into the side, less a run of device pixels for the snapping.
+      const fit = (n, side) => {
+        const probe = Math.max(1, Math.round(side));
+        const f = shownOf(n, probe + probe - shownOf(n, probe).shown);
+        f.zoom = (side - grainCss) / f.shown;
+        return f;
       };
       const cellAt8 = (side) => {
         const f8 = fit(8, side);
-        return (side - grainCss) / f8.shown * f8.cell;
+        return f8.zoom * f8.cell;
       };
       let margin = phone.maxMargin;
       while (margin > 0 && cellAt8(across - 2 * margin) < least) margin -= 1;
       const side = snap(across - 2 * margin);
       const f = fit(_zl_board_size(), side);
-      zoom = (side - grainCss) / f.shown;
+      zoom = f.zoom;
       area = { width: f.size, height: f.size };
       const left = snap(margin);
       placeAt(boardBox, left, left, side, side);
@@ -160,10 +174,6 @@
       win.style.top = '0px';
       win.style.width = viewWidth + 'px';
       win.style.fontSize = phone.fontPixels + 'px';
-      const root = document.documentElement.style;
-      root.setProperty('--touch-target', phone.touchTarget + 'px');
-      root.setProperty('--gap', phone.gap + 'px');
-      root.setProperty('--font', phone.fontPixels + 'px');
       const panel = byId('panel');
       if (portrait) {
         placeAt(panel, left, left + side + phone.gap, viewWidth - 2 * left, 0);
@@ -254,9 +264,10 @@
       return cellElements[_zl_cursor() - 1];
     }
     function placeCells(snap) {
-      const size = _zl_board_geometry(0, area.width, area.height);
-      const x0 = _zl_board_geometry(1, area.width, area.height);
-      const y0 = _zl_board_geometry(2, area.width, area.height);
+      const n = _zl_board_size();
+      const size = _zl_board_geometry(n, area.width, area.height, 0);
+      const x0 = _zl_board_geometry(n, area.width, area.height, 1);
+      const y0 = _zl_board_geometry(n, area.width, area.height, 2);
       cells.style.left = board.style.left;
       cells.style.top = board.style.top;
       for (const cell of cellElements) {
@@ -472,13 +483,14 @@
     const memo = byId('memo');
     function oneLine(value) {
       let result = '';
-      // In pieces that fit the program's buffer, never splitting a CR LF or a surrogate pair.
+      // In pieces that fit the program's buffer (a UTF-16 unit takes at most three bytes of
+      // UTF-8), never splitting a CR LF or a surrogate pair.
       for (let start = 0; start < value.length;) {
-        let end = Math.min(value.length, start + 4096);
+        let end = Math.min(value.length, start + Math.floor(_zl_text_buffer_size() / 3));
         if (end < value.length && /[\r\uD800-\uDBFF]/.test(value[end - 1])) end -= 1;
         const bytes = new TextEncoder().encode(value.slice(start, end));
-        HEAPU8.set(bytes, _zl_rules_buffer());
-        result += UTF8ToString(_zl_rules_buffer(), _zl_one_line(bytes.length));
+        HEAPU8.set(bytes, _zl_text_buffer());
+        result += UTF8ToString(_zl_text_buffer(), _zl_one_line(bytes.length));
         start = end;
       }
       return result;

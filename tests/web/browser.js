@@ -32,8 +32,8 @@ async function boardPoint(page, lx, ly) {
 // The board's geometry in the paint area the page draws it into now.
 const pageGeometry = (page) => page.evaluate(() => {
   const area = __zl.zellaroArea;
-  return { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(0, area.width, area.height),
-    x0: __zl._zl_board_geometry(1, area.width, area.height), y0: __zl._zl_board_geometry(2, area.width, area.height) };
+  return { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 0),
+    x0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 1), y0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 2) };
 });
 
 async function cellPoint(page, x, y) {
@@ -505,8 +505,8 @@ async function sharpOnScreen(browser, origin, chromium = true) {
         const box = canvas.getBoundingClientRect();
         const shown = document.getElementById('board-box').getBoundingClientRect();
         const area = __zl.zellaroArea;
-        const geo = { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(0, area.width, area.height),
-          x0: __zl._zl_board_geometry(1, area.width, area.height), y0: __zl._zl_board_geometry(2, area.width, area.height) };
+        const geo = { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 0),
+          x0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 1), y0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 2) };
         return { left: box.left, top: box.top, width: canvas.width, height: canvas.height, geo,
           scale: __zl.zellaroRatio, shown: [shown.left, shown.top, shown.right, shown.bottom] };
       });
