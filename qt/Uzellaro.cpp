@@ -12,23 +12,17 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QValidator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 
+#include "assets/icon/zellaro.xpm"
 #include "qt/BoardAccessible.h"
 #include "qt/surface/QtPaintArea.h"
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
-
-// Q_INIT_RESOURCE must be used outside any namespace. The window library is static, so the icon
-// resource is registered explicitly instead of by a static initialiser the linker may drop.
-static void InitZellaroResources() {
-  Q_INIT_RESOURCE(zellaro);
-}
 
 namespace zellaro::qt {
 
@@ -408,13 +402,25 @@ void TAnnouncer::Announce(const QString& text) {
   show();
 }
 
+// ---- Main menu ----
+
+QMenu* TMainMenu::AddMenu(const QString& title) {
+  auto* menu = new QMenu(title, window_);
+  menus_.push_back(menu);
+  return menu;
+}
+
+bool TMainMenu::ShowsBar() const {
+  return std::any_of(menus_.begin(), menus_.end(),
+                     [](const QMenu* menu) { return menu->menuAction()->isVisible(); });
+}
+
 // ---- Window ----
 
 Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       seed_(seed) {
-  InitZellaroResources();
   InstallBoardAccessibility();
   setWindowTitle(Text(texts::Title));
   QFont font(Text(layout::FontFace));
@@ -425,8 +431,7 @@ Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
   CreateControls();
   ConnectEvents();
 
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  adjustSize();
+  setFixedSize(layout::ClientWidth, layout::ClientHeight);
   if (const QScreen* screen = this->screen(); screen != nullptr) {
     const QRect area = screen->availableGeometry();
     const layout::TRect placed =
@@ -441,20 +446,16 @@ Tfzellaro::~Tfzellaro() {
 }
 
 void Tfzellaro::CreateMenu() {
-  // The menu is never shown, only its shortcuts count; asking the desktop for a global menu bar
-  // would cost the start a round trip over D-Bus.
-  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  MM1 = menuBar();
-  MP3 = MM1->addMenu(Text(texts::FileMenu));
+  MM1 = std::make_unique<TMainMenu>(this);
+  MP3 = MM1->AddMenu(Text(texts::FileMenu));
   MP3->menuAction()->setVisible(false);
-  MM1->setVisible(false);
 
   MP1 = MP3->addAction(Text(texts::EndItem));
   MP1->setShortcut(QKeySequence(Qt::Key_Escape));
   // A hidden QAction loses its shortcut, so "Return" is hidden only by the hidden menu it sits in.
   MP2 = MP3->addAction(Text(texts::ReturnItem));
   MP2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  // Shortcuts of a hidden menu bar fire only for actions the window itself holds.
+  // A menu's shortcuts fire only for actions a shown widget holds: the window.
   addAction(MP1);
   addAction(MP2);
 
@@ -465,8 +466,6 @@ void Tfzellaro::CreateMenu() {
 void Tfzellaro::CreateControls() {
   const QRect client(0, 0, layout::ClientWidth, layout::ClientHeight);
   Panel3 = MakePanel(this, Qt::white, client);
-  Panel3->setFixedSize(client.size());
-  setCentralWidget(Panel3);
   Panel2 = MakePanel(Panel3, Qt::white, client);
   Panel1 = MakePanel(Panel2, kPanelGrey, Rect(layout::Panel1));
 
@@ -537,12 +536,12 @@ void Tfzellaro::FormDestroy() {
 }
 
 void Tfzellaro::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
+  QWidget::showEvent(event);
   FormShow();
 }
 
 void Tfzellaro::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
+  QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
       FormActivate();
@@ -608,12 +607,10 @@ void Tfzellaro::UpdateAccessible(bool focusCursor) const {
 }
 
 void Tfzellaro::PBoxPaint() {
-  // The icon is not needed for the first board; read as PNG, it needs no image plugin either.
+  // The icon is not needed for the first board.
   if (!iconPending_) {
     iconPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      setWindowIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/MAINICON.png"), "PNG"))));
-    });
+    QTimer::singleShot(0, this, [this] { setWindowIcon(QIcon(QPixmap(zellaro_xpm))); });
   }
   QPainter painter(PBox);
   QtPaintArea area(painter, PBox->width(), PBox->height());

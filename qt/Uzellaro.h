@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/GameState.h"
 #include "session/Session.h"
@@ -109,10 +108,27 @@ class TAnnouncer final : public QWidget {
   void Announce(const QString& text);
 };
 
+// The window's main menu. Its only top-level item is hidden, so it never shows as a bar; it is no
+// control of its own, only the holder of the items whose shortcuts the window answers to. (A
+// hidden QMenuBar would still build its overflow button, whose icon loads every image plugin.)
+class TMainMenu final {
+ public:
+  explicit TMainMenu(QWidget* window) : window_(window) {}
+
+  // A top-level item and the menu it opens; the items added to it are the window's actions too.
+  QMenu* AddMenu(const QString& title);
+  // Whether any top-level item shows, which would make the menu a bar.
+  [[nodiscard]] bool ShowsBar() const;
+
+ private:
+  QWidget* window_;
+  std::vector<QMenu*> menus_;
+};
+
 class TShortcutKeyFilter;
 
 // The game window.
-class Tfzellaro final : public QMainWindow {
+class Tfzellaro final : public QWidget {
  public:
   // Builds the window and its controls; FormCreate runs here. The games are drawn from the clock,
   // or from `seed` where a test needs to replay them.
@@ -144,7 +160,7 @@ class Tfzellaro final : public QMainWindow {
   void PBoxFocus(bool focused);
   void PBoxPress(TCell cell);
 
-  QMenuBar* MM1 = nullptr;
+  std::unique_ptr<TMainMenu> MM1;
   QMenu* MP3 = nullptr;
   QAction* MP1 = nullptr;
   QAction* MP2 = nullptr;

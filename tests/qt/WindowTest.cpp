@@ -230,7 +230,7 @@ class WindowTest : public QObject {
       QCOMPARE(w.pos(), QPoint(placed.Left, placed.Top));
     }
     QCOMPARE(w.minimumSize(), w.maximumSize());
-    QVERIFY(!w.MM1->isVisible());
+    QVERIFY(!w.MM1->ShowsBar());
     const Qt::WindowFlags flags = w.windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));

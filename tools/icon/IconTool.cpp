@@ -1,10 +1,11 @@
 // Draws the program icon, an orange eight-pointed star lit from the top left. The window uses one
-// 64 x 64 image with a 256-colour palette, zellaro.png; the desktop's icon theme gets the same
-// star in true colour with smooth edges as zellaro-N.png for each of its sizes N. zellaro.ico
-// holds the palette image and the smooth star in the other sizes Windows shows. The browser
-// program's manifest gets the smooth star as web-192.png and web-512.png, and a full square
-// for launchers that cut their own shape (web-maskable-512.png, and web-apple-touch-180.png for
-// iOS, which shows no transparency).
+// 64 x 64 image with a 256-colour palette, zellaro.xpm, which the program compiles in: Qt reads an
+// XPM array without asking its image plugins, which loading a file of any format would start. The
+// desktop's icon theme gets the same star in true colour with smooth edges as zellaro-N.png for
+// each of its sizes N. zellaro.ico holds the palette image and the smooth star in the other sizes
+// Windows shows. The browser program's manifest gets the smooth star as web-192.png and
+// web-512.png, and a full square for launchers that cut their own shape (web-maskable-512.png,
+// and web-apple-touch-180.png for iOS, which shows no transparency).
 // Usage: zellaro_icon OUTPUT_DIR
 
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -292,6 +294,52 @@ QByteArray IconFile(const std::vector<TIconImage>& images) {
   return icon;
 }
 
+// The palette image as an XPM, which is C: one entry per colour used, two characters a pixel.
+QByteArray Xpm(const QImage& indexed) {
+  static constexpr std::string_view kCodes =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.+";
+  std::vector<int> code(256, -1);
+  int used = 0;
+  for (int y = 0; y < indexed.height(); ++y) {
+    for (int x = 0; x < indexed.width(); ++x) {
+      code[std::size_t(indexed.pixelIndex(x, y))] = 0;
+    }
+  }
+  for (int& c : code) {
+    if (c == 0) {
+      c = used++;
+    }
+  }
+  const auto codeText = [&](int index) {
+    const int c = code[std::size_t(index)];
+    return QByteArray(1, kCodes[std::size_t(c) / kCodes.size()]) + kCodes[std::size_t(c) % kCodes.size()];
+  };
+  QByteArray xpm = "/* XPM */\nstatic const char* const zellaro_xpm[] = {\n";
+  xpm += QStringLiteral("\"%1 %2 %3 2\",\n").arg(indexed.width()).arg(indexed.height()).arg(used).toLatin1();
+  const QList<QRgb> palette = indexed.colorTable();
+  for (int index = 0; index < 256; ++index) {
+    if (code[std::size_t(index)] < 0) {
+      continue;
+    }
+    const QRgb colour = palette[index];
+    const QByteArray value = index == kTransparent ? QByteArray("None")
+                                                   : QStringLiteral("#%1%2%3")
+                                                         .arg(qRed(colour), 2, 16, QLatin1Char('0'))
+                                                         .arg(qGreen(colour), 2, 16, QLatin1Char('0'))
+                                                         .arg(qBlue(colour), 2, 16, QLatin1Char('0'))
+                                                         .toLatin1();
+    xpm += "\"" + codeText(index) + " c " + value + "\",\n";
+  }
+  for (int y = 0; y < indexed.height(); ++y) {
+    xpm += '"';
+    for (int x = 0; x < indexed.width(); ++x) {
+      xpm += codeText(indexed.pixelIndex(x, y));
+    }
+    xpm += y + 1 < indexed.height() ? "\",\n" : "\"};\n";
+  }
+  return xpm;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -306,10 +354,10 @@ int main(int argc, char* argv[]) {
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
   const QImage indexed = ToIndexed(DrawIndices(kSize, 1.0));
-  const QString pngPath = out.filePath(QStringLiteral("zellaro.png"));
+  const QString xpmPath = out.filePath(QStringLiteral("zellaro.xpm"));
   const QString icoPath = out.filePath(QStringLiteral("zellaro.ico"));
-  if (!indexed.save(pngPath, "png")) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(pngPath));
+  if (!WriteFile(xpmPath, Xpm(indexed))) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(xpmPath));
     return 1;
   }
   // Every size Windows asks for at 100 % to 200 %; 64 is the palette image the window uses, 256
