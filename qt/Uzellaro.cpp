@@ -404,15 +404,21 @@ void TAnnouncer::Announce(const QString& text) {
 
 // ---- Main menu ----
 
-QMenu* TMainMenu::AddMenu(const QString& title) {
-  auto* menu = new QMenu(title, window_);
-  menus_.push_back(menu);
-  return menu;
+QAction* TMainMenu::AddItem(const QString& caption) {
+  auto* item = new QAction(caption, window_);
+  items_.push_back(item);
+  return item;
+}
+
+QAction* TMainMenu::AddItem(QAction* parent, const QString& caption) {
+  auto* item = new QAction(caption, parent);
+  // Shortcuts fire only for actions a shown widget holds.
+  window_->addAction(item);
+  return item;
 }
 
 bool TMainMenu::ShowsBar() const {
-  return std::any_of(menus_.begin(), menus_.end(),
-                     [](const QMenu* menu) { return menu->menuAction()->isVisible(); });
+  return std::any_of(items_.begin(), items_.end(), [](const QAction* item) { return item->isVisible(); });
 }
 
 // ---- Window ----
@@ -447,17 +453,14 @@ Tfzellaro::~Tfzellaro() {
 
 void Tfzellaro::CreateMenu() {
   MM1 = std::make_unique<TMainMenu>(this);
-  MP3 = MM1->AddMenu(Text(texts::FileMenu));
-  MP3->menuAction()->setVisible(false);
+  MP3 = MM1->AddItem(Text(texts::FileMenu));
+  MP3->setVisible(false);
 
-  MP1 = MP3->addAction(Text(texts::EndItem));
+  MP1 = MM1->AddItem(MP3, Text(texts::EndItem));
   MP1->setShortcut(QKeySequence(Qt::Key_Escape));
   // A hidden QAction loses its shortcut, so "Return" is hidden only by the hidden menu it sits in.
-  MP2 = MP3->addAction(Text(texts::ReturnItem));
+  MP2 = MM1->AddItem(MP3, Text(texts::ReturnItem));
   MP2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-  // A menu's shortcuts fire only for actions a shown widget holds: the window.
-  addAction(MP1);
-  addAction(MP2);
 
   keyFilter_ = std::make_unique<TShortcutKeyFilter>(this);
   qApp->installEventFilter(keyFilter_.get());

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -108,21 +108,24 @@ class TAnnouncer final : public QWidget {
   void Announce(const QString& text);
 };
 
-// The window's main menu. Its only top-level item is hidden, so it never shows as a bar; it is no
-// control of its own, only the holder of the items whose shortcuts the window answers to. (A
-// hidden QMenuBar would still build its overflow button, whose icon loads every image plugin.)
+// The window's main menu. Its only top-level item is hidden, so it never shows as a bar or opens;
+// it holds its items, and the window answers to their shortcuts wherever the focus is. It builds
+// no widget: a hidden QMenuBar still makes its overflow button, whose icon loads every image
+// plugin, and a menu that never opens would only cost the start its code.
 class TMainMenu final {
  public:
   explicit TMainMenu(QWidget* window) : window_(window) {}
 
-  // A top-level item and the menu it opens; the items added to it are the window's actions too.
-  QMenu* AddMenu(const QString& title);
+  // A top-level item.
+  QAction* AddItem(const QString& caption);
+  // An item in the menu of `parent`, a top-level item.
+  QAction* AddItem(QAction* parent, const QString& caption);
   // Whether any top-level item shows, which would make the menu a bar.
   [[nodiscard]] bool ShowsBar() const;
 
  private:
   QWidget* window_;
-  std::vector<QMenu*> menus_;
+  std::vector<QAction*> items_;
 };
 
 class TShortcutKeyFilter;
@@ -161,7 +164,7 @@ class Tfzellaro final : public QWidget {
   void PBoxPress(TCell cell);
 
   std::unique_ptr<TMainMenu> MM1;
-  QMenu* MP3 = nullptr;
+  QAction* MP3 = nullptr;
   QAction* MP1 = nullptr;
   QAction* MP2 = nullptr;
   QWidget* Panel3 = nullptr;
