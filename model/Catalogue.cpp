@@ -7,6 +7,8 @@ namespace zellaro {
 
 TLayoutLines SplitLines(std::string_view text) {
   TLayoutLines lines;
+  // The catalogue has over a thousand lines; growing by doubling would hold two buffers at once.
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

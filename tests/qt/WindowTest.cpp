@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -160,6 +161,16 @@ class WindowTest : public QObject {
   void cleanup() {
     window_.reset();
     QCOMPARE(OpenBoxes().size(), 0);
+  }
+
+  // Qt loads every image plugin the first time it reads an image file or resource; the start needs
+  // none, and they cost it time and memory. First, so that no other test has loaded them.
+  void startLoadsNoImagePlugin() {
+    Tfzellaro& w = Open();
+    QTRY_VERIFY(!w.windowIcon().isNull());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image plugin was loaded");
   }
 
   void noBoardBeforeTheFirstGame() {
