@@ -15,10 +15,6 @@ namespace zellaro::catalogue {
 
 namespace {
 
-std::size_t Idx(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 constexpr std::array<int, 2> kExactSizes{3, 4};
 
 // Random tilings with the planned mixes; the worked examples in their places.

@@ -12,10 +12,6 @@ namespace zellaro::catalogue {
 
 namespace {
 
-std::size_t Idx(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 enum class TClue { Single, Add, Sub, Mul, Div };
 
 // Digits d of the cage's cells, in cage order, keep the clue that `s` gives.

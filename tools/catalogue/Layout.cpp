@@ -7,10 +7,6 @@ namespace zellaro::catalogue {
 
 namespace {
 
-std::size_t Idx(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 // Reading order: row first, then column.
 bool ReadsBefore(const TCell& a, const TCell& b) {
   return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;

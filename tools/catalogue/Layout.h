@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,11 @@
 namespace zellaro::catalogue {
 
 using TCageCells = std::vector<TCell>;
+
+// A board coordinate or count as an index into the tool's vectors.
+[[nodiscard]] inline std::size_t Idx(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 // One layout as the generator works on it: its cages, each cell list starting with the clue cell.
 struct TLayout {

@@ -13,10 +13,6 @@ namespace zellaro::catalogue {
 
 namespace {
 
-std::size_t Idx(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 int Pick(RandomSource& random, std::size_t count) {
   return random.Random(static_cast<std::int32_t>(count));
 }

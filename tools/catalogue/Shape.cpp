@@ -7,10 +7,6 @@ namespace zellaro::catalogue {
 
 namespace {
 
-std::size_t Idx(int i) {
-  return static_cast<std::size_t>(i);
-}
-
 TLayout FromCageLines(int n, int k, const std::vector<std::string>& cageLines) {
   TLayout layout;
   layout.Size = n;
