@@ -2,11 +2,17 @@
 # Start-up figures of the real program: time from exec to the window being mapped and to the
 # board being painted, and the peak resident memory, over RUNS starts, under X11 (a private Xvfb)
 # or as a native Wayland client (a private weston on its x11 backend). With PLATFORM given, the
-# smallest Qt Widgets window (FloorWindow.cpp) is measured the same way, its starts alternating
-# with the game's, and the game's figures are also given as multiples of that floor.
+# smallest Qt Widgets window (FloorWindow.cpp) and the game's window without the game
+# (ControlsWindow.cpp) are measured the same way, their starts alternating with the game's, and
+# the game's figures are also given as multiples of each.
 # Usage: tools/startup/measure.sh [BUILD_DIR] [RUNS] [xcb|wayland]   (defaults: build 15, X11 only)
 # STARTUP_PROGRAM=PATH measures another launcher of the game (tests/win/measure.sh: the exe under Wine).
 set -euo pipefail
+# A desktop session has a message bus, which Qt asks at start; without one libdbus would start
+# a helper to look for one on every start, which is no player's case and blurs the figures.
+if [[ -z ${DBUS_SESSION_BUS_ADDRESS:-} ]] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- bash "$0" "$@"
+fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${2:-15}
@@ -15,6 +21,7 @@ program=${STARTUP_PROGRAM:-$build/qt/pzellaro}
 tools=$build/tools/startup
 probe=$tools/startup_probe
 floor=$tools/floor_window
+controls=$tools/controls_window
 [[ -x $program ]] || { echo "build the program first: scripts/build.sh $build"; exit 1; }
 
 mkdir -p "$tools"
@@ -23,12 +30,16 @@ if [[ ! -x $probe || $root/tools/startup/StartupProbe.cpp -nt $probe ]]; then
 fi
 programs=("$program")
 if [[ -n $platform ]]; then
-  if [[ ! -x $floor || $root/tools/startup/FloorWindow.cpp -nt $floor ]]; then
-    # shellcheck disable=SC2046 # pkg-config prints several flags
-    c++ -std=c++20 -O2 -fPIC -Wall -Wextra $(pkg-config --cflags Qt6Widgets) \
-      "$root/tools/startup/FloorWindow.cpp" $(pkg-config --libs Qt6Widgets) -o "$floor"
-  fi
-  programs+=("$floor")
+  for window in FloorWindow:$floor ControlsWindow:$controls; do
+    source=$root/tools/startup/${window%%:*}.cpp binary=${window#*:}
+    if [[ ! -x $binary || $source -nt $binary || $root/session/Texts.h -nt $binary ||
+          $root/session/WindowLayout.h -nt $binary ]]; then
+      # shellcheck disable=SC2046 # pkg-config prints several flags
+      c++ -std=c++20 -O2 -fPIC -Wall -Wextra -I"$root" $(pkg-config --cflags Qt6Widgets) \
+        "$source" $(pkg-config --libs Qt6Widgets) -o "$binary"
+    fi
+  done
+  programs+=("$floor" "$controls")
 fi
 
 unset QT_SCALE_FACTOR QT_FONT_DPI
@@ -52,6 +63,7 @@ for i in $(seq "$runs"); do
   for p in "${programs[@]}"; do
     name=game
     [[ $p == "$floor" ]] && name=floor
+    [[ $p == "$controls" ]] && name=controls
     line=$("$probe" "${probe_args[@]}" "$p")
     echo "run $i $name: mapped_ms painted_ms vmhwm_kb exit = $line"
     results+=("$name $line")
@@ -73,7 +85,11 @@ printf '%s\n' "${results[@]}" | awk '
       printf "%s: median mapped %.1f ms, median painted %.1f ms, median VmHWM %.1f MB\n",
         k, med[k, "m"], med[k, "p"], med[k, "h"] / 1024
     }
-    if (("floor" in n) && ("game" in n))
-      printf "game / floor: mapped %.2f, painted %.2f, VmHWM %.2f\n", med["game", "m"] / med["floor", "m"],
-        med["game", "p"] / med["floor", "p"], med["game", "h"] / med["floor", "h"]
+    split("floor controls", bases, " ")
+    for (b = 1; b <= 2; b++) {
+      k = bases[b]
+      if ((k in n) && ("game" in n))
+        printf "game / %s: mapped %.2f, painted %.2f, VmHWM %.2f\n", k, med["game", "m"] / med[k, "m"],
+          med["game", "p"] / med[k, "p"], med["game", "h"] / med[k, "h"]
+    }
   }'
