@@ -166,11 +166,20 @@ class WindowTest : public QObject {
   // Qt loads every image plugin the first time it reads an image file or resource; the start needs
   // none, and they cost it time and memory. First, so that no other test has loaded them.
   void startLoadsNoImagePlugin() {
+    const auto mapped = [] {
+      QFile maps(QStringLiteral("/proc/self/maps"));
+      return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+    };
+    const QByteArray before = mapped();
+    QVERIFY(before.contains("libQt6Widgets"));
+    if (before.contains("/imageformats/")) {
+      QSKIP("the desktop's platform theme loaded image plugins before any window");
+    }
     Tfzellaro& w = Open();
     QTRY_VERIFY(!w.windowIcon().isNull());
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    QVERIFY(maps.open(QIODevice::ReadOnly));
-    QVERIFY2(!maps.readAll().contains("/imageformats/"), "an image plugin was loaded");
+    const QByteArray after = mapped();
+    QVERIFY(after.contains("libQt6Widgets"));
+    QVERIFY2(!after.contains("/imageformats/"), "an image plugin was loaded");
   }
 
   void noBoardBeforeTheFirstGame() {
