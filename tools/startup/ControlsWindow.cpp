@@ -2,7 +2,7 @@
 // and a paint area that shows only the left band of the board's navy frame. Measured like the
 // game, its figures are what Qt costs for this window; the game's own part of its start is what
 // it needs beyond them (the session, the first deal and drawing the board).
-// Built by tools/startup/measure.sh.
+// Built with the tools (tools/startup/CMakeLists.txt).
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // titled "Zellaro" of the game's client size that shows one line of text (any window with text
 // loads the fonts), paints the left band of the game's navy board frame and closes on Esc.
 // Its figures are what Qt itself costs.
-// Built by tools/startup/measure.sh.
+// Built with the tools (tools/startup/CMakeLists.txt).
 
 #include <QApplication>
 #include <QKeyEvent>

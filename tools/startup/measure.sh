@@ -3,7 +3,7 @@
 # board being painted, and the peak resident memory, over RUNS starts, under X11 (a private Xvfb)
 # or as a native Wayland client (a private weston on its x11 backend). With PLATFORM given, the
 # smallest Qt Widgets window (FloorWindow.cpp) and the game's window without the game
-# (ControlsWindow.cpp) are measured the same way, their starts alternating with the game's, and
+# (ControlsWindow.cpp), both built with the tools, are measured the same way, their starts alternating with the game's, and
 # the game's figures are also given as multiples of each.
 # Usage: tools/startup/measure.sh [BUILD_DIR] [RUNS] [xcb|wayland]   (defaults: build 15, X11 only)
 # STARTUP_PROGRAM=PATH measures another launcher of the game (tests/win/measure.sh: the exe under Wine).
@@ -30,15 +30,7 @@ if [[ ! -x $probe || $root/tools/startup/StartupProbe.cpp -nt $probe ]]; then
 fi
 programs=("$program")
 if [[ -n $platform ]]; then
-  for window in FloorWindow:$floor ControlsWindow:$controls; do
-    source=$root/tools/startup/${window%%:*}.cpp binary=${window#*:}
-    if [[ ! -x $binary || $source -nt $binary || $root/session/Texts.h -nt $binary ||
-          $root/session/WindowLayout.h -nt $binary ]]; then
-      # shellcheck disable=SC2046 # pkg-config prints several flags
-      c++ -std=c++20 -O2 -fPIC -Wall -Wextra -I"$root" $(pkg-config --cflags Qt6Widgets) \
-        "$source" $(pkg-config --libs Qt6Widgets) -o "$binary"
-    fi
-  done
+  cmake --build "$build" --target floor_window controls_window >/dev/null
   programs+=("$floor" "$controls")
 fi
 
