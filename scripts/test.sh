@@ -43,8 +43,11 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stac
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
+# -O1 with line tables only, as the sanitizers are usually built: their reports keep file and
+# line, and the build takes half the time of -O2 -g.
 begin "asan build"
-bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO_BUILD_BENCH=OFF "$strict"
+bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$strict"
 done_stage
 
 begin "asan tests"
