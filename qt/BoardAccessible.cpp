@@ -5,16 +5,13 @@
 #include <cstddef>
 
 #include "qt/Uzellaro.h"
+#include "qt/surface/QtString.h"
 #include "session/Texts.h"
 #include "view/BoardView.h"
 
 namespace zellaro::qt {
 
 namespace {
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One cell. It has no object of its own: with the board's widget there, every event sent for a
 // cell would arrive as one of the board.
@@ -38,7 +35,7 @@ class TCellAccessible final : public QAccessibleInterface,
     if (t != QAccessible::Name || !isValid()) {
       return {};
     }
-    return Text(board_->Box()->Session->CellName(cell_));
+    return ToQString(board_->Box()->Session->CellName(cell_));
   }
   void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
   [[nodiscard]] QRect rect() const override { return board_->CellRect(cell_); }
@@ -73,7 +70,7 @@ class TCellAccessible final : public QAccessibleInterface,
   // QAccessibleActionInterface
   [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
   [[nodiscard]] QString localizedActionName(const QString& name) const override {
-    return name == pressAction() ? Text(session::texts::PressAction) : QString();
+    return name == pressAction() ? ToQString(session::texts::PressAction) : QString();
   }
   [[nodiscard]] QString localizedActionDescription(const QString& name) const override {
     return localizedActionName(name);
@@ -134,7 +131,7 @@ int TBoardAccessible::BoardSize() const {
 }
 
 QString TBoardAccessible::text(QAccessible::Text t) const {
-  return t == QAccessible::Name ? Text(session::texts::BoardName) : QAccessibleWidget::text(t);
+  return t == QAccessible::Name ? ToQString(session::texts::BoardName) : QAccessibleWidget::text(t);
 }
 
 QAccessible::Role TBoardAccessible::role() const {

@@ -20,6 +20,7 @@
 #include "assets/icon/zellaro.xpm"
 #include "qt/BoardAccessible.h"
 #include "qt/surface/QtPaintArea.h"
+#include "qt/surface/QtString.h"
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
@@ -32,10 +33,6 @@ namespace layout = session::layout;
 namespace texts = session::texts;
 
 const QColor kPanelGrey(layout::PanelGrey.R, layout::PanelGrey.G, layout::PanelGrey.B);
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect Rect(const layout::TRect& r) {
   return {r.Left, r.Top, r.Width, r.Height};
@@ -312,7 +309,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Base, kPanelGrey);
   setPalette(palette);
-  setPlainText(Text(texts::RulesText("\n")));
+  setPlainText(ToQString(texts::RulesText("\n")));
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
@@ -326,7 +323,7 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) {
     return;
   }
-  insertPlainText(Text(texts::OnOneLine(source->text().toStdString())));
+  insertPlainText(ToQString(texts::OnOneLine(source->text().toStdString())));
 }
 
 // ---- Paint area ----
@@ -428,8 +425,8 @@ Tfzellaro::Tfzellaro(QWidget* parent, std::optional<std::uint64_t> seed)
                           Qt::WindowCloseButtonHint),
       seed_(seed) {
   InstallBoardAccessibility();
-  setWindowTitle(Text(texts::Title));
-  QFont font(Text(layout::FontFace));
+  setWindowTitle(ToQString(texts::Title));
+  QFont font(ToQString(layout::FontFace));
   font.setPixelSize(layout::FontPixelHeight);
   setFont(font);
 
@@ -453,13 +450,13 @@ Tfzellaro::~Tfzellaro() {
 
 void Tfzellaro::CreateMenu() {
   MM1 = std::make_unique<TMainMenu>(this);
-  MP3 = MM1->AddItem(Text(texts::FileMenu));
+  MP3 = MM1->AddItem(ToQString(texts::FileMenu));
   MP3->setVisible(false);
 
-  MP1 = MM1->AddItem(MP3, Text(texts::EndItem));
+  MP1 = MM1->AddItem(MP3, ToQString(texts::EndItem));
   MP1->setShortcut(QKeySequence(Qt::Key_Escape));
   // A hidden QAction loses its shortcut, so "Return" is hidden only by the hidden menu it sits in.
-  MP2 = MM1->AddItem(MP3, Text(texts::ReturnItem));
+  MP2 = MM1->AddItem(MP3, ToQString(texts::ReturnItem));
   MP2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 
   keyFilter_ = std::make_unique<TShortcutKeyFilter>(this);
@@ -472,7 +469,7 @@ void Tfzellaro::CreateControls() {
   Panel2 = MakePanel(Panel3, Qt::white, client);
   Panel1 = MakePanel(Panel2, kPanelGrey, Rect(layout::Panel1));
 
-  Label1 = new QLabel(Text(texts::SizeLabel), Panel1);
+  Label1 = new QLabel(ToQString(texts::SizeLabel), Panel1);
   Label1->setGeometry(Rect(layout::Label1));
 
   SpinEdit1 = new TSpinEdit(Panel1);
@@ -480,17 +477,17 @@ void Tfzellaro::CreateControls() {
   // Names the field for assistive technology.
   Label1->setBuddy(SpinEdit1);
 
-  Button2 = new QPushButton(Text(texts::NewGameButton), Panel1);
+  Button2 = new QPushButton(ToQString(texts::NewGameButton), Panel1);
   Button2->setGeometry(Rect(layout::Button2));
 
   Memo1 = new TMemo(Panel1);
   Memo1->setGeometry(Rect(layout::Memo1));
-  Memo1->setAccessibleName(Text(texts::RulesName));
+  Memo1->setAccessibleName(ToQString(texts::RulesName));
 
-  Button1 = new QPushButton(Text(texts::HintButton), Panel1);
+  Button1 = new QPushButton(ToQString(texts::HintButton), Panel1);
   Button1->setGeometry(Rect(layout::Button1));
 
-  Checkbox1 = new QCheckBox(Text(texts::HighlightBox), Panel1);
+  Checkbox1 = new QCheckBox(ToQString(texts::HighlightBox), Panel1);
   Checkbox1->setGeometry(Rect(layout::Checkbox1));
   Checkbox1->setChecked(false);
 
@@ -570,7 +567,7 @@ void Tfzellaro::CloseClick() {
 void Tfzellaro::Button1Click() {
   Follow(session_->Hint());
   if (const std::optional<TCell> cell = session_->HintedCell()) {
-    Announcer->Announce(Text(session_->CellName(*cell)));
+    Announcer->Announce(ToQString(session_->CellName(*cell)));
   }
 }
 
@@ -637,10 +634,10 @@ void Tfzellaro::ShowCongratulation() {
     return;
   }
   QMessageBox box(this);
-  box.setWindowTitle(Text(texts::Title));
+  box.setWindowTitle(ToQString(texts::Title));
   box.setIcon(QMessageBox::NoIcon);
-  box.setText(Text(texts::Congratulation));
-  QPushButton* ok = box.addButton(Text(texts::OkButton), QMessageBox::AcceptRole);
+  box.setText(ToQString(texts::Congratulation));
+  QPushButton* ok = box.addButton(ToQString(texts::OkButton), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();

@@ -11,16 +11,14 @@
 #include <tuple>
 #include <utility>
 
+#include "qt/surface/QtString.h"
+
 namespace zellaro::qt {
 
 namespace {
 
 QColor ToQColor(view::TColor color) {
   return {color.R, color.G, color.B};
-}
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 qreal SaneRatio(qreal devicePixelRatio) {

@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "model/GameState.h"
+#include "qt/surface/QtString.h"
+#include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
 
@@ -23,10 +26,7 @@ namespace {
 
 namespace layout = zellaro::session::layout;
 namespace texts = zellaro::session::texts;
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using zellaro::qt::ToQString;
 
 QRect Rect(const layout::TRect& r) {
   return {r.Left, r.Top, r.Width, r.Height};
@@ -47,8 +47,8 @@ class TFrameBand final : public QWidget {
 class TControlsWindow final : public QWidget {
  public:
   TControlsWindow() {
-    setWindowTitle(Text(texts::Title));
-    QFont font(Text(layout::FontFace));
+    setWindowTitle(ToQString(texts::Title));
+    QFont font(ToQString(layout::FontFace));
     font.setPixelSize(layout::FontPixelHeight);
     setFont(font);
     setFixedSize(layout::ClientWidth, layout::ClientHeight);
@@ -61,14 +61,14 @@ class TControlsWindow final : public QWidget {
     panel->setPalette(palette);
     panel->setAutoFillBackground(true);
 
-    auto* label = new QLabel(Text(texts::SizeLabel), panel);
+    auto* label = new QLabel(ToQString(texts::SizeLabel), panel);
     label->setGeometry(Rect(layout::Label1));
     auto* size = new QSpinBox(panel);
-    size->setRange(3, 8);
-    size->setValue(6);
+    size->setRange(zellaro::kMinBoardSize, zellaro::kMaxBoardSize);
+    size->setValue(zellaro::session::SizeSelectorStart);
     size->setGeometry(Rect(layout::SpinEdit1));
     label->setBuddy(size);
-    (new QPushButton(Text(texts::NewGameButton), panel))->setGeometry(Rect(layout::Button2));
+    (new QPushButton(ToQString(texts::NewGameButton), panel))->setGeometry(Rect(layout::Button2));
     auto* rules = new QPlainTextEdit(panel);
     rules->setFrameShape(QFrame::NoFrame);
     rules->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,10 +77,10 @@ class TControlsWindow final : public QWidget {
     QPalette rulesPalette = rules->palette();
     rulesPalette.setColor(QPalette::Base, grey);
     rules->setPalette(rulesPalette);
-    rules->setPlainText(Text(texts::RulesText("\n")));
+    rules->setPlainText(ToQString(texts::RulesText("\n")));
     rules->setGeometry(Rect(layout::Memo1));
-    (new QPushButton(Text(texts::HintButton), panel))->setGeometry(Rect(layout::Button1));
-    auto* highlight = new QCheckBox(Text(texts::HighlightBox), panel);
+    (new QPushButton(ToQString(texts::HintButton), panel))->setGeometry(Rect(layout::Button1));
+    auto* highlight = new QCheckBox(ToQString(texts::HighlightBox), panel);
     highlight->setGeometry(Rect(layout::Checkbox1));
     (new TFrameBand(this))->setGeometry(Rect(layout::PBox));
     highlight->setFocus();
