@@ -41,6 +41,10 @@ TAfter TSession::NewGame(int boardSize) {
   Generating = true;
   zellaro::NewGame(game_, LayoutLines, *random_, boardSize);
   Generating = false;
+  // The first board comes with the window, which the screen reader reads anyway.
+  if (deals_ > 0) {
+    announcement_ = texts::NewBoardText(game_.BoardSize);
+  }
   ++deals_;
   hinted_.reset();
   const int n = std::max(1, game_.BoardSize);
@@ -67,6 +71,9 @@ TAfter TSession::Click(double x, double y, int w, int h) {
 
 TAfter TSession::Hint() {
   hinted_ = GiveHint(game_, *random_);
+  if (hinted_) {
+    announcement_ = CellName(*hinted_);
+  }
   return AfterPlayerAction();
 }
 
@@ -104,6 +111,34 @@ TAfter TSession::BoardKey(TBoardKey key) {
   }
   cursor_ = next;
   return TAfter::Redraw;
+}
+
+TAfter TSession::BoardLetter(std::string_view typed) {
+  if (!IsBoardSize(game_.BoardSize) || typed.size() != 1) {
+    return TAfter::Nothing;
+  }
+  switch (typed.front()) {
+    case 'z':
+    case 'Z': announcement_ = texts::RowReading(game_, cursor_); break;
+    case 's':
+    case 'S': announcement_ = texts::ColumnReading(game_, cursor_); break;
+    case 'b':
+    case 'B': announcement_ = texts::CageReading(game_, cursor_); break;
+    default: break;
+  }
+  return TAfter::Nothing;
+}
+
+TAfter TSession::FocusCell(TCell cell) {
+  if (!IsOnBoard(game_, cell) || cell == cursor_) {
+    return TAfter::Nothing;
+  }
+  cursor_ = cell;
+  return TAfter::Redraw;
+}
+
+std::optional<std::string> TSession::TakeAnnouncement() {
+  return std::exchange(announcement_, std::nullopt);
 }
 
 std::string TSession::CellName(TCell cell) const {

@@ -68,6 +68,13 @@ class TSession final {
   // A key for the board while it has the focus: the arrows move the cursor and stop at the edge,
   // Press steps the cursor's cell.
   TAfter BoardKey(TBoardKey key);
+  // A character typed while the board has the focus, as the toolkit gives it. Z, S and B read the
+  // cursor's row, column and cage aloud (see TakeAnnouncement()); nothing changes on the board,
+  // and every other character means nothing there.
+  TAfter BoardLetter(std::string_view typed);
+  // An assistive technology moved the focus to cell (x, y) itself: the cursor follows, so that
+  // the next press steps the cell the player just heard.
+  TAfter FocusCell(TCell cell);
   // The "correct entries" box was switched.
   TAfter SetHighlight(bool on);
   // Asked right before the frontend opens the congratulation it was told to show: true when the
@@ -84,6 +91,9 @@ class TSession final {
   // For tests that set up boards.
   [[nodiscard]] TGameState& MutableGame() { return game_; }
   [[nodiscard]] bool Highlight() const { return highlight_; }
+  // What the last calls asked to be said to a screen reader wherever the focus is (a new board,
+  // the cell a hint filled, a reading key's text), once: the next call returns nothing.
+  [[nodiscard]] std::optional<std::string> TakeAnnouncement();
   // The keyboard cursor's cell; (1, 1) at start, and always on the board.
   [[nodiscard]] TCell Cursor() const { return cursor_; }
   // The cell the last call filled by a hint; none after any other call that changes the board.
@@ -119,6 +129,7 @@ class TSession final {
   TCell cursor_{1, 1};
   bool boardFocused_ = false;
   std::optional<TCell> hinted_;
+  std::optional<std::string> announcement_;
   int deals_ = 0;
 };
 

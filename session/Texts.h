@@ -66,10 +66,26 @@ inline std::string RulesText(std::string_view lineBreak) {
   return text;
 }
 
-// The spoken name of cell (x, y): "Zeile 2, Spalte 1, Block 12+ aus 3 Feldern, 4, richtig". Row
-// and column count from 1 at the top left; the cage is named only in its clue cell, with the clue
-// as drawn; "richtig" stands for the yellow box and comes only while highlight is on.
+// The spoken name of cell (x, y), what a player needs on every step first: its place, its digit
+// or "leer" (", richtig" for the yellow box, only while highlight is on), then its cage: the clue
+// as drawn and the cage's size, and in every cell but the clue cell the clue cell's place, which
+// tells two cages with the same clue apart:
+//   "Zeile 2, Spalte 1, 4, richtig, Block 12+ aus 3 Feldern mit Zeile 1, Spalte 1"
+// Row and column count from 1 at the top left.
 [[nodiscard]] std::string CellName(const TGameState& game, TCell cell, bool highlight);
+
+// "Zeile 3, Spalte 2", the one form in which every text names a cell.
+[[nodiscard]] std::string CellPlace(TCell cell);
+
+// What the reading keys on the board say: the row or column through the cell, its entries in
+// order ("Zeile 2: leer, 3, 1, leer"), and the cell's cage, its clue and then each of its cells
+// by place with its entry ("Block 6* aus 3 Feldern: Zeile 1, Spalte 1, 2; Zeile 1, Spalte 2, leer; …").
+[[nodiscard]] std::string RowReading(const TGameState& game, TCell cell);
+[[nodiscard]] std::string ColumnReading(const TGameState& game, TCell cell);
+[[nodiscard]] std::string CageReading(const TGameState& game, TCell cell);
+
+// Said when a new board is dealt: "Neues Spiel, 6 mal 6".
+[[nodiscard]] std::string NewBoardText(int boardSize);
 
 // Text pasted or dropped into the rules, kept on the line it goes into: every line break
 // (CR LF, CR, LF, and Unicode's line and paragraph separators) becomes one blank. UTF-8 in and out.

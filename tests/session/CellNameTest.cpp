@@ -42,23 +42,75 @@ TEST_P(CellNames, SayPlaceClueDigitAndCorrectness) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, CellNames,
     ::testing::Values(
-        NameCase{"NegativeDifferenceAsDrawn", {2, 1}, false, "Zeile 1, Spalte 2, Block -2- aus 2 Feldern, 1"},
+        NameCase{"NegativeDifferenceAsDrawn", {2, 1}, false, "Zeile 1, Spalte 2, 1, Block -2- aus 2 Feldern"},
         NameCase{"CorrectDigitOnlyWithHighlight",
                  {2, 1},
                  true,
-                 "Zeile 1, Spalte 2, Block -2- aus 2 Feldern, 1, richtig"},
-        NameCase{"WrongDigitIsNeverCalledCorrect", {3, 1}, true, "Zeile 1, Spalte 3, 2"},
-        NameCase{"EmptySingleCell", {1, 1}, true, "Zeile 1, Spalte 1, Block 2 aus 1 Feld, leer"},
-        NameCase{"Quotient", {1, 2}, false, "Zeile 2, Spalte 1, Block 3: aus 2 Feldern, 3"},
-        NameCase{"ThreeCellSum", {2, 2}, true, "Zeile 2, Spalte 2, Block 7+ aus 3 Feldern, leer"},
+                 "Zeile 1, Spalte 2, 1, richtig, Block -2- aus 2 Feldern"},
+        NameCase{"WrongDigitIsNeverCalledCorrect",
+                 {3, 1},
+                 true,
+                 "Zeile 1, Spalte 3, 2, Block -2- aus 2 Feldern mit Zeile 1, Spalte 2"},
+        NameCase{"EmptySingleCell", {1, 1}, true, "Zeile 1, Spalte 1, leer, Block 2 aus 1 Feld"},
+        NameCase{"Quotient", {1, 2}, false, "Zeile 2, Spalte 1, 3, Block 3: aus 2 Feldern"},
+        NameCase{"ThreeCellSum", {2, 2}, true, "Zeile 2, Spalte 2, leer, Block 7+ aus 3 Feldern"},
         NameCase{"SingleCellShowsItsDigitAlone",
                  {3, 2},
                  true,
-                 "Zeile 2, Spalte 3, Block 1 aus 1 Feld, 1, richtig"},
-        NameCase{"RowIsYColumnIsX", {2, 3}, true, "Zeile 3, Spalte 2, 3, richtig"},
-        NameCase{"NoClueOutsideTheFirstCell", {1, 3}, false, "Zeile 3, Spalte 1, leer"},
-        NameCase{"OffTheBoardIsEmpty", {4, 1}, true, "Zeile 1, Spalte 4, leer"}),
+                 "Zeile 2, Spalte 3, 1, richtig, Block 1 aus 1 Feld"},
+        NameCase{"RowIsYColumnIsX",
+                 {2, 3},
+                 true,
+                 "Zeile 3, Spalte 2, 3, richtig, Block 7+ aus 3 Feldern mit Zeile 2, Spalte 2"},
+        NameCase{"EveryCellTellsItsCageAndItsClueCell",
+                 {1, 3},
+                 false,
+                 "Zeile 3, Spalte 1, leer, Block 3: aus 2 Feldern mit Zeile 2, Spalte 1"},
+        NameCase{"LastCellOfACage",
+                 {3, 3},
+                 true,
+                 "Zeile 3, Spalte 3, leer, Block 7+ aus 3 Feldern mit Zeile 2, Spalte 2"},
+        NameCase{"OffTheBoardIsEmptyAndInNoCage", {4, 1}, true, "Zeile 1, Spalte 4, leer"}),
     zellaro::testing::CaseName());
+
+// What the reading keys say of the cell's row, column and cage: entries only, in order.
+struct ReadingCase {
+  const char* name;
+  std::string (*read)(const TGameState&, TCell);
+  TCell cell;
+  const char* expected;
+};
+
+class Readings : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(Readings, SayTheEntriesInOrder) {
+  const ReadingCase& c = GetParam();
+  EXPECT_EQ(c.read(Fixture(), c.cell), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Readings,
+    ::testing::Values(
+        ReadingCase{"FirstRow", RowReading, {3, 1}, "Zeile 1: leer, 1, 2"},
+        ReadingCase{"LastRow", RowReading, {1, 3}, "Zeile 3: leer, 3, leer"},
+        ReadingCase{"FirstColumn", ColumnReading, {1, 2}, "Spalte 1: leer, 3, leer"},
+        ReadingCase{"LastColumn", ColumnReading, {3, 3}, "Spalte 3: 2, 1, leer"},
+        ReadingCase{"CageFromItsLastCell",
+                    CageReading,
+                    {3, 3},
+                    "Block 7+ aus 3 Feldern: Zeile 2, Spalte 2, leer; Zeile 3, Spalte 2, 3; "
+                    "Zeile 3, Spalte 3, leer"},
+        ReadingCase{"CageFromItsClueCell",
+                    CageReading,
+                    {2, 1},
+                    "Block -2- aus 2 Feldern: Zeile 1, Spalte 2, 1; Zeile 1, Spalte 3, 2"},
+        ReadingCase{"SingleCellCage", CageReading, {1, 1}, "Block 2 aus 1 Feld: Zeile 1, Spalte 1, leer"}),
+    zellaro::testing::CaseName());
+
+TEST(Texts, NewBoardSaysItsSize) {
+  EXPECT_EQ(NewBoardText(6), "Neues Spiel, 6 mal 6");
+  EXPECT_EQ(NewBoardText(3), "Neues Spiel, 3 mal 3");
+}
 
 }  // namespace
 }  // namespace zellaro::session::texts

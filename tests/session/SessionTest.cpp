@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/NewGame.h"
+#include "session/Texts.h"
 #include "tests/model/Fixtures.h"
 #include "tests/support/LatinSquare.h"
 #include "tests/support/TableCases.h"
@@ -360,15 +361,112 @@ TEST(Session, HintNamesTheCellItFilled) {
   const int digit = At(s.session.Game().Solution, *cell);
   EXPECT_EQ(At(s.session.Game().Entries, *cell), digit);
   const std::string name = s.session.CellName(*cell);
-  EXPECT_NE(name.find("Zeile " + std::to_string(cell->Y) + ", Spalte " + std::to_string(cell->X)),
-            std::string::npos)
+  EXPECT_TRUE(name.starts_with("Zeile " + std::to_string(cell->Y) + ", Spalte " + std::to_string(cell->X) +
+                               ", " + std::to_string(digit) + ", "))
       << name;
-  EXPECT_EQ(name.substr(name.size() - 3), ", " + std::to_string(digit)) << name;
   s.ClickCell(1, 1);
   EXPECT_EQ(s.session.HintedCell(), std::nullopt) << "the next action forgets it";
   const int deals = s.session.Deals();
   s.session.NewGame(4);
   EXPECT_EQ(s.session.Deals(), deals + 1);
+}
+
+// On every board dealt, each cell names its own cage and that cage's clue cell, so a player who
+// cannot see the walls can still put the cages together.
+TEST(Session, EveryCellOfADealtBoardNamesItsCage) {
+  for (int n = kMinBoardSize; n <= kMaxBoardSize; ++n) {
+    Started s(n, 100 + static_cast<std::uint64_t>(n));
+    const TGameState& game = s.session.Game();
+    for (int k = 1; k <= game.CageCount; ++k) {
+      const TCage& cage = game.Cages[static_cast<std::size_t>(k)];
+      const std::string block =
+          "Block " + CageClueText(game, cage) + " aus " + std::to_string(cage.CellCount());
+      for (int c = 1; c <= cage.CellCount(); ++c) {
+        const std::string name = s.session.CellName(cage.Cell(c));
+        EXPECT_NE(name.find(block), std::string::npos) << n << ": " << name;
+        const std::string clueCell = " mit " + texts::CellPlace(cage.Cell(1));
+        EXPECT_EQ(name.ends_with(clueCell), c > 1) << n << ": " << name;
+      }
+    }
+  }
+}
+
+struct LetterCase {
+  const char* name;
+  const char* typed;
+  const char* said;  // nullptr: nothing
+};
+
+class BoardLetters : public ::testing::TestWithParam<LetterCase> {};
+
+// The reading keys only speak: the board, the cursor and a pending congratulation stay as they are.
+TEST_P(BoardLetters, ReadTheCursorsLinesAndCageAndChangeNothing) {
+  Started s(4);
+  TGameState& game = s.session.MutableGame();
+  game.Entries = {};
+  At(game.Entries, 2, 3) = 4;
+  At(game.Entries, 3, 2) = 1;
+  ASSERT_EQ(s.session.FocusCell({2, 2}), TAfter::Redraw);
+  const TGrid before = game.Entries;
+  const LetterCase& c = GetParam();
+  EXPECT_EQ(s.session.BoardLetter(c.typed), TAfter::Nothing);
+  const std::optional<std::string> said = s.session.TakeAnnouncement();
+  if (c.said == nullptr) {
+    EXPECT_EQ(said, std::nullopt);
+  } else if (std::string_view(c.said) == "cage") {
+    EXPECT_EQ(said, texts::CageReading(game, {2, 2}));
+  } else {
+    EXPECT_EQ(said, c.said);
+  }
+  EXPECT_EQ(game.Entries, before);
+  EXPECT_EQ(s.session.Cursor(), (TCell{2, 2}));
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, BoardLetters,
+                         ::testing::Values(LetterCase{"Z", "z", "Zeile 2: leer, leer, 1, leer"},
+                                           LetterCase{"ShiftZ", "Z", "Zeile 2: leer, leer, 1, leer"},
+                                           LetterCase{"S", "s", "Spalte 2: leer, leer, 4, leer"},
+                                           LetterCase{"ShiftS", "S", "Spalte 2: leer, leer, 4, leer"},
+                                           LetterCase{"B", "b", "cage"}, LetterCase{"ShiftB", "B", "cage"},
+                                           LetterCase{"OtherLetter", "x", nullptr},
+                                           LetterCase{"Digit", "3", nullptr},
+                                           LetterCase{"Twice", "zz", nullptr},
+                                           LetterCase{"Umlaut", "\xc3\xbc", nullptr},
+                                           LetterCase{"Nothing", "", nullptr}),
+                         testing::CaseName());
+
+TEST(Session, ReadingKeysSayNothingBeforeTheFirstBoard) {
+  TSession session(7);
+  EXPECT_EQ(session.BoardLetter("z"), TAfter::Nothing);
+  EXPECT_EQ(session.TakeAnnouncement(), std::nullopt);
+}
+
+TEST(Session, AnnouncesEveryNewBoardButTheFirstAndEveryHint) {
+  Started s(6);
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt) << "the window's first board";
+  s.session.NewGameFromSelector("5");
+  EXPECT_EQ(s.session.TakeAnnouncement(), "Neues Spiel, 5 mal 5");
+  s.session.NewGame(5);
+  EXPECT_EQ(s.session.TakeAnnouncement(), "Neues Spiel, 5 mal 5");
+  s.session.Hint();
+  const std::optional<TCell> hinted = s.session.HintedCell();
+  ASSERT_TRUE(hinted.has_value());
+  EXPECT_EQ(s.session.TakeAnnouncement(), s.session.CellName(*hinted));
+  s.ClickCell(1, 1);
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt);
+}
+
+TEST(Session, TheCursorFollowsTheFocusAScreenReaderMoves) {
+  Started s(5);
+  ASSERT_EQ(s.session.FocusCell({4, 3}), TAfter::Redraw);
+  EXPECT_EQ(s.session.Cursor(), (TCell{4, 3}));
+  EXPECT_EQ(s.session.FocusCell({4, 3}), TAfter::Nothing) << "already there";
+  EXPECT_EQ(s.session.FocusCell({6, 1}), TAfter::Nothing) << "off the board";
+  EXPECT_EQ(s.session.FocusCell({0, 0}), TAfter::Nothing);
+  EXPECT_EQ(s.session.Cursor(), (TCell{4, 3}));
+  s.session.BoardKey(TBoardKey::Press);
+  EXPECT_EQ(At(s.session.Game().Entries, 4, 3), 1) << "the next press steps the cell just heard";
 }
 
 // The box opens a moment after the answer that asked for it; whatever came in between decides
