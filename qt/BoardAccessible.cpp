@@ -68,16 +68,24 @@ class TCellAccessible final : public QAccessibleInterface,
   [[nodiscard]] QAccessibleInterface* table() const override { return board_; }
 
   // QAccessibleActionInterface
-  [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+  [[nodiscard]] QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
   [[nodiscard]] QString localizedActionName(const QString& name) const override {
+    if (name == setFocusAction()) {
+      return QAccessibleActionInterface::localizedActionName(name);
+    }
     return name == pressAction() ? ToQString(session::texts::PressAction) : QString();
   }
   [[nodiscard]] QString localizedActionDescription(const QString& name) const override {
     return localizedActionName(name);
   }
   void doAction(const QString& name) override {
-    if (name == pressAction() && isValid() && board_->Box()->OnPress) {
+    if (!isValid()) {
+      return;
+    }
+    if (name == pressAction() && board_->Box()->OnPress) {
       board_->Box()->OnPress(cell_);
+    } else if (name == setFocusAction() && board_->Box()->OnFocusCell) {
+      board_->Box()->OnFocusCell(cell_);
     }
   }
   [[nodiscard]] QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }

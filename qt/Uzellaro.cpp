@@ -365,6 +365,11 @@ void TPaintBox::keyPressEvent(QKeyEvent* event) {
     OnKey(*key);
     return;
   }
+  const Qt::KeyboardModifiers chord = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (chord == Qt::NoModifier && !event->text().isEmpty() && OnLetter) {
+    OnLetter(event->text());
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 
@@ -514,6 +519,8 @@ void Tfzellaro::ConnectEvents() {
   PBox->OnKey = [this](session::TBoardKey key) { PBoxKey(key); };
   PBox->OnFocus = [this](bool focused) { PBoxFocus(focused); };
   PBox->OnPress = [this](TCell cell) { PBoxPress(cell); };
+  PBox->OnLetter = [this](const QString& text) { Follow(session_->BoardLetter(text.toStdString())); };
+  PBox->OnFocusCell = [this](TCell cell) { PBoxFocusCell(cell); };
 }
 
 void Tfzellaro::FormCreate() {
@@ -566,9 +573,6 @@ void Tfzellaro::CloseClick() {
 
 void Tfzellaro::Button1Click() {
   Follow(session_->Hint());
-  if (const std::optional<TCell> cell = session_->HintedCell()) {
-    Announcer->Announce(ToQString(session_->CellName(*cell)));
-  }
 }
 
 void Tfzellaro::Checkbox1Click() {
@@ -596,6 +600,11 @@ void Tfzellaro::PBoxPress(TCell cell) {
   Follow(session_->PressCell(cell));
 }
 
+void Tfzellaro::PBoxFocusCell(TCell cell) {
+  PBox->setFocus(Qt::OtherFocusReason);
+  Follow(session_->FocusCell(cell), true);
+}
+
 void Tfzellaro::UpdateAccessible(bool focusCursor) const {
   if (!QAccessible::isActive()) {
     return;
@@ -618,6 +627,9 @@ void Tfzellaro::PBoxPaint() {
 }
 
 void Tfzellaro::Follow(session::TAfter after, bool focusCursor) {
+  if (const std::optional<std::string> text = session_->TakeAnnouncement()) {
+    Announcer->Announce(ToQString(*text));
+  }
   if (after == session::TAfter::Nothing) {
     return;
   }

@@ -83,9 +83,13 @@ class TPaintBox final : public QWidget {
   std::function<void()> OnPaint;
   std::function<void(QPointF)> OnMouseDown;
   std::function<void(session::TBoardKey)> OnKey;
+  // A character typed on the board, for the session's reading keys.
+  std::function<void(const QString&)> OnLetter;
   std::function<void(bool)> OnFocus;
   // An assistive technology's press on a cell.
   std::function<void(TCell)> OnPress;
+  // An assistive technology moved the focus to a cell.
+  std::function<void(TCell)> OnFocusCell;
   // The game whose board this is, for its accessible cells.
   const session::TSession* Session = nullptr;
 
@@ -147,6 +151,7 @@ class Tfzellaro final : public QWidget {
   [[nodiscard]] bool CongratulationActive() const { return session_->CongratulationActive(); }
   // Number of board drawings so far (each run of the paint handler with a board).
   [[nodiscard]] int DrawCount() const { return session_->DrawCount(); }
+  [[nodiscard]] TCell Cursor() const { return session_->Cursor(); }
 
   // Event handlers, named after control and event.
   void FormCreate();
@@ -162,6 +167,7 @@ class Tfzellaro final : public QWidget {
   void PBoxKey(session::TBoardKey key);
   void PBoxFocus(bool focused);
   void PBoxPress(TCell cell);
+  void PBoxFocusCell(TCell cell);
 
   std::unique_ptr<TMainMenu> MM1;
   QAction* MP3 = nullptr;

@@ -892,7 +892,7 @@ class WindowTest : public QObject {
         const QString name = cell->text(QAccessible::Name);
         QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, true)));
         QVERIFY2(name.startsWith(QString("Zeile %1, Spalte %2, ").arg(y).arg(x)), qPrintable(name));
-        correct += name.endsWith(", richtig") ? 1 : 0;
+        correct += name.contains(", richtig") ? 1 : 0;
         QCOMPARE(cell->tableCellInterface()->rowIndex(), y - 1);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), x - 1);
         // A point lookup in the cell's middle finds it.
@@ -921,14 +921,26 @@ class WindowTest : public QObject {
         QAccessible::queryAccessibleInterface(w.PBox)->tableInterface()->cellAt(4, 3);
     QAccessibleActionInterface* action = cell->actionInterface();
     QVERIFY(action != nullptr);
-    QCOMPARE(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QCOMPARE(action->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                 QAccessibleActionInterface::setFocusAction()}));
     QCOMPARE(action->localizedActionName(QAccessibleActionInterface::pressAction()),
              QString::fromUtf8("Drücken"));
     const int draws = w.DrawCount();
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(At(w.Game().Entries, 4, 5), 1);
     QCOMPARE(w.DrawCount(), draws + 1);
-    QVERIFY(cell->text(QAccessible::Name).endsWith(", 1"));
+    QVERIFY(cell->text(QAccessible::Name).startsWith("Zeile 5, Spalte 4, 1, "));
+
+    // A screen reader that moves the focus to a cell takes the cursor along.
+    QAccessible::queryAccessibleInterface(w.PBox)
+        ->tableInterface()
+        ->cellAt(1, 2)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(w.Cursor(), (zellaro::TCell{3, 2}));
+    QCOMPARE(QApplication::focusWidget(), w.PBox);
+    QTest::keyClick(w.PBox, Qt::Key_Space);
+    QCOMPARE(At(w.Game().Entries, 3, 2), 1);
 
     FillWithSolution(w.MutableGame());
     At(w.MutableGame().Entries, 4, 5) = At(w.Game().Solution, 4, 5) - 1;
@@ -966,8 +978,25 @@ class WindowTest : public QObject {
     for (const int expected : {1, 2}) {
       QTest::keyClick(w.PBox, Qt::Key_Space);
       QCOMPARE(At(w.Game().Entries, 2, 3), expected);
-      QVERIFY2(focusedName().endsWith(QString(", %1").arg(expected)), qPrintable(focusedName()));
+      QVERIFY2(focusedName().startsWith(QString("Zeile 3, Spalte 2, %1, ").arg(expected)),
+               qPrintable(focusedName()));
     }
+    // Z, S and B read the row, the column and the cage through the notification, and change
+    // nothing; Ctrl with them is no reading key.
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(w.Announcer);
+    const zellaro::TGrid entries = w.Game().Entries;
+    const auto said = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      w.Announcer->Announce(QString());
+      QTest::keyClick(w.PBox, key, modifiers);
+      return note->text(QAccessible::Name);
+    };
+    QCOMPARE(said(Qt::Key_Z), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
+    QCOMPARE(said(Qt::Key_S), QString("Spalte 2: leer, leer, 2, leer, leer, leer"));
+    QCOMPARE(said(Qt::Key_Z, Qt::ShiftModifier), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
+    QCOMPARE(said(Qt::Key_B), QString::fromStdString(zellaro::session::texts::CageReading(w.Game(), {2, 3})));
+    QCOMPARE(said(Qt::Key_Z, Qt::ControlModifier), QString());
+    QCOMPARE(said(Qt::Key_X), QString());
+    QCOMPARE(w.Game().Entries, entries);
     // Digits and Backspace are no way to enter a digit.
     QTest::keyClick(w.PBox, Qt::Key_5);
     QTest::keyClick(w.PBox, Qt::Key_Backspace);
@@ -975,6 +1004,7 @@ class WindowTest : public QObject {
 
     QTest::keyClick(w.PBox, Qt::Key_Return);
     QVERIFY2(AllEntriesEmpty(w.Game()), "Enter deals a new game from the board too");
+    QCOMPARE(note->text(QAccessible::Name), QString("Neues Spiel, 6 mal 6"));
     QCOMPARE(QApplication::focusWidget(), w.PBox);
     QTest::keyClick(w.PBox, Qt::Key_Escape);
     QVERIFY(!w.isVisible());

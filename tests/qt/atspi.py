@@ -3,7 +3,7 @@
 and its cells' names, a press through a cell's action, and the keyboard with the events it
 sends. Keys go in through xdotool. Exits non-zero with the failed check."""
 
-import re
+import os
 import subprocess
 import sys
 import time
@@ -11,7 +11,10 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-CELL_NAME = re.compile(r"^Zeile (\d), Spalte (\d)(, Block \S+ aus \d Feld(?:ern)?)?, (leer|\d)(, richtig)?$")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import cages  # noqa: E402
+
+CELL_NAME = cages.NAME
 failures = []
 events = []
 
@@ -79,6 +82,9 @@ def on_event(event):
         role = event.source.getRoleName()
     except Exception:  # the source may be gone already
         name, role = "", ""
+    # A notification's hiding before its next text is no announcement.
+    if event.type.startswith("object:state-changed:showing") and not event.detail1:
+        return
     events.append((event.type, role, name))
 
 
@@ -103,21 +109,17 @@ def main():
     table = board.queryTable()
     check(table.nRows == 6 and table.nColumns == 6 and board.childCount == 36, "6 x 6 cells")
     names_ok = True
-    clue_cells = 0
     for row in range(6):
         for column in range(6):
             cell = table.getAccessibleAt(row, column)
             match = CELL_NAME.match(cell.name) if cell is not None else None
             if match is None or match.group(1) != str(row + 1) or match.group(2) != str(column + 1) \
-                    or match.group(4) != "leer" or cell.getRoleName() != "table cell":
+                    or match.group(3) != "leer" or match.group(5) is None or cell.getRoleName() != "table cell":
                 names_ok = False
                 print("     cell", row, column, cell.name if cell else None)
-            elif match.group(3):
-                clue_cells += 1
             if table.getRowAtIndex(row * 6 + column) != row or table.getColumnAtIndex(row * 6 + column) != column:
                 names_ok = False
-    check(names_ok, "every cell is named by its row, its column and 'leer'")
-    check(clue_cells >= 6, "the clue cells name their cage (%d)" % clue_cells)
+    check(names_ok, "every cell is named by its row, its column, 'leer' and its cage")
 
     spin = find(app, lambda o: o.getRoleName() == "spin button")
     check(spin is not None and spin.name == "Spielfeld", "the size field is named Spielfeld")
@@ -127,13 +129,14 @@ def main():
     # A press through the cell's action steps it, and its new name is sent.
     cell = table.getAccessibleAt(1, 2)
     action = cell.queryAction()
-    check(action.nActions == 1 and action.getName(0) == "Press", "a cell has one action, Press")
+    check(action.nActions == 2 and action.getName(0) == "Press" and action.getName(1) == "SetFocus",
+          "a cell's actions are Press and SetFocus")
     start = len(events)
     action.doAction(0)
-    renamed = wait_for(lambda: any(n.endswith(", 1") for n in
+    renamed = wait_for(lambda: any(n.startswith("Zeile 2, Spalte 3, 1, ") for n in
                                    events_since(start, "object:property-change:accessible-name", "table cell")))
     cell = table.getAccessibleAt(1, 2)
-    check(cell.name.startswith("Zeile 2, Spalte 3") and cell.name.endswith(", 1"), "the press stepped the cell: " + cell.name)
+    check(cell.name.startswith("Zeile 2, Spalte 3, 1, "), "the press stepped the cell: " + cell.name)
     check(renamed, "the name change was sent")
 
     # The keyboard: Tab from the size field reaches the board and focuses the cursor's cell.
@@ -151,7 +154,7 @@ def main():
     check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4")), "Right focuses the next cell")
     start = len(events)
     key("space")
-    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4") and n.endswith(", 1")),
+    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4, 1, ")),
           "Space steps the cell and its new self takes the focus")
 
     # A hint is a notification that starts showing with the filled cell's name.
@@ -164,6 +167,81 @@ def main():
     pump(0.2)
     shown = events_since(start, "object:state-changed:showing", "notification")
     check(len(shown) == 1 and CELL_NAME.match(shown[0] or "") is not None, "the hint is announced: %s" % shown)
+
+    play_by_ear(app)
+
+
+def names_of(table, n):
+    return [table.getAccessibleAt(row, column).name for row in range(n) for column in range(n)]
+
+
+def announced(start):
+    pump(0.2)
+    return events_since(start, "object:state-changed:showing", "notification")
+
+
+def play_by_ear(app):
+    """A whole game as a blind player plays it: the cages rebuilt from the cells' names alone, the
+    puzzle solved, its digits entered through the cells' Press, the box and every cell said right."""
+    board = find(app, lambda o: o.getRoleName() == "table")
+    table = board.queryTable()
+    new_game = find(app, lambda o: o.getRoleName() == "push button" and o.name == "Neues Spiel")
+    # A board whose clues allow more than one square cannot be told right from its texts alone.
+    for _ in range(30):
+        start = len(events)
+        new_game.queryAction().doAction(0)
+        wait_for(lambda: announced(start))
+        said = announced(start)
+        n = table.nRows
+        check(said == ["Neues Spiel, %d mal %d" % (n, n)], "a new board is announced with its size: %s" % said)
+        parsed = cages.parse_names(names_of(table, n))
+        solutions = cages.solve(parsed)
+        if len(solutions) == 1:
+            break
+    check(len(solutions) == 1, "a board with one solution came within 30 deals")
+    if len(solutions) != 1:
+        return
+    highlight = find(app, lambda o: o.getRoleName() == "check box")
+    highlight.queryAction().doAction(0)
+    check(wait_for(lambda: highlight.getState().contains(pyatspi.STATE_CHECKED)), "korrekte Einträge is on")
+
+    # Z, S and B on the focused board say its row, column and cage from what its cells say.
+    start = len(events)
+    table.getAccessibleAt(2, 1).queryAction().doAction(1)  # SetFocus
+    check(wait_for(lambda: any(n.startswith("Zeile 3, Spalte 2, ") for n in
+                               events_since(start, "object:state-changed:focused", "table cell"))),
+          "SetFocus on a cell focuses it, and the cursor with it")
+    pump(0.3)
+    for letter, wanted in (("z", "Zeile 3: " + ", ".join(("leer" if parsed.entries[(x, 3)] == 0 else
+                                                          str(parsed.entries[(x, 3)])) for x in range(1, n + 1))),
+                           ("s", "Spalte 2: " + ", ".join(("leer" if parsed.entries[(2, y)] == 0 else
+                                                           str(parsed.entries[(2, y)])) for y in range(1, n + 1)))):
+        start = len(events)
+        key(letter)
+        wait_for(lambda: announced(start))
+        check(announced(start) == [wanted], "%s says %r: %s" % (letter.upper(), wanted, announced(start)))
+    start = len(events)
+    key("b")
+    wait_for(lambda: announced(start))
+    said = announced(start)
+    clue = next(c for c, cage in parsed.cages.items() if (2, 3) in cage["cells"])
+    cage = parsed.cages[clue]
+    check(len(said) == 1 and said[0].startswith("Block %d%s aus %d Feld" % (cage["value"], cage["sign"], cage["count"]))
+          and all(("Zeile %d, Spalte %d, " % (y, x)) in said[0] for (x, y) in cage["cells"]),
+          "B says the cage with its cells: %s" % said)
+
+    start = len(events)
+    for (x, y), count in sorted(cages.presses(parsed, solutions[0]).items()):
+        for _ in range(count):
+            table.getAccessibleAt(y - 1, x - 1).queryAction().doAction(0)
+    box = wait_for(lambda: find(app, lambda o: o.getRoleName() == "alert") is not None)
+    check(box, "the solved board is congratulated")
+    after = cages.parse_names(names_of(table, n))
+    check(all(after.right.values()) and after.entries == solutions[0], "every cell says it is right")
+    if box:
+        ok = find(find(app, lambda o: o.getRoleName() == "alert"), lambda o: o.getRoleName() == "push button")
+        ok.queryAction().doAction(0)
+        check(wait_for(lambda: find(app, lambda o: o.getRoleName() == "alert") is None), "OK closes the box")
 
 
 main()

@@ -83,7 +83,8 @@ for _ in $(seq 100); do
 done
 orca_pid=$(cat "$out/orca.pid")
 speech() { grep -a "SPEECH OUTPUT: " "$out/orca.log" | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
-heard=0  # lines of Orca's speech already matched
+heard=0     # lines of Orca's speech already matched
+said_chars=0  # characters Orca said for the last key, up to and with the match
 # Presses KEY, then waits up to 15 s for Orca to say something matching the extended regular
 # expression after what it said before; a loaded machine makes Orca slow, not different.
 expect_speech() {
@@ -94,6 +95,9 @@ expect_speech() {
   for _ in $(seq 150); do
     found=$(speech | tail -n +$((heard + 1)) | grep -En -m1 "$pattern" | cut -d: -f1) || true
     if [[ -n $found ]]; then
+      # Each line is 'text'{…}: only the text between the quotes is speech.
+      said_chars=$(speech | tail -n +$((heard + 1)) | head -n "$found" |
+        sed -E "s/^'(.*)'[^']*$/\1/" | tr -d '\n' | wc -m)
       heard=$((heard + found))
       return 0
     fi
@@ -102,21 +106,40 @@ expect_speech() {
   speech >"$out/orca-speech.txt"
   fail "after ${key:-the start}, Orca did not say /$pattern/ (see $out/orca-speech.txt)"
 }
-# What a player hears, key by key: the board and its first row as Tab reaches it, the next cell
-# after Right, its digit after Space, and the cell a hint filled.
+# A move along a row says one cell; a blind player makes hundreds of them in a game.
+short_step() {
+  ((said_chars <= 120)) || fail "$1 took $said_chars characters of speech, more than 120"
+  echo "$1: $said_chars characters"
+}
+# What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board and
+# its first row as Tab arrives, one cell per move along a row, the new digit after Space, the row,
+# column and cage the reading keys say, and the cell a hint filled.
 expect_speech "" "^'Screen reader on"
 start_game orca
 expect_speech "" "^'korrekte Einträge check box"
 expect_speech Tab "^'Neues Spiel push button"
 expect_speech Tab "^'Hilfe geben push button"
 expect_speech Tab "^'Spielfeld 6 spin button"
-expect_speech Tab "^'table with 6 rows 6 columns"
-expect_speech "" "^'Zeile 1, Spalte 6(, .*)?, leer\\.'"
-expect_speech Right "^'Zeile 1, Spalte 2(, .*)?, leer\\.'"
-expect_speech space "^'Zeile 1, Spalte 2(, .*)?, 1\\.'"
-expect_speech shift+Tab "^'Spielfeld 6 spin button"
+expect_speech Up "^'notification Neues Spiel, 7 mal 7\\.'"
+expect_speech Up "^'notification Neues Spiel, 8 mal 8\\.'"
+expect_speech Tab "^'table with 8 rows 8 columns"
+expect_speech "" "^'Zeile 1, Spalte 8, leer(, .*)?\\.'"
+expect_speech Right "^'Zeile 1, Spalte 2, leer, Block .*\\.'"
+short_step "Right along the first row"
+# Orca reads the whole row of a table when the row changes (see the README); told, not limited.
+expect_speech Down "^'Zeile 2, Spalte 8, leer(, .*)?\\.'"
+echo "Down to the next row: $said_chars characters"
+expect_speech Left "^'Zeile 2, Spalte 1, leer, Block .*\\.'"
+short_step "Left along the second row"
+expect_speech Right "^'Zeile 2, Spalte 2, leer, Block .*\\.'"
+expect_speech space "^'Zeile 2, Spalte 2, 1, Block .*\\.'"
+short_step "Space"
+expect_speech z "^'notification Zeile 2: leer, 1(, leer){6}\\.'"
+expect_speech s "^'notification Spalte 2: leer, 1(, leer){6}\\.'"
+expect_speech b "^'notification Block -?[0-9]+[-+*:]? aus [1-4] Feld(ern)?: (.*; )?Zeile 2, Spalte 2, 1(;.*)?\\.'"
+expect_speech shift+Tab "^'Spielfeld 8 spin button"
 expect_speech shift+Tab "^'Hilfe geben push button"
-expect_speech space "^'notification Zeile [1-6], Spalte [1-6](, .*)?, [1-6]\\.'"
+expect_speech space "^'notification Zeile [1-8], Spalte [1-8], [1-8](, .*)?\\.'"
 speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"
