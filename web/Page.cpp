@@ -249,6 +249,26 @@ EMSCRIPTEN_KEEPALIVE int zl_board_key(int key) {
   return Answer(decoded ? Session()->BoardKey(*decoded) : TAfter::Nothing);
 }
 
+// A character typed on the board (length bytes in the buffer), for the reading keys.
+EMSCRIPTEN_KEEPALIVE int zl_board_letter(int length) {
+  return Answer(Session()->BoardLetter(BufferText(length)));
+}
+
+// An assistive technology moved the focus to cell (x, y).
+EMSCRIPTEN_KEEPALIVE int zl_focus_cell(int x, int y) {
+  return Answer(Session()->FocusCell({x, y}));
+}
+
+// What the last calls asked to be said, by zl_cell_name and its byte length; -1 for nothing.
+EMSCRIPTEN_KEEPALIVE int zl_take_announcement() {
+  const std::optional<std::string> text = Session()->TakeAnnouncement();
+  if (!text) {
+    return -1;
+  }
+  CellNameText() = *text;
+  return static_cast<int>(CellNameText().size());
+}
+
 EMSCRIPTEN_KEEPALIVE int zl_cursor() {
   return CellIndex(Session()->Cursor());
 }

@@ -283,7 +283,16 @@
       // Another size names every cell anew; the same size keeps the elements.
       if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
       for (let i = 0; i < count; ++i) {
-        const cell = cellElements[list[i] - 1];
+        let cell = cellElements[list[i] - 1];
+        // A screen reader ignores a focused cell's new name; a new element in its place that takes
+        // the focus is read out in full.
+        if (cell === document.activeElement) {
+          const fresh = cell.cloneNode(false);
+          cell.before(fresh);
+          fresh.focus();
+          cell.remove();
+          cellElements[list[i] - 1] = cell = fresh;
+        }
         cell.setAttribute('aria-label', cellName(Number(cell.dataset.x), Number(cell.dataset.y)));
       }
       const cursor = cursorCell();
@@ -292,6 +301,8 @@
     }
 
     function follow(answer) {
+      const said = _zl_take_announcement();
+      if (said >= 0) byId('announce').textContent = UTF8ToString(_zl_cell_name(), said);
       if (answer === Answer.nothing) return;
       // Another size of board lays the phone layouts out anew before it is drawn.
       if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
@@ -367,19 +378,23 @@
     byId('new-game').addEventListener('click', newGame);
     byId('hint').addEventListener('click', () => {
       follow(_zl_hint());
-      const hinted = _zl_hinted();
-      if (hinted > 0) {
-        const cell = cellElements[hinted - 1];
-        byId('announce').textContent = cell.getAttribute('aria-label');
-      }
     });
     cells.addEventListener('keydown', (event) => {
+      if (event.ctrlKey || event.altKey || event.metaKey) return;
       const key = BoardKey[event.key];
-      if (key === undefined || event.shiftKey || event.ctrlKey || event.altKey || event.metaKey) return;
-      event.preventDefault();
-      follow(_zl_board_key(key));
+      if (key !== undefined && !event.shiftKey) {
+        event.preventDefault();
+        follow(_zl_board_key(key));
+      } else if ([...event.key].length === 1) {
+        follow(_zl_board_letter(toBuffer(event.key, 0)));
+      }
     });
-    cells.addEventListener('focusin', () => follow(_zl_set_board_focus(1)));
+    // A screen reader's browse mode moves the focus to the cell it reads: the cursor follows.
+    cells.addEventListener('focusin', (event) => {
+      follow(_zl_set_board_focus(1));
+      const cell = event.target.closest('[role="gridcell"]');
+      if (cell) follow(_zl_focus_cell(Number(cell.dataset.x), Number(cell.dataset.y)));
+    });
     cells.addEventListener('focusout', (event) => {
       if (!cells.contains(event.relatedTarget)) follow(_zl_set_board_focus(0));
     });

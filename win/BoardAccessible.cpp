@@ -36,13 +36,14 @@ void Integer(VARIANT* out, LONG value) {
 }  // namespace
 
 TBoardAccessible::TBoardAccessible(HWND board, const session::TSession* session,
-                                   std::function<void(TCell)> press)
-    : board_(board), session_(session), press_(std::move(press)) {}
+                                   std::function<void(TCell)> press, std::function<void(TCell)> focus)
+    : board_(board), session_(session), press_(std::move(press)), focus_(std::move(focus)) {}
 
 void TBoardAccessible::Detach() {
   board_ = nullptr;
   session_ = nullptr;
   press_ = nullptr;
+  focus_ = nullptr;
 }
 
 LONG TBoardAccessible::ChildId(TCell cell, int boardSize) {
@@ -286,8 +287,20 @@ HRESULT TBoardAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
   return found == S_FALSE ? NoText(action) : Text(Widen(session::texts::PressAction), action);
 }
 
-HRESULT TBoardAccessible::accSelect(LONG /*flags*/, VARIANT /*child*/) {
-  return E_NOTIMPL;
+// A screen reader that moves its focus to a cell takes the cursor there; cells are never selected.
+HRESULT TBoardAccessible::accSelect(LONG flags, VARIANT child) {
+  TCell cell;
+  const HRESULT found = Resolve(child, &cell);
+  if (found != S_OK) {
+    return FAILED(found) ? found : E_INVALIDARG;
+  }
+  if ((flags & ~SELFLAG_TAKEFOCUS) != 0) {
+    return E_INVALIDARG;
+  }
+  if ((flags & SELFLAG_TAKEFOCUS) != 0 && focus_) {
+    focus_(cell);
+  }
+  return S_OK;
 }
 
 HRESULT TBoardAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) {

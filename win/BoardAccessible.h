@@ -21,7 +21,9 @@ namespace zellaro::win {
 // detaches it then and every call fails from there on.
 class TBoardAccessible final : public IAccessible {
  public:
-  TBoardAccessible(HWND board, const session::TSession* session, std::function<void(TCell)> press);
+  // press: a client's default action on a cell; focus: a client moved the focus to a cell.
+  TBoardAccessible(HWND board, const session::TSession* session, std::function<void(TCell)> press,
+                   std::function<void(TCell)> focus);
   TBoardAccessible(const TBoardAccessible&) = delete;
   TBoardAccessible& operator=(const TBoardAccessible&) = delete;
 
@@ -76,6 +78,7 @@ class TBoardAccessible final : public IAccessible {
   HWND board_;
   const session::TSession* session_;
   std::function<void(TCell)> press_;
+  std::function<void(TCell)> focus_;
 };
 #pragma GCC diagnostic pop
 

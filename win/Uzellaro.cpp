@@ -201,11 +201,6 @@ void Tfzellaro::CloseClick() {
 
 void Tfzellaro::Button1Click() {
   Do(session_->Hint());
-  // A screen reader speaks an alert's object wherever the focus is.
-  if (const std::optional<TCell> cell = session_ ? session_->HintedCell() : std::nullopt) {
-    NotifyWinEvent(EVENT_SYSTEM_ALERT, PBox, OBJID_CLIENT,
-                   TBoardAccessible::ChildId(*cell, session_->Game().BoardSize));
-  }
 }
 
 void Tfzellaro::Checkbox1Click() {
@@ -247,6 +242,13 @@ void Tfzellaro::PBoxFocus(bool focused) {
 void Tfzellaro::PBoxPress(TCell cell) {
   if (session_) {
     Do(session_->PressCell(cell));
+  }
+}
+
+void Tfzellaro::PBoxFocusCell(TCell cell) {
+  if (session_) {
+    SetFocus(PBox);
+    Do(session_->FocusCell(cell), true);
   }
 }
 
@@ -306,6 +308,11 @@ void Tfzellaro::SpinRepeatEnd() {
 }
 
 void Tfzellaro::Do(session::TAfter after, bool focusCursor) {
+  // A screen reader speaks an alert's object wherever the focus is.
+  if (const std::optional<std::string> text = session_ ? session_->TakeAnnouncement() : std::nullopt) {
+    SetWindowTextW(Announcer, Widen(*text).c_str());
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, Announcer, OBJID_CLIENT, CHILDID_SELF);
+  }
   if (after == session::TAfter::Nothing) {
     return;
   }
@@ -360,6 +367,8 @@ void Tfzellaro::CreateControls() {
   // After the panel's controls in the tab order; a click does not focus it.
   PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, Handle,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPBox)), instance_, this);
+  Announcer = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFTNOWORDWRAP, 0, 0, 0, 0, Handle, nullptr,
+                              instance_, nullptr);
 
   SendMessageW(UpDown1, UDM_SETRANGE32, 0, 2 * kUpDownMiddle);
   SendMessageW(UpDown1, UDM_SETPOS32, 0, kUpDownMiddle);
@@ -581,13 +590,21 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return DefWindowProcW(PBox, message, wParam, lParam);
     }
-    case WM_CHAR: return 0;  // no digit is typed into the board
+    // No digit is typed into the board; a few letters read it aloud. Ctrl's letters arrive as
+    // control characters and Alt's as WM_SYSCHAR, so only plain and shifted ones get here.
+    case WM_CHAR:
+      if (wParam >= 0x20 && wParam < 0xD800 && session_) {
+        Do(session_->BoardLetter(Narrow(std::wstring(1, static_cast<wchar_t>(wParam)))));
+      }
+      return 0;
     case WM_SETFOCUS: PBoxFocus(true); return 0;
     case WM_KILLFOCUS: PBoxFocus(false); return 0;
     case WM_GETOBJECT:
       if (static_cast<LONG>(lParam) == OBJID_CLIENT && session_) {
         if (accessible_ == nullptr) {
-          accessible_ = new TBoardAccessible(PBox, session_.get(), [this](TCell cell) { PBoxPress(cell); });
+          accessible_ = new TBoardAccessible(
+              PBox, session_.get(), [this](TCell cell) { PBoxPress(cell); },
+              [this](TCell cell) { PBoxFocusCell(cell); });
         }
         return LresultFromObject(IID_IAccessible, wParam, accessible_);
       }

@@ -57,6 +57,7 @@ class Tfzellaro final {
   void PBoxKey(session::TBoardKey key);
   void PBoxFocus(bool focused);
   void PBoxPress(TCell cell);
+  void PBoxFocusCell(TCell cell);
   // An arrow or the Up or Down key of SpinEdit1, `steps` in the direction of the arrow.
   void SpinEdit1Step(int steps);
   void SpinEdit1Change();
@@ -74,6 +75,8 @@ class Tfzellaro final {
   HWND Button1 = nullptr;
   HWND Checkbox1 = nullptr;
   HWND PBox = nullptr;
+  // Shows nothing; a screen reader reads its text out where an alert names it.
+  HWND Announcer = nullptr;
 
  private:
   friend bool RegisterWindowClasses(HINSTANCE instance);

@@ -732,9 +732,10 @@ async function accessibility(browser, origin) {
   const named = cells.every((cell, i) => {
     const x = i % 6 + 1;
     const y = Math.floor(i / 6) + 1;
-    return new RegExp('^Zeile ' + y + ', Spalte ' + x + '(, Block \\S+ aus \\d Feld(ern)?)?, leer$').test(cell.name);
+    return new RegExp('^Zeile ' + y + ', Spalte ' + x + ', leer, Block \\S+ aus \\d Feld(ern)?( mit Zeile \\d, Spalte \\d)?$')
+      .test(cell.name);
   });
-  check(cells.length === 36 && named, 'its 36 cells are named by row, column and "leer", row by row');
+  check(cells.length === 36 && named, 'its 36 cells are named by row, column, "leer" and their cage, row by row');
   check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === 'Spielfeld', 'the size field is named Spielfeld');
   check(nodesOf(tree, 'textbox').some((n) => n.name === 'Spielregeln'), 'the rules are a text named Spielregeln');
   check(nodesOf(tree, 'main').length === 1 && nodesOf(tree, 'heading').length === 1, 'one main landmark and a heading');
@@ -744,7 +745,8 @@ async function accessibility(browser, origin) {
   // A press on a cell element, as assistive technology makes it, steps the cell once.
   await page.evaluate(() => document.querySelector('#cells [data-x="3"][data-y="2"]').click());
   const pressed = await page.evaluate(() => document.querySelector('#cells [data-x="3"][data-y="2"]').getAttribute('aria-label'));
-  check(await entry(page, 3, 2) === 1 && pressed.endsWith(', 1'), 'a press steps cell (3, 2) and renames it: ' + pressed);
+  check(await entry(page, 3, 2) === 1 && pressed.startsWith('Zeile 2, Spalte 3, 1, '),
+    'a press steps cell (3, 2) and renames it: ' + pressed);
 
   // Tab from the size field reaches the board at the cursor's cell; the arrows move it, Space steps.
   const navy = [0, 0, 128];
@@ -764,24 +766,44 @@ async function accessibility(browser, origin) {
   check((await focused()).startsWith('Zeile 3, Spalte 2, '), 'the arrows move it: ' + await focused());
   check(await countColour(page, navy, ringRect(3, 2)) === 0 && await countColour(page, navy, ringRect(2, 3)) === 40,
     'and the mark with it');
+  const before = await page.evaluate(() => document.activeElement);
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
-  check(await entry(page, 2, 3) === 2 && (await focused()).endsWith(', 2'), 'Space steps it like a click: ' + await focused());
+  check(await entry(page, 2, 3) === 2 && (await focused()).startsWith('Zeile 3, Spalte 2, 2, '),
+    'Space steps it like a click: ' + await focused());
+  check(await page.evaluate((old) => old !== document.activeElement && !old.isConnected, before),
+    'the stepped cell is a new element that takes the focus, which a screen reader reads out');
   await page.keyboard.type('5');
   check(await entry(page, 2, 3) === 2, 'a typed digit does nothing');
+  // Z, S and B say the row, the column and the cage through the status line, and change nothing.
+  const said = async (key) => {
+    await page.evaluate(() => { document.getElementById('announce').textContent = ''; });
+    await page.keyboard.press(key);
+    return page.evaluate(() => document.getElementById('announce').textContent);
+  };
+  check(await said('z') === 'Zeile 3: leer, 2, leer, leer, leer, leer', 'Z reads the row: ' + await said('z'));
+  check(await said('S') === 'Spalte 2: leer, leer, 2, leer, leer, leer', 'Shift+S reads the column');
+  check(/^Block \S+ aus \d Feld(ern)?: (.*; )?Zeile 3, Spalte 2, 2(;.*)?$/.test(await said('b')), 'B reads the cage: ' + await said('b'));
+  check(await said('x') === '' && await entry(page, 2, 3) === 2, 'other letters say nothing, and none changes a cell');
+  // A screen reader that moves the focus to a cell itself takes the cursor with it.
+  await page.evaluate(() => document.querySelector('#cells [data-x="5"][data-y="4"]').focus());
+  await page.keyboard.press('Space');
+  check(await entry(page, 5, 4) === 1, 'the cursor follows a focus moved to a cell, and Space steps that cell');
   const snapshot = await page.accessibility.snapshot();
   const live = nodesOf(snapshot, 'gridcell').filter((n) => n.focused);
   check(live.length === 1 && live[0].name === await focused(), 'the tree has the focused cell with its new name');
   await page.keyboard.press('Enter');
-  check(await entry(page, 2, 3) === 0 && (await focused()).startsWith('Zeile 3, Spalte 2, '),
+  check(await entry(page, 2, 3) === 0 && (await focused()).startsWith('Zeile 4, Spalte 5, '),
     'Enter deals a new game and the focus stays on the board');
+  check(await page.evaluate(() => document.getElementById('announce').textContent) === 'Neues Spiel, 6 mal 6',
+    'the new board is announced with its size');
   await page.focus('#hint');
   check(await countColour(page, navy, ringRect(2, 3)) === 0, 'the mark goes with the focus');
 
   // A hint is announced through the status line.
   await page.click('#hint');
   const announced = await page.evaluate(() => document.getElementById('announce').textContent);
-  check(/^Zeile \d, Spalte \d, .*\d$/.test(announced), 'the hint is announced: ' + announced);
+  check(/^Zeile \d, Spalte \d, \d, /.test(announced), 'the hint is announced: ' + announced);
 
   // The congratulation is a dialog named by its caption and described by its text.
   await page.evaluate(() => {
@@ -799,6 +821,44 @@ async function accessibility(browser, origin) {
   const boxViolations = await axe(page);
   check(boxViolations.length === 0, 'axe-core with the box open: ' + (boxViolations.join('; ') || 'no violations'));
   check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
+  await page.close();
+}
+
+// A whole game as a blind player plays it: the cages rebuilt from the grid's cell names in the
+// accessibility tree alone, solved, and entered by the cells' own clicks, as a screen reader
+// presses them; then the box, and every cell said right.
+async function playByEar(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  await open(page, origin + '/site/index.html');
+  const names = async () => nodesOf(nodesOf(await page.accessibility.snapshot({ interestingOnly: false }), 'grid')[0],
+    'gridcell').map((cell) => cell.name);
+  const solve = (cellNames) => JSON.parse(require('child_process').execFileSync('python3',
+    [path.join(__dirname, '..', 'support', 'cages.py')], { input: JSON.stringify(cellNames) }).toString());
+  let solved = solve(await names());
+  // A board whose clues allow more than one square cannot be told right from its texts alone.
+  for (let deal = 0; solved.solutions !== 1 && deal < 30; ++deal) {
+    await page.click('#new-game');
+    solved = solve(await names());
+  }
+  check(solved.solutions === 1, 'a board with one solution came within 30 deals');
+  await page.click('#highlight');
+  const n = solved.size;
+  for (let y = 1; y <= n; ++y) {
+    for (let x = 1; x <= n; ++x) {
+      const name = (await names())[(y - 1) * n + x - 1];
+      const entered = /^Zeile \d+, Spalte \d+, (leer|\d+)/.exec(name)[1];
+      const presses = (solved.solution[y - 1][x - 1] - (entered === 'leer' ? 0 : Number(entered)) + n + 1) % (n + 1);
+      await page.evaluate((cx, cy, count) => {
+        for (let i = 0; i < count; ++i) document.querySelector('#cells [data-x="' + cx + '"][data-y="' + cy + '"]').click();
+      }, x, y, presses);
+    }
+  }
+  await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 })
+    .then(() => check(true, 'the board solved from its names is congratulated'),
+      () => check(false, 'the board solved from its names is congratulated'));
+  const after = await names();
+  check(after.every((name) => / \d+, richtig, Block /.test(name)), 'every cell says it is right');
   await page.close();
 }
 
@@ -867,6 +927,7 @@ async function singleFile(browser) {
     await fractional(browser, origin);
     await sharpOnScreen(browser, origin);
     await accessibility(browser, origin);
+    await playByEar(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
     await singleFile(browser);
     await installable(browser, origin);

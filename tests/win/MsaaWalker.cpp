@@ -2,11 +2,18 @@
 // the board's table, every cell's name, a press through a cell's default action and the
 // name-change event it sends, and the size field's name. Prints each check; exits non-zero on a
 // failure.
+//   msaa_walker.exe names         prints the cells' names, one a line, for a solver
+//   msaa_walker.exe deal          presses "Neues Spiel"
+//   msaa_walker.exe play DIGITS   enters the n x n digits, row by row, through the cells' default
+//                                 action with "korrekte Einträge" on, expects the congratulation
+//                                 and every cell said right, then hears Z, S and B on the board
 #include <windows.h>
 
 #include <oleacc.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,9 +130,99 @@ std::wstring EditName(HWND top, const std::wstring& text) {
   return L"<no field>";
 }
 
+std::vector<std::wstring> alerts;
+
+void CALLBACK OnAlert(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
+                      DWORD time) {
+  const std::size_t before = seenNames.size();
+  OnNameChange(hook, event, window, object, child, thread, time);
+  if (seenNames.size() > before) {
+    alerts.push_back(seenNames.back());
+    seenNames.pop_back();
+  }
+}
+
+HWND ButtonNamed(HWND top, const wchar_t* text) {
+  HWND panel = FindWindowExW(top, nullptr, L"TPanel", nullptr);
+  return panel != nullptr ? FindWindowExW(panel, nullptr, L"Button", text) : nullptr;
+}
+
+// The digit a cell's name says it holds, 0 for "leer".
+int EntryOf(const std::wstring& name) {
+  int y = 0;
+  int x = 0;
+  int digit = 0;
+  return swscanf(name.c_str(), L"Zeile %d, Spalte %d, %d", &y, &x, &digit) == 3 ? digit : 0;
+}
+
+// The rest of a game after the solver read the names: the digits entered by the cells' own
+// action, the box, every cell right, and the reading keys on the board.
+int Play(HWND top, HWND boardWindow, IAccessible* board, const char* digits) {
+  const auto cells = static_cast<LONG>(std::strlen(digits));
+  LONG count = 0;
+  board->get_accChildCount(&count);
+  Check(count == cells, "the solver's board is the board shown");
+  const LONG n = static_cast<LONG>(std::lround(std::sqrt(static_cast<double>(count))));
+  // Wine's check box has no default action; a click is what a screen reader's would do.
+  SendMessageW(ButtonNamed(top, L"korrekte Einträge"), BM_CLICK, 0, 0);
+  for (LONG id = 1; id <= count && count == cells; ++id) {
+    const int want = digits[id - 1] - '0';
+    const int presses =
+        (want - EntryOf(Name(board, id)) + static_cast<int>(n) + 1) % (static_cast<int>(n) + 1);
+    for (int i = 0; i < presses; ++i) {
+      board->accDoDefaultAction(Child(id));
+    }
+  }
+  HWND box = nullptr;
+  for (int i = 0; i < 100 && box == nullptr; ++i) {
+    PumpFor(50);
+    box = FindWindowW(L"#32770", L"Zellaro");
+  }
+  Check(box != nullptr, "the board solved from its names is congratulated");
+  bool right = true;
+  for (LONG id = 1; id <= count; ++id) {
+    right = right && Name(board, id).find(L", richtig, Block ") != std::wstring::npos;
+  }
+  Check(right, "every cell says it is right");
+  if (box != nullptr) {
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    PumpFor(300);
+  }
+
+  DWORD process = 0;
+  GetWindowThreadProcessId(boardWindow, &process);
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
+                                             process, 0, WINEVENT_OUTOFCONTEXT);
+  // A screen reader moves its focus to row 2, column 3; the keys then read from there.
+  Check(board->accSelect(SELFLAG_TAKEFOCUS, Child(n + 3)) == S_OK, "the focus taken to row 2, column 3");
+  PumpFor(200);
+  const std::wstring rowTwo = L"Zeile 2: " + [&] {
+    std::wstring line;
+    for (LONG x = 1; x <= n; ++x) {
+      line += (x > 1 ? L", " : L"") + std::to_wstring(digits[n + x - 1] - '0');
+    }
+    return line;
+  }();
+  for (const auto& [key, start] :
+       {std::pair{L'z', rowTwo.substr(0, 9)}, std::pair{L's', std::wstring(L"Spalte 3: ")},
+        std::pair{L'b', std::wstring(L"Block ")}}) {
+    alerts.clear();
+    PostMessageW(boardWindow, WM_CHAR, key, 1);
+    for (int i = 0; i < 100 && alerts.empty(); ++i) {
+      PumpFor(20);
+    }
+    const std::wstring said = alerts.empty() ? L"<nothing>" : alerts.front();
+    const bool ok = key == L'z' ? said == rowTwo : said.rfind(start, 0) == 0;
+    Check(ok && (key != L'b' || said.find(L"Zeile 2, Spalte 3, ") != std::wstring::npos),
+          std::string("the alert after ") + static_cast<char>(key) + ": " + Utf8(said));
+  }
+  UnhookWinEvent(hook);
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   CoInitialize(nullptr);
   HWND top = nullptr;
   for (int i = 0; i < 200 && top == nullptr; ++i) {
@@ -144,19 +241,36 @@ int main() {
         "a table named Spielfeld");
   LONG count = 0;
   board->get_accChildCount(&count);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "names") {
+    board->get_accChildCount(&count);
+    for (LONG id = 1; id <= count; ++id) {
+      std::printf("%s\n", Utf8(Name(board, id)).c_str());
+    }
+    return 0;
+  }
+  if (mode == "deal") {
+    SendMessageW(ButtonNamed(top, L"Neues Spiel"), BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (mode == "play" && argc > 2) {
+    Play(top, boardWindow, board, argv[2]);
+    board->Release();
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+  }
   Check(count == 36, "36 cells (" + std::to_string(count) + ")");
   bool named = true;
   for (LONG id = 1; id <= count; ++id) {
     const std::wstring name = Name(board, id);
     const std::wstring place = L"Zeile " + std::to_wstring((id - 1) / 6 + 1) + L", Spalte " +
                                std::to_wstring((id - 1) % 6 + 1) + L", ";
-    if (name.rfind(place, 0) != 0 || name.size() < 6 || name.substr(name.size() - 6) != L", leer" ||
-        Role(board, id) != ROLE_SYSTEM_CELL) {
+    if (name.rfind(place + L"leer, Block ", 0) != 0 || Role(board, id) != ROLE_SYSTEM_CELL) {
       named = false;
     }
     std::printf("     %ld %s\n", static_cast<long>(id), Utf8(name).c_str());
   }
-  Check(named, "every cell is a cell named by its row, its column and \"leer\"");
+  Check(named, "every cell is a cell named by its row, its column, \"leer\" and its cage");
 
   BSTR action = nullptr;
   board->get_accDefaultAction(Child(9), &action);
@@ -171,8 +285,7 @@ int main() {
   Check(board->accDoDefaultAction(Child(9)) == S_OK, "the default action on row 2, column 3");
   PumpFor(500);
   const std::wstring pressed = Name(board, 9);
-  Check(pressed.rfind(L"Zeile 2, Spalte 3, ", 0) == 0 && pressed.substr(pressed.size() - 3) == L", 1",
-        "it stepped the cell: " + Utf8(pressed));
+  Check(pressed.rfind(L"Zeile 2, Spalte 3, 1, ", 0) == 0, "it stepped the cell: " + Utf8(pressed));
   bool heard = false;
   for (const std::wstring& name : seenNames) {
     heard = heard || name == pressed;

@@ -6,6 +6,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -702,11 +703,31 @@ TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
   PressKey(*window_, window_->PBox, VK_SPACE);
   PressKey(*window_, window_->PBox, VK_SPACE);
   EXPECT_EQ(At(Game().Entries, 2, 2), 2);
-  EXPECT_TRUE(board.Name(8).ends_with(", 2")) << board.Name(8);
+  EXPECT_TRUE(board.Name(8).starts_with("Zeile 2, Spalte 2, 2, ")) << board.Name(8);
   PressKey(*window_, window_->PBox, '5');
   EXPECT_EQ(At(Game().Entries, 2, 2), 2) << "no digit is typed";
+  // Z, S and B say the row, the column and the cage through the announcer, and change nothing.
+  const TGrid entries = Game().Entries;
+  const auto said = [this](UINT key) {
+    SetWindowTextW(window_->Announcer, L"");
+    PressKey(*window_, window_->PBox, key);
+    return Narrow(TextOf(window_->Announcer));
+  };
+  EXPECT_EQ(said('Z'), "Zeile 2: leer, 2, leer, leer, leer, leer");
+  EXPECT_EQ(said('S'), "Spalte 2: leer, 2, leer, leer, leer, leer");
+  EXPECT_EQ(said('B'), texts::CageReading(Game(), {2, 2}));
+  EXPECT_EQ(said('X'), "");
+  EXPECT_EQ(Game().Entries, entries);
+  // A screen reader that moves its focus to a cell takes the cursor along.
+  ASSERT_EQ(board.object->accSelect(SELFLAG_TAKEFOCUS, TAccessible::Child(36)), S_OK);
+  ASSERT_EQ(board.object->get_accFocus(&focus), S_OK);
+  EXPECT_EQ(focus.lVal, 36);
+  EXPECT_EQ(board.object->accSelect(SELFLAG_TAKESELECTION, TAccessible::Child(36)), E_INVALIDARG);
+  PressKey(*window_, window_->PBox, VK_SPACE);
+  EXPECT_EQ(At(Game().Entries, 6, 6), 1);
   PressKey(*window_, window_->PBox, VK_RETURN);
   EXPECT_EQ(At(Game().Entries, 2, 2), 0) << "Enter deals a new game from the board too";
+  EXPECT_EQ(Narrow(TextOf(window_->Announcer)), "Neues Spiel, 6 mal 6");
   PressKey(*window_, window_->PBox, VK_ESCAPE);
   EXPECT_FALSE(window_->Alive());
 }
@@ -718,10 +739,18 @@ std::vector<std::pair<DWORD, LONG>>& SeenEvents() {
   return events;
 }
 
-void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND /*window*/, LONG object, LONG child,
+HWND& AlertWindow() {
+  static HWND window = nullptr;
+  return window;
+}
+
+void CALLBACK RecordEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object, LONG child,
                           DWORD /*thread*/, DWORD /*time*/) {
   if (object == OBJID_CLIENT) {
     SeenEvents().emplace_back(event, child);
+    if (event == EVENT_SYSTEM_ALERT) {
+      AlertWindow() = window;
+    }
   }
 }
 
@@ -744,12 +773,25 @@ TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   SeenEvents().clear();
   SendMessageW(window_->Button1, BM_CLICK, 0, 0);
   PumpFor(*window_, 50);
-  const auto alert = std::find_if(SeenEvents().begin(), SeenEvents().end(),
-                                  [](const auto& e) { return e.first == EVENT_SYSTEM_ALERT; });
-  ASSERT_NE(alert, SeenEvents().end());
-  const TCell hinted{(alert->second - 1) % 6 + 1, (alert->second - 1) / 6 + 1};
+  ASSERT_TRUE(seen(EVENT_SYSTEM_ALERT, CHILDID_SELF));
+  ASSERT_EQ(AlertWindow(), window_->Announcer);
+  // The alert's object is named after the cell the hint filled, as a screen reader reads it.
+  IAccessible* announcer = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(AlertWindow(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                       reinterpret_cast<void**>(&announcer)),
+            S_OK);
+  BSTR name = nullptr;
+  ASSERT_EQ(announcer->get_accName(TAccessible::Child(CHILDID_SELF), &name), S_OK);
+  const std::string said = name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "";
+  SysFreeString(name);
+  announcer->Release();
+  int y = 0;
+  int x = 0;
+  ASSERT_EQ(std::sscanf(said.c_str(), "Zeile %d, Spalte %d, ", &y, &x), 2) << said;
+  const TCell hinted{x, y};
+  EXPECT_EQ(said, texts::CellName(Game(), hinted, false));
   EXPECT_EQ(At(Game().Entries, hinted), At(Game().Solution, hinted));
-  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, alert->second));
+  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, (y - 1) * 6 + x));
   UnhookWinEvent(hook);
 }
 

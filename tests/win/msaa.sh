@@ -25,6 +25,27 @@ app_pid=$!
 find_game_window 30 --onlyvisible || fail "no window titled Zellaro"
 timeout 60 wine "$walker" >"$out/walk.txt" 2>"$out/walker.log" || { cat "$out/walk.txt"; fail "the MSAA walk"; }
 grep -v '^     ' "$out/walk.txt"
+
+# A whole game as a blind player plays it: the cages from the cells' names alone, solved, and
+# entered through the cells' default action. A board whose clues allow more than one square
+# cannot be told right from its texts, so such a board is dealt again.
+solve() {
+  wine "$walker" names 2>>"$out/walker.log" | tr -d '\r' | grep '^Zeile ' |
+    python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().splitlines()))' |
+    python3 "$(dirname "$0")/../support/cages.py"
+}
+digits=""
+for _ in $(seq 10); do
+  answer=$(solve) || fail "the cells' names could not be read as a board"
+  if [[ $(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["solutions"])' "$answer") == 1 ]]; then
+    digits=$(python3 -c 'import json, sys; print("".join(str(d) for r in json.loads(sys.argv[1])["solution"] for d in r))' "$answer")
+    break
+  fi
+  wine "$walker" deal 2>>"$out/walker.log"
+done
+[[ -n $digits ]] || fail "no board with one solution in 10 deals"
+timeout 60 wine "$walker" play "$digits" >"$out/play.txt" 2>>"$out/walker.log" || { cat "$out/play.txt"; fail "the game played by ear"; }
+cat "$out/play.txt"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game"
