@@ -367,8 +367,9 @@ void Tfzellaro::CreateControls() {
   // After the panel's controls in the tab order; a click does not focus it.
   PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, Handle,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPBox)), instance_, this);
-  Announcer = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFTNOWORDWRAP, 0, 0, 0, 0, Handle, nullptr,
-                              instance_, nullptr);
+  // Shown, but of no size: a screen reader may pass over what a hidden window sends.
+  Announcer = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, 0, 0, 0,
+                              Handle, nullptr, instance_, nullptr);
 
   SendMessageW(UpDown1, UDM_SETRANGE32, 0, 2 * kUpDownMiddle);
   SendMessageW(UpDown1, UDM_SETPOS32, 0, kUpDownMiddle);

@@ -75,7 +75,7 @@ class Tfzellaro final {
   HWND Button1 = nullptr;
   HWND Checkbox1 = nullptr;
   HWND PBox = nullptr;
-  // Shows nothing; a screen reader reads its text out where an alert names it.
+  // Of no size, so it shows nothing; a screen reader reads its text out where an alert names it.
   HWND Announcer = nullptr;
 
  private:
