@@ -365,10 +365,10 @@ void TPaintBox::keyPressEvent(QKeyEvent* event) {
     OnKey(*key);
     return;
   }
+  // Typed text goes to the reading keys and on as before, so nothing else changes for it.
   const Qt::KeyboardModifiers chord = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
   if (chord == Qt::NoModifier && !event->text().isEmpty() && OnLetter) {
     OnLetter(event->text());
-    return;
   }
   QWidget::keyPressEvent(event);
 }

@@ -21,8 +21,12 @@ const TCage* CageOf(const TGameState& game, TCell cell) {
   return nullptr;
 }
 
+std::int32_t EntryAt(const TGameState& game, TCell cell) {
+  return IsOnBoard(game, cell) ? At(game.Entries, cell) : 0;
+}
+
 std::string Entry(const TGameState& game, TCell cell) {
-  const std::int32_t entry = IsOnBoard(game, cell) ? At(game.Entries, cell) : 0;
+  const std::int32_t entry = EntryAt(game, cell);
   return entry > 0 ? std::to_string(entry) : std::string("leer");
 }
 
@@ -52,7 +56,7 @@ std::string CellPlace(TCell cell) {
 
 std::string CellName(const TGameState& game, TCell cell, bool highlight) {
   std::string name = CellPlace(cell) + ", " + Entry(game, cell);
-  const std::int32_t entry = IsOnBoard(game, cell) ? At(game.Entries, cell) : 0;
+  const std::int32_t entry = EntryAt(game, cell);
   if (highlight && entry > 0 && entry == At(game.Solution, cell)) {
     name += ", richtig";
   }

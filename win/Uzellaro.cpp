@@ -592,7 +592,8 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(PBox, message, wParam, lParam);
     }
     // No digit is typed into the board; a few letters read it aloud. Ctrl's letters arrive as
-    // control characters and Alt's as WM_SYSCHAR, so only plain and shifted ones get here.
+    // control characters and Alt's as WM_SYSCHAR, so only plain and shifted ones get here; above
+    // 0xD7FF a character may be half of a pair, and no reading key is there.
     case WM_CHAR:
       if (wParam >= 0x20 && wParam < 0xD800 && session_) {
         Do(session_->BoardLetter(Narrow(std::wstring(1, static_cast<wchar_t>(wParam)))));

@@ -212,10 +212,11 @@ def play_by_ear(app):
                                events_since(start, "object:state-changed:focused", "table cell"))),
           "SetFocus on a cell focuses it, and the cursor with it")
     pump(0.3)
-    for letter, wanted in (("z", "Zeile 3: " + ", ".join(("leer" if parsed.entries[(x, 3)] == 0 else
-                                                          str(parsed.entries[(x, 3)])) for x in range(1, n + 1))),
-                           ("s", "Spalte 2: " + ", ".join(("leer" if parsed.entries[(2, y)] == 0 else
-                                                           str(parsed.entries[(2, y)])) for y in range(1, n + 1)))):
+    def entries(cells):
+        return ", ".join(str(parsed.entries[cell] or "leer") for cell in cells)
+
+    for letter, wanted in (("z", "Zeile 3: " + entries((x, 3) for x in range(1, n + 1))),
+                           ("s", "Spalte 2: " + entries((2, y) for y in range(1, n + 1)))):
         start = len(events)
         key(letter)
         wait_for(lambda: announced(start))

@@ -5,7 +5,8 @@ the game is read.
 
 As a module: parse_names(names) and solve(board). As a program, for tests in other languages: a
 JSON list of cell names on standard input; a JSON object on standard output with "size",
-"solutions" (1, or 2 for a board with more than one) and "solution", rows of digits."""
+"solutions" (1, or 2 for a board with more than one), "solution", rows of digits, and "presses",
+rows of how often to press each cell to get there."""
 
 import json
 import re
@@ -147,8 +148,10 @@ def main():
     solutions = solve(board)
     answer = {"size": board.size, "solutions": len(solutions)}
     if solutions:
-        answer["solution"] = [[solutions[0][(x, y)] for x in range(1, board.size + 1)]
-                              for y in range(1, board.size + 1)]
+        counts = presses(board, solutions[0])
+        side = range(1, board.size + 1)
+        answer["solution"] = [[solutions[0][(x, y)] for x in side] for y in side]
+        answer["presses"] = [[counts[(x, y)] for x in side] for y in side]
     json.dump(answer, sys.stdout)
     print()
 

@@ -70,10 +70,12 @@ IAccessible* ClientObject(HWND window) {
   return object;
 }
 
+// The names of the objects that name-change and alert events came from, in order.
 std::vector<std::wstring> seenNames;
+std::vector<std::wstring> alerts;
 
-void CALLBACK OnNameChange(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object, LONG child,
-                           DWORD /*thread*/, DWORD /*time*/) {
+void CALLBACK OnEvent(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object, LONG child,
+                      DWORD /*thread*/, DWORD /*time*/) {
   IAccessible* source = nullptr;
   VARIANT sourceChild;
   VariantInit(&sourceChild);
@@ -82,7 +84,7 @@ void CALLBACK OnNameChange(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window,
       source != nullptr) {
     BSTR name = nullptr;
     if (SUCCEEDED(source->get_accName(sourceChild, &name)) && name != nullptr) {
-      seenNames.emplace_back(name, SysStringLen(name));
+      (event == EVENT_SYSTEM_ALERT ? alerts : seenNames).emplace_back(name, SysStringLen(name));
       SysFreeString(name);
     }
     source->Release();
@@ -128,18 +130,6 @@ std::wstring EditName(HWND top, const std::wstring& text) {
     }
   }
   return L"<no field>";
-}
-
-std::vector<std::wstring> alerts;
-
-void CALLBACK OnAlert(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
-                      DWORD time) {
-  const std::size_t before = seenNames.size();
-  OnNameChange(hook, event, window, object, child, thread, time);
-  if (seenNames.size() > before) {
-    alerts.push_back(seenNames.back());
-    seenNames.pop_back();
-  }
 }
 
 HWND ButtonNamed(HWND top, const wchar_t* text) {
@@ -191,18 +181,15 @@ int Play(HWND top, HWND boardWindow, IAccessible* board, const char* digits) {
 
   DWORD process = 0;
   GetWindowThreadProcessId(boardWindow, &process);
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnAlert,
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, &OnEvent,
                                              process, 0, WINEVENT_OUTOFCONTEXT);
   // A screen reader moves its focus to row 2, column 3; the keys then read from there.
   Check(board->accSelect(SELFLAG_TAKEFOCUS, Child(n + 3)) == S_OK, "the focus taken to row 2, column 3");
   PumpFor(200);
-  const std::wstring rowTwo = L"Zeile 2: " + [&] {
-    std::wstring line;
-    for (LONG x = 1; x <= n; ++x) {
-      line += (x > 1 ? L", " : L"") + std::to_wstring(digits[n + x - 1] - '0');
-    }
-    return line;
-  }();
+  std::wstring rowTwo = L"Zeile 2: ";
+  for (LONG x = 1; x <= n; ++x) {
+    rowTwo += (x > 1 ? L", " : L"") + std::to_wstring(digits[n + x - 1] - '0');
+  }
   for (const auto& [key, start] :
        {std::pair{L'z', rowTwo.substr(0, 9)}, std::pair{L's', std::wstring(L"Spalte 3: ")},
         std::pair{L'b', std::wstring(L"Block ")}}) {
@@ -281,7 +268,7 @@ int main(int argc, char** argv) {
   DWORD process = 0;
   GetWindowThreadProcessId(boardWindow, &process);
   const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
-                                             &OnNameChange, process, 0, WINEVENT_OUTOFCONTEXT);
+                                             &OnEvent, process, 0, WINEVENT_OUTOFCONTEXT);
   Check(board->accDoDefaultAction(Child(9)) == S_OK, "the default action on row 2, column 3");
   PumpFor(500);
   const std::wstring pressed = Name(board, 9);

@@ -1,0 +1,77 @@
+# Orca as a player hears it, for the screen reader tests; sourced, with `out` set to the test's
+# folder and a fail function defined. Orca runs with no speech server: its debug log keeps what it
+# would have said.
+#   start_a11y_bus             the accessibility bus of the running session bus; sets bus_pid
+#   start_orca, stop_orca      Orca, ended and waited for by its PID (orca_pid)
+#   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
+#   short_step WHAT            fails when the last expect_speech took over 120 characters
+bus_pid=""
+orca_pid=""
+
+start_a11y_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$out/bus.log" 2>&1 &
+  bus_pid=$!
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null |
+      grep -q 'unix:' && return 0
+    sleep 0.05
+  done
+  fail "no accessibility bus"
+}
+
+# Written to a terminal, the log is flushed line by line; to a file, only at an exit that may
+# never come. The terminal runs Orca in a session of its own; Orca's PID comes back through a
+# file, so that it is ended, and waited for, by PID: an Orca still ending would keep the next one
+# from starting.
+start_orca() {
+  rm -rf "$out/orca" "$out/orca.pid" && mkdir -p "$out/orca"
+  script -qfec "echo \$\$ >'$out/orca.pid'; exec orca --debug-file=/dev/tty -u '$out/orca'" "$out/orca.log" \
+    >/dev/null 2>&1 </dev/null &
+  for _ in $(seq 100); do
+    [[ -s $out/orca.pid ]] && break
+    sleep 0.05
+  done
+  orca_pid=$(cat "$out/orca.pid")
+  heard=0
+}
+
+stop_orca() {
+  [[ -n $orca_pid ]] || return 0
+  kill "$orca_pid" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$orca_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$orca_pid" 2>/dev/null || true
+  orca_pid=""
+}
+
+speech() { grep -a "SPEECH OUTPUT: " "$out/orca.log" | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
+heard=0       # lines of Orca's speech already matched
+said_chars=0  # characters Orca said for the last key, up to and with the match
+# A loaded machine makes Orca slow, not different: up to 15 s for each answer.
+expect_speech() {
+  local key=$1 pattern=$2 found
+  if [[ -n $key ]]; then
+    xdotool key "$key"
+  fi
+  for _ in $(seq 150); do
+    found=$(speech | tail -n +$((heard + 1)) | grep -En -m1 "$pattern" | cut -d: -f1) || true
+    if [[ -n $found ]]; then
+      # Each line is 'text'{'established': …}: only the text between the first quotes is speech.
+      said_chars=$(speech | tail -n +$((heard + 1)) | head -n "$found" |
+        sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/" | tr -d '\n' | wc -m)
+      heard=$((heard + found))
+      return 0
+    fi
+    sleep 0.1
+  done
+  speech >"$out/orca-speech.txt"
+  fail "after ${key:-the start}, Orca did not say /$pattern/ (see $out/orca-speech.txt)"
+}
+
+# A blind player makes hundreds of moves in a game; each must stay short.
+short_step() {
+  ((said_chars <= 120)) || fail "$1 took $said_chars characters of speech, more than 120"
+  echo "$1: $said_chars characters"
+}
