@@ -5,7 +5,8 @@
 # everything and plays from the local disk.
 # Usage: scripts/web.sh [BUILD_DIR]          build (default build-web)
 #        scripts/web.sh serve [BUILD_DIR]    build, then serve site/ on http://127.0.0.1:8000/
-#        scripts/web.sh test [BUILD_DIR]     build, then the suites under node and the browser tests
+#        scripts/web.sh test [BUILD_DIR]     build, then the suites under node, the browser tests
+#                                            and Orca on the page in Chromium
 #        scripts/web.sh bench [BUILD_DIR]    build, then sizes, start-up and drawing times
 #        scripts/web.sh tidy [BUILD_DIR]     clang-tidy on web/ and tests/web/ as Emscripten compiles them
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does; WEB_PORT=N serves on another port
@@ -29,6 +30,10 @@ case $action in
     bash "$root/scripts/deps.sh" googletest chromium firefox-esr fonts-dejavu-core nodejs
     # Debian's nodejs comes without npm; other builds of node bring their own.
     command -v npm >/dev/null || bash "$root/scripts/deps.sh" npm
+    # Orca with Chromium, on an X server and an accessibility bus of its own.
+    if [[ $action == test ]]; then
+      bash "$root/scripts/deps.sh" orca at-spi2-core dbus xvfb xdotool x11-utils python3
+    fi
     ;;
 esac
 # Emscripten's optimiser needs Debian's acorn, which a node from elsewhere does not look for.
@@ -83,6 +88,8 @@ case $action in
     node_modules
     step "browser tests"
     node "$root/tests/web/browser.js" "$build" || failed+=(browser)
+    step "screen reader, in Chromium"
+    bash "$root/tests/web/orca.sh" "$build/site" "$build/orca" || failed+=(orca)
     step "Lighthouse, mobile and desktop"
     node "$root/tests/web/lighthouse.js" "$build" || failed+=(lighthouse)
     report_failed "Web stage"

@@ -54,10 +54,11 @@ zellaro::session::TSpinRepeat::TTick& Tick() {
   return tick;
 }
 
-// A cell's name, handed to the page by pointer and length.
-std::string& CellNameText() {
-  static std::string name;
-  return name;
+// A text for the screen reader (a cell's name, an announcement), handed to the page by pointer
+// and length.
+std::string& SpokenText() {
+  static std::string text;
+  return text;
 }
 
 // What the page was last told of the cells: zl_cell_changes() fills this with the changed cells'
@@ -259,33 +260,28 @@ EMSCRIPTEN_KEEPALIVE int zl_focus_cell(int x, int y) {
   return Answer(Session()->FocusCell({x, y}));
 }
 
-// What the last calls asked to be said, by zl_cell_name and its byte length; -1 for nothing.
+// What the last calls asked to be said, by zl_spoken_text and its byte length; -1 for nothing.
 EMSCRIPTEN_KEEPALIVE int zl_take_announcement() {
   const std::optional<std::string> text = Session()->TakeAnnouncement();
   if (!text) {
     return -1;
   }
-  CellNameText() = *text;
-  return static_cast<int>(CellNameText().size());
+  SpokenText() = *text;
+  return static_cast<int>(SpokenText().size());
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_cursor() {
   return CellIndex(Session()->Cursor());
 }
 
-EMSCRIPTEN_KEEPALIVE int zl_hinted() {
-  const std::optional<zellaro::TCell> cell = Session()->HintedCell();
-  return cell ? CellIndex(*cell) : 0;
-}
-
-// Cell (x, y)'s name for assistive technology, by zl_cell_name and its byte length.
+// Cell (x, y)'s name for assistive technology, by zl_spoken_text and its byte length.
 EMSCRIPTEN_KEEPALIVE int zl_cell_name_length(int x, int y) {
-  CellNameText() = Session()->CellName({x, y});
-  return static_cast<int>(CellNameText().size());
+  SpokenText() = Session()->CellName({x, y});
+  return static_cast<int>(SpokenText().size());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zl_cell_name() {
-  return CellNameText().c_str();
+EMSCRIPTEN_KEEPALIVE const char* zl_spoken_text() {
+  return SpokenText().c_str();
 }
 
 // The cells whose names changed since the last call: returns their count and puts their indices

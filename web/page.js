@@ -234,9 +234,10 @@
     // The board's cells for assistive technology: a grid of elements over the canvas, row by
     // row, named by the program, with the cursor's cell the one Tab reaches.
     let cellElements = [];
+    const REPLACED_CELL_MS = 100;
     function cellName(x, y) {
       const length = _zl_cell_name_length(x, y);
-      return UTF8ToString(_zl_cell_name(), length);
+      return UTF8ToString(_zl_spoken_text(), length);
     }
     function buildCells() {
       const n = _zl_board_size();
@@ -283,17 +284,23 @@
       // Another size names every cell anew; the same size keeps the elements.
       if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
       for (let i = 0; i < count; ++i) {
-        let cell = cellElements[list[i] - 1];
-        // A screen reader ignores a focused cell's new name; a new element in its place that takes
-        // the focus is read out in full.
+        const cell = cellElements[list[i] - 1];
+        const name = cellName(Number(cell.dataset.x), Number(cell.dataset.y));
+        // A screen reader ignores a focused cell's new name; a new element in its place, named
+        // before it takes the focus, is read out in full. The old one goes in a later task, so
+        // that the browser tells of the focus first: told of the focused element's removal first,
+        // Orca moves its focus to the new one without a word.
         if (cell === document.activeElement) {
           const fresh = cell.cloneNode(false);
+          fresh.setAttribute('aria-label', name);
           cell.before(fresh);
           fresh.focus();
-          cell.remove();
-          cellElements[list[i] - 1] = cell = fresh;
+          cell.tabIndex = -1;
+          setTimeout(() => cell.remove(), REPLACED_CELL_MS);
+          cellElements[list[i] - 1] = fresh;
+        } else {
+          cell.setAttribute('aria-label', name);
         }
-        cell.setAttribute('aria-label', cellName(Number(cell.dataset.x), Number(cell.dataset.y)));
       }
       const cursor = cursorCell();
       for (const cell of cellElements) cell.tabIndex = cell === cursor ? 0 : -1;
@@ -302,7 +309,7 @@
 
     function follow(answer) {
       const said = _zl_take_announcement();
-      if (said >= 0) byId('announce').textContent = UTF8ToString(_zl_cell_name(), said);
+      if (said >= 0) byId('announce').textContent = UTF8ToString(_zl_spoken_text(), said);
       if (answer === Answer.nothing) return;
       // Another size of board lays the phone layouts out anew before it is drawn.
       if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();

@@ -771,8 +771,9 @@ async function accessibility(browser, origin) {
   await page.keyboard.press('Space');
   check(await entry(page, 2, 3) === 2 && (await focused()).startsWith('Zeile 3, Spalte 2, 2, '),
     'Space steps it like a click: ' + await focused());
-  check(await page.evaluate((old) => old !== document.activeElement && !old.isConnected, before),
-    'the stepped cell is a new element that takes the focus, which a screen reader reads out');
+  check(await page.evaluate((old) => old !== document.activeElement, before) &&
+    await page.waitForFunction((old) => !old.isConnected, { timeout: 2000 }, before).then(() => true, () => false),
+    'the stepped cell is a new element that takes the focus, which a screen reader reads out, and the old one goes');
   await page.keyboard.type('5');
   check(await entry(page, 2, 3) === 2, 'a typed digit does nothing');
   // Z, S and B say the row, the column and the cage through the status line, and change nothing.
@@ -843,17 +844,10 @@ async function playByEar(browser, origin) {
   }
   check(solved.solutions === 1, 'a board with one solution came within 30 deals');
   await page.click('#highlight');
-  const n = solved.size;
-  for (let y = 1; y <= n; ++y) {
-    for (let x = 1; x <= n; ++x) {
-      const name = (await names())[(y - 1) * n + x - 1];
-      const entered = /^Zeile \d+, Spalte \d+, (leer|\d+)/.exec(name)[1];
-      const presses = (solved.solution[y - 1][x - 1] - (entered === 'leer' ? 0 : Number(entered)) + n + 1) % (n + 1);
-      await page.evaluate((cx, cy, count) => {
-        for (let i = 0; i < count; ++i) document.querySelector('#cells [data-x="' + cx + '"][data-y="' + cy + '"]').click();
-      }, x, y, presses);
-    }
-  }
+  await page.evaluate((presses) => presses.forEach((row, y) => row.forEach((count, x) => {
+    const cell = document.querySelector('#cells [data-x="' + (x + 1) + '"][data-y="' + (y + 1) + '"]');
+    for (let i = 0; i < count; ++i) cell.click();
+  })), solved.presses);
   await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 })
     .then(() => check(true, 'the board solved from its names is congratulated'),
       () => check(false, 'the board solved from its names is congratulated'));

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The page as a blind player meets it: Orca 43 with Chromium on a private X server, session bus
+# and accessibility bus, and what Orca would have said read from its debug log: each new board
+# with its size, one cell per arrow on an 8 x 8 board, the new digit after Space, what Z, S and B
+# read, and, in Orca's browse mode, Space stepping the cell Orca is on.
+# Usage: orca.sh SITE_DIR OUTPUT_DIR
+set -euo pipefail
+site=$(realpath "$1")
+out=$(mkdir -p "$2" && realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [[ -z ${ZELLARO_PRIVATE_BUS:-} ]]; then
+  ZELLARO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+for tool in Xvfb xdotool chromium python3 /usr/libexec/at-spi-bus-launcher orca; do
+  command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+done
+
+xvfb_pid=""
+http_pid=""
+browser_pid=""
+stop_browser() {
+  [[ -n $browser_pid ]] || return 0
+  kill "$browser_pid" 2>/dev/null || true
+  wait_for_exit "$browser_pid" 10 || kill -KILL "$browser_pid" 2>/dev/null || true
+  browser_pid=""
+}
+cleanup() {
+  stop_browser
+  stop_orca
+  for pid in $http_pid $bus_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+source "$here/../../scripts/common.sh"
+source "$here/../support/orca.sh"
+start_private_xvfb "$out/xvfb.log"
+start_a11y_bus
+# Orca with no speech server, and a home of its own for it and the browser.
+export XDG_RUNTIME_DIR=$out/runtime GSETTINGS_BACKEND=memory SPEECHD_CMD=/bin/false HOME=$out/home
+rm -rf "$XDG_RUNTIME_DIR" "$HOME" && mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$out/http.log" 2>&1 &
+http_pid=$!
+url=http://127.0.0.1:$port/index.html
+
+# Orca first, so that it sees the browser start; then the page in Chromium, on the Xvfb.
+start_orca
+expect_speech "" "^'Screen reader on"
+profile=$out/profile
+rm -rf "$profile" && mkdir -p "$profile"
+root_only=()
+[[ $(id -u) == 0 ]] && root_only=(--no-sandbox)
+chromium "${root_only[@]}" --user-data-dir="$profile" --no-first-run --force-renderer-accessibility \
+  --password-store=basic --disable-gpu --disable-background-networking --disable-component-update \
+  --disable-sync --disable-quic --disable-features=Translate --lang=de --window-size=1100,800 \
+  --window-position=0,0 "$url" >"$out/chromium.log" 2>&1 &
+browser_pid=$!
+expect_speech "" "^'Finished loading Zellaro"
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zellaro' | head -1) || true
+[[ -n $window ]] || fail "no window of the page"
+xdotool windowfocus --sync "$window"
+
+# The page starts with the focus on the check box, as the window does. In Orca's focus mode each
+# arrow then says one cell and Orca's own coordinate.
+expect_speech Tab "^'Neues Spiel push button"
+expect_speech Tab "^'Hilfe geben push button"
+expect_speech Tab "^'Spielfeld 6 spin button"
+expect_speech Up "^'Neues Spiel, 7 mal 7'"
+expect_speech Up "^'Neues Spiel, 8 mal 8'"
+expect_speech Tab "^'table with 8 rows 8 columns"
+expect_speech "" "^'row 1 column 1\\.'"
+expect_speech Right "^'column 2\\.'"
+short_step "Right"
+expect_speech Down "^'row 2\\.'"
+short_step "Down"
+expect_speech Left "^'column 1\\.'"
+short_step "Left"
+expect_speech space "^'Zeile 2, Spalte 1, 1, Block .*\\.'"
+short_step "Space"
+expect_speech z "^'Zeile 2: 1(, leer){7}'"
+expect_speech s "^'Spalte 1: leer, 1(, leer){6}'"
+expect_speech b "^'Block -?[0-9]+[-+*:]? aus [1-4] Feld(ern)?: (.*; )?Zeile 2, Spalte 1, 1(;.*)?'"
+# Browse mode: Orca moves the focus to what it reads, and the ring follows, so Space steps the
+# cell just heard (Down reads the next row as a line there).
+expect_speech Insert+a "^'Browse mode'"
+expect_speech Down "^'Zeile 3, Spalte 8, leer"
+expect_speech space "^'Zeile 3, Spalte 1, 1, Block .*\\.'"
+speech >"$out/orca-speech.txt"
+stop_browser
+stop_orca
+echo "1 passed, 0 failed"
