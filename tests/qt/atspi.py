@@ -225,13 +225,11 @@ def play_by_ear(app):
     key("b")
     wait_for(lambda: announced(start))
     said = announced(start)
-    clue = next(c for c, cage in parsed.cages.items() if (2, 3) in cage["cells"])
-    cage = parsed.cages[clue]
+    cage = next(cage for cage in parsed.cages.values() if (2, 3) in cage["cells"])
     check(len(said) == 1 and said[0].startswith("Block %d%s aus %d Feld" % (cage["value"], cage["sign"], cage["count"]))
           and all(("Zeile %d, Spalte %d, " % (y, x)) in said[0] for (x, y) in cage["cells"]),
           "B says the cage with its cells: %s" % said)
 
-    start = len(events)
     for (x, y), count in sorted(cages.presses(parsed, solutions[0]).items()):
         for _ in range(count):
             table.getAccessibleAt(y - 1, x - 1).queryAction().doAction(0)
