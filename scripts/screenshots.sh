@@ -2,7 +2,8 @@
 # The README's pictures, taken from the real programs on private X servers: the Qt program
 # (docs/screenshots/linux.png), the Win32 program under Wine (docs/screenshots/windows.png) and
 # the browser program on a phone in headless Chromium, in portrait and in landscape
-# (docs/screenshots/web-phone.png, web-phone-landscape.png), each in the middle of a game. Builds what it needs into build-screenshots/.
+# (docs/screenshots/web-phone.png, web-phone-landscape.png), and on a tablet in landscape played by
+# touch (web-tablet-landscape.png), each in the middle of a game. Builds what it needs into build-screenshots/.
 # Usage: scripts/screenshots.sh
 # Each picture is one function below, named in `shots`; it writes docs/screenshots/NAME.png.
 set -euo pipefail
@@ -109,12 +110,14 @@ windows() {
 }
 
 # The browser test's looks at a phone (390 x 844 CSS pixels at ratio 3) in portrait and turned to
-# landscape, at a third of their device pixels, that is in CSS pixels.
+# landscape, and at a tablet (1180 x 820 at ratio 2) by touch, each brought to CSS pixels.
 web() {
   bash "$root/scripts/web.sh" test "$build/web" >"$build/web.log" 2>&1 || { cat "$build/web.log"; exit 1; }
-  local name
-  for name in web-phone web-phone-landscape; do
-    convert "$build/web/$name.png" -strip -resize 33.3333% -dither None -colors 64 "PNG8:$pictures/$name.png"
+  local name scale
+  for name in web-phone web-phone-landscape web-tablet-landscape; do
+    scale=33.3333%
+    [[ $name == web-tablet-* ]] && scale=50%
+    convert "$build/web/$name.png" -strip -resize "$scale" -dither None -colors 64 "PNG8:$pictures/$name.png"
     echo "$pictures/$name.png: $(stat -c %s "$pictures/$name.png") bytes"
   done
 }

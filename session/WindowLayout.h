@@ -40,9 +40,10 @@ inline constexpr std::string_view FontFace = "Verdana";
 inline constexpr int SpinRepeatDelayMs = 400;
 inline constexpr int SpinRepeatIntervalMs = 100;
 
-// Where the window does not fit (a phone), the browser lays out the same controls around a board
-// that spans the screen's width (in portrait) or height (in landscape), by these numbers.
-namespace phone {
+// Where the window does not fit (a phone), or a finger plays (a phone or a tablet, even where the
+// window would fit), the browser lays out the same controls as touch targets around a board that
+// spans the screen's width (in portrait) or height (in landscape), by these numbers.
+namespace touch {
 inline constexpr int MaxMargin = 8;  // around the board, at most; less where cells need it
 inline constexpr int MinCell8 = 44;  // a cell of an 8 x 8 board, at least (38 below 360 wide)
 inline constexpr int MinCell8Narrow = 38;
@@ -51,7 +52,21 @@ inline constexpr int MinCell8Landscape = 40;
 inline constexpr int TouchTarget = 44;  // every control's height and least width
 inline constexpr int FontPixels = 16;   // the controls' and the rules' text, at least 14
 inline constexpr int Gap = 8;           // between controls
-}  // namespace phone
+// The controls' column: no narrower beside the board, no wider anywhere, so that a tablet's
+// buttons stay buttons rather than bars across the screen.
+inline constexpr int MinPanelWidth = 240;
+inline constexpr int MaxPanelWidth = 400;
+}  // namespace touch
+
+enum class TPageLayout { Window, Portrait, Landscape };
+
+// The window as on the desktop wherever it fits and a mouse plays; otherwise the touch layout
+// that suits the screen's shape.
+constexpr TPageLayout PageLayout(int viewWidth, int viewHeight, bool finger) {
+  if (!finger && viewWidth >= ClientWidth && viewHeight >= ClientHeight)
+    return TPageLayout::Window;
+  return viewHeight >= viewWidth ? TPageLayout::Portrait : TPageLayout::Landscape;
+}
 
 // Where a window of width x height opens: centred on the work area, the screen without the task
 // bar and panels, so that none of it starts hidden under them. A window larger than the area

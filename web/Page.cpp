@@ -178,15 +178,17 @@ std::string Interface() {
          ",\"memoMargin\":" + std::to_string(layout::Memo1TextMargin) +
          ",\"selectorStart\":" + std::to_string(zellaro::session::SizeSelectorStart) +
          ",\"smallest\":" + std::to_string(zellaro::kMinBoardSize) +
-         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) + ",\"phone\":{" +
-         "\"maxMargin\":" + std::to_string(layout::phone::MaxMargin) +
-         ",\"minCell8\":" + std::to_string(layout::phone::MinCell8) +
-         ",\"minCell8Narrow\":" + std::to_string(layout::phone::MinCell8Narrow) +
-         ",\"narrowWidth\":" + std::to_string(layout::phone::NarrowWidth) +
-         ",\"minCell8Landscape\":" + std::to_string(layout::phone::MinCell8Landscape) +
-         ",\"touchTarget\":" + std::to_string(layout::phone::TouchTarget) +
-         ",\"fontPixels\":" + std::to_string(layout::phone::FontPixels) +
-         ",\"gap\":" + std::to_string(layout::phone::Gap) + "}}";
+         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) + ",\"touch\":{" +
+         "\"maxMargin\":" + std::to_string(layout::touch::MaxMargin) +
+         ",\"minCell8\":" + std::to_string(layout::touch::MinCell8) +
+         ",\"minCell8Narrow\":" + std::to_string(layout::touch::MinCell8Narrow) +
+         ",\"narrowWidth\":" + std::to_string(layout::touch::NarrowWidth) +
+         ",\"minCell8Landscape\":" + std::to_string(layout::touch::MinCell8Landscape) +
+         ",\"touchTarget\":" + std::to_string(layout::touch::TouchTarget) +
+         ",\"fontPixels\":" + std::to_string(layout::touch::FontPixels) +
+         ",\"gap\":" + std::to_string(layout::touch::Gap) +
+         ",\"minPanelWidth\":" + std::to_string(layout::touch::MinPanelWidth) +
+         ",\"maxPanelWidth\":" + std::to_string(layout::touch::MaxPanelWidth) + "}}";
   out += ",\"answer\":{\"nothing\":" + std::to_string(Answer(TAfter::Nothing)) +
          ",\"redraw\":" + std::to_string(Answer(TAfter::Redraw)) +
          ",\"redrawAndCongratulate\":" + std::to_string(Answer(TAfter::RedrawAndCongratulate)) + "}";
@@ -401,6 +403,12 @@ EMSCRIPTEN_KEEPALIVE int zl_one_line(int length) {
 EMSCRIPTEN_KEEPALIVE int zl_window_origin(int areaWidth, int areaHeight, int width, int height, int part) {
   const layout::TRect placed = layout::CentredOn({0, 0, areaWidth, areaHeight}, width, height);
   return part == 0 ? placed.Left : placed.Top;
+}
+
+// The page's layout for a view of width x height, and whether a finger plays: 0 the window, 1
+// portrait, 2 landscape.
+EMSCRIPTEN_KEEPALIVE int zl_page_layout(int width, int height, int finger) {
+  return static_cast<int>(layout::PageLayout(width, height, finger != 0));
 }
 
 // The size a step leads to from the selector's text, or 0 when the step changes nothing.

@@ -43,11 +43,11 @@
     size.setAttribute('aria-valuemin', String(layout.smallest));
     size.setAttribute('aria-valuemax', String(layout.largest));
     size.setAttribute('aria-valuenow', size.value);
-    // The phone layout's CSS takes its sizes from the program.
+    // The touch layouts' CSS takes its sizes from the program.
     const rootStyle = document.documentElement.style;
-    rootStyle.setProperty('--touch-target', layout.phone.touchTarget + 'px');
-    rootStyle.setProperty('--gap', layout.phone.gap + 'px');
-    rootStyle.setProperty('--font', layout.phone.fontPixels + 'px');
+    rootStyle.setProperty('--touch-target', layout.touch.touchTarget + 'px');
+    rootStyle.setProperty('--gap', layout.touch.gap + 'px');
+    rootStyle.setProperty('--font', layout.touch.fontPixels + 'px');
 
     // Device pixels per pixel of the drawing: the screen's ratio times the layout's zoom.
     let ratio = 1;
@@ -65,15 +65,21 @@
       return 1;
     }
 
-    // The paint area the board is drawn into, in the drawing's pixels; the phone layouts show
+    // The paint area the board is drawn into, in the drawing's pixels; the touch layouts show
     // only the part of it the board covers.
     let area = { width: layout.board.width, height: layout.board.height };
     let zoom = 1;  // CSS pixels per drawing pixel
 
-    // Where the 791 x 583 window fits it is laid out as on the desktop; on a smaller screen (a
-    // phone) the board spans the width in portrait, or the height in landscape, with the same
-    // controls beside or below it. Positions and sizes are snapped to runs of device pixels, so
-    // that the canvas maps one to one onto the screen.
+    // A finger plays where the primary pointer is coarse or once the page is touched.
+    const coarse = window.matchMedia('(pointer: coarse)');
+    let touched = false;
+    const TAP_CLICK_MS = 500;
+    const modes = ['desktop', 'portrait', 'landscape'];
+
+    // The program says where the 791 x 583 window is laid out as on the desktop; elsewhere the
+    // board spans the width in portrait, or the height in landscape, with the same controls as
+    // touch targets beside or below it. Positions and sizes are snapped to runs of device pixels,
+    // so that the canvas maps one to one onto the screen.
     function place() {
       const dpr = window.devicePixelRatio || 1;
       const viewWidth = document.documentElement.clientWidth;
@@ -81,14 +87,13 @@
       const grain = deviceGrain(dpr);
       // Down, so that nothing ends beyond the screen.
       const snap = (v) => Math.floor(v * dpr / grain + 1e-6) * grain / dpr;
-      const mode = viewWidth >= layout.width && viewHeight >= layout.height ? 'desktop'
-        : viewHeight >= viewWidth ? 'portrait' : 'landscape';
-      // Coming to a phone layout, the rules start closed: opened, they would take the screen.
+      const mode = modes[_zl_page_layout(viewWidth, viewHeight, coarse.matches || touched ? 1 : 0)];
+      // Coming to a touch layout, the rules start closed: opened, they would take the screen.
       if (mode !== 'desktop' && document.documentElement.dataset.layout !== mode) byId('rules').open = false;
       document.documentElement.dataset.layout = mode;
-      document.documentElement.toggleAttribute('data-phone', mode !== 'desktop');
+      document.documentElement.toggleAttribute('data-touch', mode !== 'desktop');
       if (mode === 'desktop') placeWindow(viewWidth, viewHeight, snap);
-      else placePhone(mode, viewWidth, viewHeight, snap, grain / dpr);
+      else placeTouch(mode, viewWidth, viewHeight, snap, grain / dpr);
       ratio = zoom * dpr;
       // For the tests, which check the screen against the drawing.
       Module.zellaroArea = area;
@@ -131,14 +136,16 @@
       byId('size-down').textContent = '\u25BC';
     }
 
-    // The phone layouts: the board as large as the screen allows, its cells at 8 x 8 no smaller
-    // than the numbers of layout.phone say, the margin around it shrinking for that, and the
-    // controls in a column below it (portrait) or beside it (landscape).
-    function placePhone(mode, viewWidth, viewHeight, snap, grainCss) {
-      const phone = layout.phone;
+    // The touch layouts: the board as large as the screen allows, its cells at 8 x 8 no smaller
+    // than the numbers of layout.touch say, the margin around it shrinking for that, and the
+    // controls in a column below it (portrait) or beside it (landscape). On a tablet the column
+    // would leave the board no room, or grow into bars across the screen: the board gives way to
+    // it as far as its cells allow, and the column keeps to its widths, centred with the board.
+    function placeTouch(mode, viewWidth, viewHeight, snap, grainCss) {
+      const touch = layout.touch;
       const portrait = mode === 'portrait';
       const across = portrait ? viewWidth : viewHeight;
-      const least = !portrait ? phone.minCell8Landscape : viewWidth < phone.narrowWidth ? phone.minCell8Narrow : phone.minCell8;
+      const least = !portrait ? touch.minCell8Landscape : viewWidth < touch.narrowWidth ? touch.minCell8Narrow : touch.minCell8;
       // What the page shows of a square paint area: the board, its frame and one white pixel
       // around it.
       const shownOf = (n, size) => {
@@ -159,29 +166,14 @@
         const f8 = fit(8, side);
         return f8.zoom * f8.cell;
       };
-      let margin = phone.maxMargin;
+      let margin = touch.maxMargin;
       while (margin > 0 && cellAt8(across - 2 * margin) < least) margin -= 1;
-      const side = snap(across - 2 * margin);
-      const f = fit(_zl_board_size(), side);
-      zoom = f.zoom;
-      area = { width: f.size, height: f.size };
       const left = snap(margin);
-      placeAt(boardBox, left, left, side, side);
-      // Centred in its box; the canvas's margins lie outside it, cut off.
-      const inset = (side - f.shown * zoom) / 2;
-      placeAt(board, snap(inset - f.x0 * zoom), snap(inset - f.y0 * zoom), snap(f.size * zoom), snap(f.size * zoom));
       win.style.left = '0px';
       win.style.top = '0px';
       win.style.width = viewWidth + 'px';
-      win.style.fontSize = phone.fontPixels + 'px';
+      win.style.fontSize = touch.fontPixels + 'px';
       const panel = byId('panel');
-      if (portrait) {
-        placeAt(panel, left, left + side + phone.gap, viewWidth - 2 * left, 0);
-        panel.style.height = 'auto';
-      } else {
-        const panelLeft = left + side + phone.gap;
-        placeAt(panel, panelLeft, left, viewWidth - panelLeft - left, viewHeight - 2 * left);
-      }
       for (const id of ['size-label', 'spin', 'new-game', 'rules', 'hint', 'highlight-label']) {
         const element = byId(id);
         element.style.left = element.style.top = element.style.width = element.style.height = '';
@@ -189,7 +181,41 @@
       byId('memo').style.padding = '';
       byId('size-up').textContent = '+';
       byId('size-down').textContent = '\u2212';
-      win.style.height = portrait ? left + side + phone.gap + panel.offsetHeight + left + 'px' : viewHeight + 'px';
+      let side = across - 2 * margin;
+      let panelWidth;
+      if (portrait) {
+        panelWidth = snap(Math.min(viewWidth - 2 * left, touch.maxPanelWidth));
+        placeAt(panel, 0, 0, panelWidth, 0);
+        panel.style.height = 'auto';
+        // The rules' summary counts, not its text: a player opens that on purpose.
+        const open = byId('rules').open;
+        byId('rules').open = false;
+        const below = viewHeight - 2 * left - touch.gap - panel.offsetHeight;
+        byId('rules').open = open;
+        if (below < side && cellAt8(below) >= least) side = below;
+      } else {
+        const beside = viewWidth - 2 * left - touch.gap - touch.minPanelWidth;
+        if (beside < side && cellAt8(beside) >= least) side = beside;
+      }
+      side = snap(side);
+      const f = fit(_zl_board_size(), side);
+      zoom = f.zoom;
+      area = { width: f.size, height: f.size };
+      let boardLeft = left;
+      if (portrait) {
+        boardLeft = snap((viewWidth - side) / 2);
+        placeAt(panel, snap((viewWidth - panelWidth) / 2), left + side + touch.gap, panelWidth, 0);
+        panel.style.height = 'auto';
+      } else {
+        panelWidth = snap(Math.min(viewWidth - side - 2 * left - touch.gap, touch.maxPanelWidth));
+        boardLeft = snap((viewWidth - side - touch.gap - panelWidth) / 2);
+        placeAt(panel, boardLeft + side + touch.gap, left, panelWidth, viewHeight - 2 * left);
+      }
+      placeAt(boardBox, boardLeft, left, side, side);
+      // Centred in its box; the canvas's margins lie outside it, cut off.
+      const inset = (side - f.shown * zoom) / 2;
+      placeAt(board, snap(inset - f.x0 * zoom), snap(inset - f.y0 * zoom), snap(f.size * zoom), snap(f.size * zoom));
+      win.style.height = portrait ? left + side + touch.gap + panel.offsetHeight + left + 'px' : viewHeight + 'px';
     }
 
     // Where the browser tells it, the canvas's box in whole device pixels as it is laid out: the
@@ -311,7 +337,7 @@
       const said = _zl_take_announcement();
       if (said >= 0) byId('announce').textContent = UTF8ToString(_zl_spoken_text(), said);
       if (answer === Answer.nothing) return;
-      // Another size of board lays the phone layouts out anew before it is drawn.
+      // Another size of board lays the touch layouts out anew before it is drawn.
       if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
       render();
       updateCells();
@@ -552,6 +578,22 @@
     }, true);
 
     window.addEventListener('resize', repaint);
+    coarse.addEventListener('change', repaint);
+    // The first touch brings the touch layout once the tap is done, after the click it makes
+    // (or a moment later, when it makes none), so that the tap lands where it was aimed.
+    window.addEventListener('pointerup', (event) => {
+      if (event.pointerType !== 'touch' || touched) return;
+      touched = true;
+      let timer = 0;
+      const relayout = () => {
+        window.removeEventListener('click', afterClick, true);
+        clearTimeout(timer);
+        repaint();
+      };
+      const afterClick = () => setTimeout(relayout, 0);
+      window.addEventListener('click', afterClick, true);
+      timer = setTimeout(relayout, TAP_CLICK_MS);
+    }, true);
 
     // A test can replay a game from its seed, given as #seed=N.
     const seed = /^#seed=(\d{1,15})$/.exec(location.hash);

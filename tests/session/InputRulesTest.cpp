@@ -101,5 +101,35 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"TooSmall", {10, 20, 640, 480}, 797, 612, 10, 20}),
     [](const ::testing::TestParamInfo<PlaceCase>& row) { return std::string(row.param.name); });
 
+struct PageCase {
+  const char* name;
+  int width;
+  int height;
+  bool finger;
+  layout::TPageLayout expected;
+};
+
+class PageLayoutFor : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageLayoutFor, GivesTheWindowOnlyToAMouseWhereItFits) {
+  EXPECT_EQ(layout::PageLayout(GetParam().width, GetParam().height, GetParam().finger), GetParam().expected);
+}
+
+using enum layout::TPageLayout;
+INSTANTIATE_TEST_SUITE_P(Layout, PageLayoutFor,
+                         ::testing::Values(PageCase{"DesktopMouse", 1280, 800, false, Window},
+                                           PageCase{"ExactFitMouse", 791, 583, false, Window},
+                                           PageCase{"OnePixelShortMouse", 791, 582, false, Landscape},
+                                           PageCase{"OnePixelNarrowMouse", 790, 900, false, Portrait},
+                                           PageCase{"PhoneUpright", 390, 844, true, Portrait},
+                                           PageCase{"PhoneTurned", 844, 390, true, Landscape},
+                                           PageCase{"TabletUpright", 768, 1024, true, Portrait},
+                                           PageCase{"TabletTurned", 1180, 820, true, Landscape},
+                                           PageCase{"TouchScreenDesktop", 1920, 1080, true, Landscape},
+                                           PageCase{"SquareFinger", 800, 800, true, Portrait}),
+                         [](const ::testing::TestParamInfo<PageCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
 }  // namespace
 }  // namespace zellaro::session

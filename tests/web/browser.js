@@ -47,6 +47,11 @@ async function clickCell(page, x, y) {
 }
 
 const entry = (page, x, y) => page.evaluate((a, b) => __zl._zl_entry(a, b), x, y);
+const filled = (page) => page.evaluate(() => {
+  let count = 0;
+  for (let y = 1; y <= __zl._zl_board_size(); ++y) for (let x = 1; x <= __zl._zl_board_size(); ++x) count += __zl._zl_entry(x, y) ? 1 : 0;
+  return count;
+});
 const solution = (page) => page.evaluate(() => {
   const rows = [];
   for (let y = 1; y <= __zl._zl_board_size(); ++y) {
@@ -373,31 +378,36 @@ async function desktop(browser, origin, chromium = true) {
   await page.close();
 }
 
+// The touch layouts as a test sees them: the board, a cell of it, every control that is no 44 x 44
+// target, every text under 14 px and how far the page scrolls.
+const measure = (page) => page.evaluate(() => {
+  const box = (id) => document.getElementById(id).getBoundingClientRect();
+  const board = box('board-box');
+  const cell = document.querySelector('#cells [role="gridcell"]').getBoundingClientRect();
+  const targets = ['size-down', 'size-up', 'size', 'new-game', 'hint', 'highlight-label', 'rules-summary']
+    .map((id) => [id, box(id)]).filter(([, r]) => r.width < 44 || r.height < 44).map(([id, r]) => id + ' ' + r.width + 'x' + r.height);
+  const small = [];
+  for (const element of document.querySelectorAll('#panel *, #congratulation *')) {
+    const hasText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+    if (hasText && parseFloat(getComputedStyle(element).fontSize) < 14) small.push(element.id || element.tagName);
+  }
+  return { board: [board.left, board.top, board.right, board.bottom], cell: cell.width,
+    width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+    scrollHeight: document.documentElement.scrollHeight, targets, small, panel: box('panel').toJSON(),
+    layout: document.documentElement.dataset.layout, rules: box('rules-summary').bottom, newGame: box('new-game').toJSON(),
+    window: box('window').toJSON() };
+});
+const eight = async (page) => {
+  await page.evaluate(() => { document.getElementById('size').value = '8'; });
+  await page.click('#new-game');
+};
+
 // A phone gets a layout of its own: the board across the width in portrait (margins of at most
 // 8 px, whole in the first screen), across the height in landscape with the controls beside it
 // and nothing to scroll; cells of 8 x 8 of at least 44 px at 360 wide, 38 at 320 and 40 in
 // landscape; every control a touch target of 44 x 44; the page's text at 14 px or more; a tap
 // steps once, a double tap does not zoom, turning the phone keeps the game.
 async function phone(browser, origin) {
-  const measure = (page) => page.evaluate(() => {
-    const box = (id) => document.getElementById(id).getBoundingClientRect();
-    const board = box('board-box');
-    const cell = document.querySelector('#cells [role="gridcell"]').getBoundingClientRect();
-    const targets = ['size-down', 'size-up', 'size', 'new-game', 'hint', 'highlight-label', 'rules-summary']
-      .map((id) => [id, box(id)]).filter(([, r]) => r.width < 44 || r.height < 44).map(([id, r]) => id + ' ' + r.width + 'x' + r.height);
-    const small = [];
-    for (const element of document.querySelectorAll('#panel *, #congratulation *')) {
-      const hasText = [...element.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
-      if (hasText && parseFloat(getComputedStyle(element).fontSize) < 14) small.push(element.id || element.tagName);
-    }
-    return { board: [board.left, board.top, board.right, board.bottom], cell: cell.width,
-      width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
-      scrollHeight: document.documentElement.scrollHeight, targets, small, panel: box('panel').toJSON() };
-  });
-  const eight = async (page) => {
-    await page.evaluate(() => { document.getElementById('size').value = '8'; });
-    await page.click('#new-game');
-  };
   for (const [width, height, least] of [[390, 844, 44], [360, 780, 44], [320, 568, 38]]) {
     const page = await browser.newPage();
     await page.emulate({ viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
@@ -448,6 +458,68 @@ async function phone(browser, origin) {
   await wide.close();
 }
 
+// A tablet played by finger gets the touch layouts even where the window would fit: in portrait the
+// board, every control and the rules' summary in the first screen, in landscape the board as tall
+// as the screen with the controls beside it; nothing scrolls, every control is a 44 x 44 target
+// with text of 14 px or more, and no button is wider than the controls' column. The same screens
+// under a mouse keep the desktop window where it fits, until the first touch, whose tap still lands.
+const tablets = [[768, 1024], [1024, 768], [820, 1180], [1180, 820], [800, 1280]];
+async function tablet(browser, origin) {
+  const tabletAgent = 'Mozilla/5.0 (Linux; Android 14; Tablet)';
+  for (const [width, height] of tablets) {
+    const name = width + ' x ' + height;
+    const page = await browser.newPage();
+    await page.emulate({ viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, userAgent: tabletAgent });
+    await open(page, origin + '/site/index.html');
+    await eight(page);
+    const m = await measure(page);
+    const portrait = height > width;
+    check(m.layout === (portrait ? 'portrait' : 'landscape'), name + ' by touch: the ' + (portrait ? 'portrait' : 'landscape') +
+      ' touch layout (' + m.layout + ')');
+    check(m.scrollHeight <= height && m.scrollWidth <= width && m.rules <= height && m.board[3] <= height,
+      name + ' by touch: board, controls and the rules in the first screen, nothing to scroll (' + m.scrollWidth + ' x ' +
+      m.scrollHeight + ', rules end at ' + m.rules + ')');
+    check(m.targets.length === 0 && m.small.length === 0, name + ' by touch: every control a 44 x 44 target with text of 14 px or more ' +
+      m.targets.concat(m.small).join(', '));
+    check(m.newGame.width <= 400 && m.panel.width <= 400, name + ' by touch: buttons of ' + m.newGame.width + ' px, not bars');
+    if (portrait) {
+      check(m.panel.top >= m.board[3] && m.board[2] - m.board[0] >= width - 2 * 8 - 80,
+        name + ' by touch: the board nearly across the width (' + (m.board[2] - m.board[0]) + ' px), the controls below');
+    } else {
+      check(m.board[3] - m.board[1] >= height - 2 * 8 && m.panel.left >= m.board[2],
+        name + ' by touch: the board as tall as the screen (' + (m.board[3] - m.board[1]) + ' px), the controls beside it');
+    }
+    if (width === 1180) await page.screenshot({ path: path.join(build, 'web-tablet-landscape.png') });
+    await page.close();
+
+    const mouse = await browser.newPage();
+    await mouse.emulate({ viewport: { width, height, deviceScaleFactor: 2, isMobile: false, hasTouch: false }, userAgent: '' });
+    await open(mouse, origin + '/site/index.html');
+    const w = await measure(mouse);
+    if (width >= 791 && height >= 583) {
+      check(w.layout === 'desktop' && w.window.width === 791 && w.window.height === 583 && w.newGame.width === 113 &&
+        w.newGame.height === 25, name + ' by mouse: the desktop window (' + w.layout + ', ' + w.window.width + ' x ' +
+        w.window.height + ', "Neues Spiel" ' + w.newGame.width + ' x ' + w.newGame.height + ')');
+    } else {
+      check(w.layout === 'portrait' && w.scrollHeight <= height, name + ' by mouse: the window does not fit, the portrait layout (' + w.layout + ')');
+    }
+    if (width === 1024) {
+      // A tap on "Hilfe geben" in the desktop window gives the hint, then the touch layout.
+      const hint = await mouse.evaluate(() => {
+        const r = document.getElementById('hint').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      const before = await filled(mouse);
+      await mouse.touchscreen.tap(hint.x, hint.y);
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      const t = await measure(mouse);
+      check(await filled(mouse) === before + 1 && t.layout === 'landscape' && t.targets.length === 0,
+        'a touch on the desktop window does what it aims at, then brings the touch layout (' + t.layout + ')');
+    }
+    await mouse.close();
+  }
+}
+
 // Scan lines through the lower part of each cell row and column cross every grid line, wall and
 // the frame but no text: at a fractional ratio each of their pixels must still be a board colour.
 async function fractional(browser, origin) {
@@ -486,10 +558,15 @@ async function fractional(browser, origin) {
 async function sharpOnScreen(browser, origin, chromium = true) {
   const reader = await browser.newPage();
   await reader.goto('about:blank');
-  const layouts = [{ name: 'desktop', width: 1000, height: 700, mobile: false },
-    { name: 'phone', width: 390, height: 844, mobile: true }];
+  const every = [1, 1.25, 1.5, 1.75, 2, 2.625, 3];
+  const layouts = [{ name: 'desktop', width: 1000, height: 700, mobile: false, ratios: every },
+    { name: 'phone', width: 390, height: 844, mobile: true, ratios: every }];
+  // Tablets by touch at their usual ratio, where the browser emulates touch.
+  if (chromium) {
+    for (const [width, height] of tablets) layouts.push({ name: 'tablet ' + width + ' x ' + height, width, height, mobile: true, ratios: [2] });
+  }
   for (const layout of layouts) {
-    for (const ratio of [1, 1.25, 1.5, 1.75, 2, 2.625, 3]) {
+    for (const ratio of layout.ratios) {
       const page = await browser.newPage();
       if (chromium) {
         await page.emulate({ viewport: { width: layout.width, height: layout.height, deviceScaleFactor: ratio,
@@ -918,6 +995,7 @@ async function singleFile(browser) {
     await surfaceTests(browser, origin);
     await desktop(browser, origin);
     await phone(browser, origin);
+    await tablet(browser, origin);
     await fractional(browser, origin);
     await sharpOnScreen(browser, origin);
     await accessibility(browser, origin);
