@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, runs every *_bench executable in BUILD_DIR/bench and prints their tables,
-# then checks the budgets: NewGame under 20 us for every board size. bench.sh [BUILD_DIR]
+# then checks the budgets: NewGame under 20 us for every board size.
+# Usage: scripts/bench.sh [BUILD_DIR]   (default build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 1 "$@"
 build=${1:-$root/build}
+(($# == 0)) || say_folder "build folder" "$build"
 bash "$root/scripts/build.sh" "$build" -DZELLARO_BUILD_BENCH=ON >/dev/null
 
 out=$(mktemp -d)

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Fails when any project source differs from what clang-format-14 makes of it; lists those files.
-# check-format.sh --fix rewrites them instead.
+# Usage: scripts/check-format.sh [--fix]   (--fix rewrites them instead)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+fix=false
+case ${1:-} in
+  --fix) fix=true; shift ;;
+esac
+take_arguments 0 "$@"
 cd "$root"
 format=clang-format-14
 command -v "$format" >/dev/null || format=clang-format
@@ -11,7 +17,7 @@ mapfile -d '' files < <(find model view session qt win web tests bench tools \
   \( -name 'build*' -prune \) -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) \
   -print0 2>/dev/null | sort -z)
 
-if [[ ${1:-} == --fix ]]; then
+if $fix; then
   "$format" -i "${files[@]}"
   exit 0
 fi

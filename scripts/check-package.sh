@@ -4,10 +4,13 @@
 # the AppStream and desktop files, the icon sizes and one version everywhere. Then it unpacks the
 # package into a scratch root and starts the packaged program once on a private X server: its
 # window titled "Zellaro" must appear and Esc must end it with status 0.
-# check-package.sh [DIR]   (default: build-deb)
+# Usage: scripts/check-package.sh [DIR]   (default build-deb)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 1 "$@"
 dir=${1:-$root/build-deb}
+(($# == 0)) || say_folder "package folder" "$dir"
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 deb=$dir/zellaro_${version}_$(dpkg-architecture -q DEB_HOST_ARCH).deb
 [[ -f $deb ]] || { echo "no $deb; run scripts/package.sh first"; exit 1; }
@@ -39,7 +42,6 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # A new version has to reach the build, the changelog, the metainfo and the manual page alike.
-source "$root/scripts/common.sh"
 cmake_version=$(zellaro_version)
 release=$(grep -o -m1 '<release version="[^"]*"' "$tree"/usr/share/metainfo/*.metainfo.xml | cut -d'"' -f2)
 manual=$(zcat "$tree/usr/share/man/man6/pzellaro.6.gz" | sed -n 's/^\.TH .*"Zellaro \([0-9.]*\)".*/\1/p')

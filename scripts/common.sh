@@ -1,5 +1,6 @@
 # Sourced by the project's scripts and desktop tests: the helpers more than one of them needs,
 # kept here once.
+# Usage: source scripts/common.sh   (run, it prints this)
 #   zellaro_version               the version in CMakeLists.txt's project()
 #   build_jobs                    how many jobs a build or a run of suites may take
 #   start_private_xvfb LOG [SCREEN]
@@ -7,14 +8,46 @@
 #   wait_for_exit PID [SECONDS], expect_clean_exit PID WHAT
 #   make_wine_prefix DIR          a fresh (or kept) Wine prefix for this project's programs
 #   step NAME, run_suite NAME LOG COMMAND..., report_failed STAGE
+#   take_arguments MAX ARG...     --help, unknown options and too many words, for every script
+#   refuse_call WHY               the script's usage on standard error, and status 2
+#   say_folder WHAT DIR           names a folder a script took from its arguments
 common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The calling script's usage: its header comment, up to the first line that is not one.
+script_usage() {
+  awk 'NR == 1 && /^#!/ { next } /^#/ { sub(/^# ?/, ""); print; next } { exit }' "$0"
+}
+
+refuse_call() {
+  { echo "$(basename "$0"): $1"; script_usage; } >&2
+  exit 2
+}
+
+# Answers -h and --help with the usage; refuses any other word that starts with a dash, and more
+# than MAX words.
+take_arguments() {
+  local max=$1 arg
+  shift
+  for arg in "$@"; do
+    case $arg in
+      -h | --help) script_usage; exit 0 ;;
+      -*) refuse_call "unknown option $arg" ;;
+    esac
+  done
+  (($# <= max)) || refuse_call "too many arguments: $*"
+}
+
+# A word taken for a folder is said, so that a mistyped action does not pass unnoticed.
+say_folder() {
+  echo "$(basename "$0"): $1 $2"
+}
 
 zellaro_version() {
   sed -n 's/^project(Zellaro VERSION \([0-9.]*\).*/\1/p' "$common_dir/../CMakeLists.txt"
 }
 
-# All cores, but no more than six: the compilers' memory, not the cores, bounds a cross build
-# on a large machine.
+# All cores, but no more than six: the compilers' memory, not the cores, bounds a build on a
+# large machine. Every build and every parallel run of suites takes this many jobs.
 build_jobs() {
   local jobs
   jobs=$(nproc)
@@ -153,3 +186,9 @@ cross_build() {
   cmake --build "$build" --parallel "$(build_jobs)" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
     { grep -E "error|warning|FAILED" "$build/build.log" | cut -c1-300 | head -40; return 1; }
 }
+
+# Run rather than sourced, it only tells what it is.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  take_arguments 0 "$@"
+  script_usage
+fi

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
-# deps.sh PACKAGE... installs only those (scripts/windows.sh names its own).
+# Usage: scripts/deps.sh [PACKAGE...]   (only those; scripts/windows.sh names its own)
 set -euo pipefail
+source "$(dirname "$0")/common.sh"
+take_arguments $# "$@"
 
 packages=(
   cmake ninja-build g++ pkg-config

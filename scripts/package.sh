@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package zellaro_VERSION_ARCH.deb with debhelper (debian/) from a clean copy
 # of the tree and puts it, with its debug symbols, .buildinfo and .changes, into OUT_DIR.
-# package.sh [OUT_DIR]   (default: build-deb)
+# Usage: scripts/package.sh [OUT_DIR]   (default build-deb)
 # ZELLARO_WERROR=ON in the environment turns warnings into errors, as CI does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 1 "$@"
 out=${1:-$root/build-deb}
+(($# == 0)) || say_folder "package folder" "$out"
 bash "$root/scripts/deps.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-source "$root/scripts/common.sh"
 jobs=$(build_jobs)
 
 work=$(mktemp -d)

@@ -7,7 +7,10 @@
 # $out and leaves nothing else there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 1 "$@"
 out=${1:-$root/dist}
+(($# == 0)) || say_folder "release folder" "$out"
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   # The copy below has no git history, so the time is taken here.
   SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
@@ -24,7 +27,6 @@ if [[ -n $(ls -A "$out") && ! -f $out/SHA256SUMS ]]; then
   echo "$out holds other files; give an empty folder or an earlier release's" >&2
   exit 1
 fi
-source "$root/scripts/common.sh"
 version=$(zellaro_version)
 
 work=$(mktemp -d)

@@ -8,10 +8,11 @@
 # Each picture is one function below, named in `shots`; it writes docs/screenshots/NAME.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 0 "$@"
 build=$root/build-screenshots
 pictures=$root/docs/screenshots
 mkdir -p "$build" "$pictures"
-source "$root/scripts/common.sh"
 source "$root/tests/support/screen.sh"
 jobs=$(build_jobs)
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every CI stage: build and tests, the same under ASan/UBSan,
 # format and tidy checks, and a bounded fuzzing run. Any failing stage fails the script.
+# Usage: scripts/test.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 0 "$@"
 bash "$root/scripts/deps.sh"
-jobs=$(nproc)
+jobs=$(build_jobs)
 
 current=""
 total_start=$SECONDS

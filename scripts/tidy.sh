@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (config in .clang-tidy) over the project's own sources listed in
-# BUILD_DIR/compile_commands.json, in parallel; fails on any finding. tidy.sh [BUILD_DIR]
+# BUILD_DIR/compile_commands.json, in parallel; fails on any finding.
+# Usage: scripts/tidy.sh [BUILD_DIR]   (default build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 1 "$@"
 build=${1:-$root/build}
+(($# == 0)) || say_folder "build folder" "$build"
 [[ -f $build/compile_commands.json ]] || { echo "no $build/compile_commands.json; build first" >&2; exit 1; }
 runner=run-clang-tidy-14
 command -v "$runner" >/dev/null || runner=run-clang-tidy
@@ -14,7 +18,7 @@ command -v "$tidy" >/dev/null || tidy=clang-tidy
 sources="^$root/(model|view|session|qt|win|tests|bench|tools)/"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -quiet -j "$(nproc)" \
+if "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -quiet -j "$(build_jobs)" \
      -header-filter="$sources" "$sources" >"$log" 2>&1; then
   echo "clang-tidy: no findings"
 else

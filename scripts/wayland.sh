@@ -6,8 +6,11 @@
 # WAYLAND_ESC_RUNS, WAYLAND_CLOSE_RUNS and WAYLAND_BATCHES change the exit check's 300, 20 and 4.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 2 "$@"
 build=${1:-$root/build}
 out=${2:-$build/wayland}
+(($# == 0)) || say_folder "build folder" "$build"
 program=$build/qt/pzellaro
 window_test=$build/tests/qt/zellaro_window_test
 bash "$root/scripts/deps.sh" weston qt6-wayland xvfb xdotool x11-utils imagemagick

@@ -12,14 +12,17 @@
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does; WEB_PORT=N serves on another port
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/common.sh"
+take_arguments 2 "$@"
 action=build
 case ${1:-} in
   serve | test | bench | tidy) action=$1; shift ;;
 esac
+(($# <= 1)) || refuse_call "no action $1 (serve, test, bench or tidy)"
 build=${1:-$root/build-web}
+(($# == 0)) || say_folder "build folder" "$build"
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-source "$root/scripts/common.sh"
 jobs=$(build_jobs)
 
 bash "$root/scripts/deps.sh" emscripten cmake ninja-build

@@ -12,7 +12,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
+take_arguments 1 "$@"
 build=${1:-$root/build-win}
+(($# == 0)) || say_folder "build folder" "$build"
 mkdir -p "$build"
 build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
 

@@ -4,13 +4,14 @@
 # run.sh BUILD_DIR [SECONDS [CMAKE_OPTIONS...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/scripts/common.sh"
 build=$1
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELLARO_FUZZ=ON -DZELLARO_BUILD_APP=OFF -DZELLARO_BUILD_BENCH=OFF "$@" >/dev/null
-cmake --build "$build" --target catalogue_fuzz --parallel "$(nproc)"
+cmake --build "$build" --target catalogue_fuzz --parallel "$(build_jobs)"
 
 # New inputs go to a scratch folder so the committed corpus stays as it is; findings land in
 # the build folder, named by libFuzzer (crash-*, leak-*, timeout-*).
