@@ -20,6 +20,7 @@ xvfb_pid=""
 app_pid=""
 cleanup() {
   stop_orca
+  [[ -n ${bystander_pid:-} ]] && kill "$bystander_pid" 2>/dev/null || true
   for pid in $app_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
@@ -51,6 +52,8 @@ xdotool key Escape
 expect_clean_exit "$app_pid" "the game"
 app_pid=""
 
+# A contributor may run Orca all day; the test's own Orca leaves theirs alone.
+start_bystander
 start_orca
 # What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board and
 # its first row as Tab arrives, one cell per move along a row, the new digit after Space, the row,
@@ -86,4 +89,5 @@ xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"
 app_pid=""
 stop_orca
+stop_bystander
 echo "1 passed, 0 failed"

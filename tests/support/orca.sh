@@ -2,7 +2,9 @@
 # folder and a fail function defined. Orca runs with no speech server: its debug log keeps what it
 # would have said.
 #   start_a11y_bus             the accessibility bus of the running session bus; sets bus_pid
-#   start_orca, stop_orca      Orca, ended and waited for by its PID (orca_pid)
+#   start_orca, stop_orca      Orca in a PID namespace, ended and waited for by its PID (orca_pid)
+#   start_bystander, stop_bystander  another Orca of the user's, left running; stop fails if it
+#                              did not
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
 bus_pid=""
@@ -19,19 +21,36 @@ start_a11y_bus() {
   fail "no accessibility bus"
 }
 
+# Orca will not start beside another Orca of the same user (it looks for processes named orca),
+# and its --replace would end that one: a blind contributor's own Orca must keep running. So the
+# test's Orca runs in a PID namespace of its own, where it sees none but itself; a shell there
+# is the namespace's first process, so that Orca's own way of ending on a signal still works.
 # Written to a terminal, the log is flushed line by line; to a file, only at an exit that may
-# never come. The terminal runs Orca in a session of its own; Orca's PID comes back through a
-# file, so that it is ended, and waited for, by PID: an Orca still ending would keep the next one
-# from starting.
+# never come. The namespace's PID comes back through a file, Orca is found as its shell's child,
+# and it is ended, and waited for, by PID.
+orca_namespace() {
+  if (($(id -u) == 0)); then
+    echo "unshare --pid --fork --mount-proc --kill-child"
+  else
+    echo "unshare --user --map-user=$(id -u) --map-group=$(id -g) --pid --fork --mount-proc --kill-child"
+  fi
+}
 start_orca() {
+  local namespace shell=""
   rm -rf "$out/orca" "$out/orca.pid" && mkdir -p "$out/orca"
-  script -qfec "echo \$\$ >'$out/orca.pid'; exec orca --debug-file=/dev/tty -u '$out/orca'" "$out/orca.log" \
-    >/dev/null 2>&1 </dev/null &
-  for _ in $(seq 100); do
-    [[ -s $out/orca.pid ]] && break
+  orca_pid=""
+  namespace=$(orca_namespace)
+  script -qfec "echo \$\$ >'$out/orca.pid'; exec $namespace sh -c 'orca --debug-file=/dev/tty -u \"$out/orca\" & wait'" \
+    "$out/orca.log" >/dev/null 2>&1 </dev/null &
+  for _ in $(seq 200); do
+    if [[ -s $out/orca.pid ]]; then
+      shell=$(pgrep -P "$(cat "$out/orca.pid")" | head -n 1) || true
+      [[ -n $shell ]] && orca_pid=$(pgrep -P "$shell" | head -n 1) || true
+      [[ -n $orca_pid ]] && break
+    fi
     sleep 0.05
   done
-  orca_pid=$(cat "$out/orca.pid")
+  [[ -n $orca_pid ]] || fail "Orca did not start in a PID namespace of its own ($namespace; see $out/orca.log)"
   heard=0
 }
 
@@ -46,7 +65,24 @@ stop_orca() {
   orca_pid=""
 }
 
-speech() { grep -a "SPEECH OUTPUT: " "$out/orca.log" | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
+# What a contributor's own Orca is to the test's: another process of the user named orca. It
+# must run on when the test is done.
+bystander_pid=""
+start_bystander() {
+  mkdir -p "$out/bystander"
+  cp "$(command -v sleep)" "$out/bystander/orca"
+  "$out/bystander/orca" 600 &
+  bystander_pid=$!
+}
+stop_bystander() {
+  [[ -n $bystander_pid ]] || return 0
+  kill -0 "$bystander_pid" 2>/dev/null || fail "the user's other Orca did not survive the test"
+  kill "$bystander_pid" 2>/dev/null || true
+  wait "$bystander_pid" 2>/dev/null || true
+  bystander_pid=""
+}
+
+speech() { { grep -a "SPEECH OUTPUT: " "$out/orca.log" || true; } | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
 heard=0       # lines of Orca's speech already matched
 said_chars=0  # characters Orca said for the last key, up to and with the match
 # A loaded machine makes Orca slow, not different: up to 15 s for each answer.

@@ -28,6 +28,7 @@ stop_browser() {
 cleanup() {
   stop_browser
   stop_orca
+  [[ -n ${bystander_pid:-} ]] && kill "$bystander_pid" 2>/dev/null || true
   for pid in $http_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done
@@ -52,6 +53,8 @@ http_pid=$!
 url=http://127.0.0.1:$port/index.html
 
 # Orca first, so that it sees the browser start; then the page in Chromium, on the Xvfb.
+# A contributor may run Orca all day; the test's own Orca leaves theirs alone.
+start_bystander
 start_orca
 expect_speech "" "^'Screen reader on"
 profile=$out/profile
@@ -96,4 +99,5 @@ expect_speech space "^'Zeile 3, Spalte 1, 1, Block .*\\.'"
 speech >"$out/orca-speech.txt"
 stop_browser
 stop_orca
+stop_bystander
 echo "1 passed, 0 failed"

@@ -63,15 +63,47 @@ expect_one_entry() {
   [[ $(cut -d'|' -f3- <<<"$found") == "$2|Zellaro-Entwickler|0x1|0x1" ]] || fail "$1: entry reads $found"
 }
 shortcuts() { find "$drive" -iname 'zellaro.lnk'; }
-msiexec() {
-  local status=0
-  wine msiexec "$@" /qn /l*v "$(tr / '\\' <<<"Z:$work/msiexec-$#-$SECONDS.log")" >/dev/null 2>&1 || status=$?
-  echo "$status"
+# The prefix's own processes whose command line matches PATTERN.
+prefix_processes() {
+  local pid
+  for pid in $(pgrep -f -- "$1"); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
+# Windows Installer may still be finishing, or the game ending, when the call that started it
+# has returned: each step waits until no installer and no game runs in the prefix.
+wait_installer_idle() {
+  local busy tenths
+  for tenths in $(seq 0 600); do
+    busy=$(prefix_processes 'msiexec\.exe|pzellaro\.exe')
+    if [[ -z $busy ]]; then
+      ((tenths == 0)) || echo "-- installer: waited $((tenths / 10)).$((tenths % 10)) s for the prefix to be idle"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "still running after 60 s: $(ps -o args= -p "$(paste -sd, <<<"$busy")" | tr '\n' ';')"
+}
+# run_msiexec NAME WANT WHY ARG...: one step's silent run, logged to msiexec-NAME.log once the
+# prefix is idle; fails with WHY unless its status is 0 (WANT ok) or not 0 (WANT refused), and
+# then shows the status and the log's own account of the failure.
+run_msiexec() {
+  local name=$1 want=$2 why=$3 status=0 log
+  shift 3
+  log=$work/msiexec-$name.log
+  wait_installer_idle
+  wine msiexec "$@" /qn /l*v "$(tr / '\\' <<<"Z:$log")" >/dev/null 2>&1 || status=$?
+  if [[ $want == ok && $status != 0 || $want == refused && $status == 0 ]]; then
+    echo "msiexec $*: status $status; from $log:"
+    [[ -f $log ]] && tr -d '\r' <"$log" | grep -E 'Return value [^1]|[Ee]rror|Note: ' | tail -n 20 || true
+    fail "$why"
+  fi
 }
 
 step() { echo "-- installer: $1 ($((SECONDS - start)) s)"; }
 step "install $version"
-[[ $(msiexec /i "$msi") == 0 ]] || fail "msiexec /i $version failed"
+run_msiexec install ok "msiexec /i $version failed" /i "$msi"
 cmp -s "$exe" "$installed" || fail "the installed exe is not the built one"
 [[ $(shortcuts | grep -c .) == 1 ]] || fail "Start menu shortcuts: $(shortcuts)"
 # Not advertised: the link names the exe itself rather than the installer's feature.
@@ -93,16 +125,16 @@ expect_clean_exit "$app_pid" "the installed game"
 app_pid=""
 
 step "upgrade to $newer"
-[[ $(msiexec /i "$newer_msi") == 0 ]] || fail "msiexec /i $newer failed"
+run_msiexec upgrade ok "msiexec /i $newer failed" /i "$newer_msi"
 expect_one_entry "after the upgrade" "$newer"
 [[ -f $installed && $(shortcuts | grep -c .) == 1 ]] || fail "the upgrade lost the exe or the shortcut"
 
 step "refuse $version over $newer"
-[[ $(msiexec /i "$msi") != 0 ]] || fail "the older $version installed over $newer"
+run_msiexec downgrade refused "the older $version installed over $newer" /i "$msi"
 expect_one_entry "after the refused downgrade" "$newer"
 
 step "uninstall"
-[[ $(msiexec /x "$newer_msi") == 0 ]] || fail "msiexec /x failed"
+run_msiexec uninstall ok "msiexec /x failed" /x "$newer_msi"
 [[ -z $(entries) ]] || fail "uninstall entries left: $(entries)"
 # The registry files are written when the server ends.
 wineserver -k
