@@ -45,6 +45,10 @@ done
 cmake_version=$(zellaro_version)
 release=$(grep -o -m1 '<release version="[^"]*"' "$tree"/usr/share/metainfo/*.metainfo.xml | cut -d'"' -f2)
 manual=$(zcat "$tree/usr/share/man/man6/pzellaro.6.gz" | sed -n 's/^\.TH .*"Zellaro \([0-9.]*\)".*/\1/p')
+# The page is written from a template with the window's texts; none may be left out.
+if zcat "$tree/usr/share/man/man6/pzellaro.6.gz" | grep -q '@[A-Za-z_]*@'; then
+  fail "the manual page holds a placeholder"
+fi
 [[ $version == "$cmake_version" && $release == "$cmake_version" && $manual == "$cmake_version" ]] ||
   fail "versions differ: CMake $cmake_version, changelog $version, metainfo $release, manual $manual"
 

@@ -27,8 +27,14 @@
 using zellaro::At;
 using zellaro::TGameState;
 using zellaro::qt::Tfzellaro;
+namespace texts = zellaro::session::texts;
 
 namespace {
+
+// The window's texts come from one place; the tests compare against it, not against a copy.
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Message boxes that are open right now.
 QList<QMessageBox*> OpenBoxes() {
@@ -239,7 +245,7 @@ class WindowTest : public QObject {
 
   void windowFrame() {
     Tfzellaro& w = Open();
-    QCOMPARE(w.windowTitle(), QString("Zellaro"));
+    QCOMPARE(w.windowTitle(), Text(texts::Title));
     QCOMPARE(w.size(), QSize(791, 583));
     // Centred on the screen's work area, by the rule every frontend follows, where the platform
     // lets a program place its window at all (a Wayland compositor places it itself).
@@ -280,13 +286,12 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 193, 583) << "";
     QTest::newRow("PBox") << "PBox" << QRect(193, 0, 598, 583) << "";
-    QTest::newRow("Label1") << "Label1" << QRect(32, 36, 53, 14) << "Spielfeld";
+    QTest::newRow("Label1") << "Label1" << QRect(32, 36, 53, 14) << Text(texts::SizeLabel);
     QTest::newRow("SpinEdit1") << "SpinEdit1" << QRect(104, 32, 49, 23) << "6";
-    QTest::newRow("Button2") << "Button2" << QRect(40, 68, 113, 25) << "Neues Spiel";
+    QTest::newRow("Button2") << "Button2" << QRect(40, 68, 113, 25) << Text(texts::NewGameButton);
     QTest::newRow("Memo1") << "Memo1" << QRect(8, 128, 177, 305) << "";
-    QTest::newRow("Button1") << "Button1" << QRect(40, 436, 113, 25) << "Hilfe geben";
-    QTest::newRow("Checkbox1") << "Checkbox1" << QRect(32, 472, 137, 17)
-                               << QString::fromUtf8("korrekte Einträge");
+    QTest::newRow("Button1") << "Button1" << QRect(40, 436, 113, 25) << Text(texts::HintButton);
+    QTest::newRow("Checkbox1") << "Checkbox1" << QRect(32, 472, 137, 17) << Text(texts::HighlightBox);
   }
 
   void controlPlacement() {
@@ -798,9 +803,9 @@ class WindowTest : public QObject {
     QTest::qWait(200);
     QCOMPARE(watcher.Shown, 1);
     QCOMPARE(watcher.MostAtOnce, 1);
-    QCOMPARE(watcher.Title, QString("Zellaro"));
-    QCOMPARE(watcher.Text, QString::fromUtf8("Gratulation! Aufgabe wurde erfolgreich gelöst!"));
-    QCOMPARE(watcher.ButtonTexts, QStringList{"OK"});
+    QCOMPARE(watcher.Title, Text(texts::Title));
+    QCOMPARE(watcher.Text, Text(texts::Congratulation));
+    QCOMPARE(watcher.ButtonTexts, QStringList{Text(texts::OkButton)});
     QVERIFY(!watcher.HasIcon);
     QVERIFY(watcher.OkIsDefaultAndEscape);
     // Neither Return nor Esc in the box reached the window's own shortcuts.
@@ -874,7 +879,7 @@ class WindowTest : public QObject {
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.PBox);
     QVERIFY(board != nullptr);
     QCOMPARE(board->role(), QAccessible::Table);
-    QCOMPARE(board->text(QAccessible::Name), QString("Spielfeld"));
+    QCOMPARE(board->text(QAccessible::Name), Text(texts::BoardName));
     QAccessibleTableInterface* table = board->tableInterface();
     QVERIFY(table != nullptr);
     QCOMPARE(table->rowCount(), 6);
@@ -907,9 +912,9 @@ class WindowTest : public QObject {
   void controlsHaveTheirNames() {
     Tfzellaro& w = Open();
     QCOMPARE(QAccessible::queryAccessibleInterface(w.SpinEdit1)->text(QAccessible::Name),
-             QString("Spielfeld"));
+             Text(texts::SizeLabel));
     QAccessibleInterface* rules = QAccessible::queryAccessibleInterface(w.Memo1);
-    QCOMPARE(rules->text(QAccessible::Name), QString("Spielregeln"));
+    QCOMPARE(rules->text(QAccessible::Name), Text(texts::RulesName));
     QVERIFY(rules->state().editable);
     QVERIFY(!rules->state().readOnly);
   }
@@ -924,7 +929,7 @@ class WindowTest : public QObject {
     QCOMPARE(action->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
                                                  QAccessibleActionInterface::setFocusAction()}));
     QCOMPARE(action->localizedActionName(QAccessibleActionInterface::pressAction()),
-             QString::fromUtf8("Drücken"));
+             Text(texts::PressAction));
     const int draws = w.DrawCount();
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(At(w.Game().Entries, 4, 5), 1);
@@ -1004,7 +1009,7 @@ class WindowTest : public QObject {
 
     QTest::keyClick(w.PBox, Qt::Key_Return);
     QVERIFY2(AllEntriesEmpty(w.Game()), "Enter deals a new game from the board too");
-    QCOMPARE(note->text(QAccessible::Name), QString("Neues Spiel, 6 mal 6"));
+    QCOMPARE(note->text(QAccessible::Name), QString::fromStdString(texts::NewBoardText(6)));
     QCOMPARE(QApplication::focusWidget(), w.PBox);
     QTest::keyClick(w.PBox, Qt::Key_Escape);
     QVERIFY(!w.isVisible());

@@ -3,6 +3,7 @@
 and its cells' names, a press through a cell's action, and the keyboard with the events it
 sends. Keys go in through xdotool. Exits non-zero with the failed check."""
 
+import json
 import os
 import subprocess
 import sys
@@ -15,6 +16,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import cages  # noqa: E402
 
 CELL_NAME = cages.NAME
+# The window's texts, as CMake wrote them from session/Texts.h.
+with open(os.path.join(os.environ["ZELLARO_TEXTS"], "texts.json"), encoding="utf-8") as texts_file:
+    TEXTS = json.load(texts_file)
 failures = []
 events = []
 
@@ -103,7 +107,7 @@ def main():
     pump(0.5)
 
     board = find(app, lambda o: o.getRoleName() == "table")
-    check(board is not None and board.name == "Spielfeld", "the board is a table named Spielfeld")
+    check(board is not None and board.name == TEXTS["BoardName"], "the board is a table named %s" % TEXTS["BoardName"])
     if board is None:
         return
     table = board.queryTable()
@@ -122,8 +126,8 @@ def main():
     check(names_ok, "every cell is named by its row, its column, 'leer' and its cage")
 
     spin = find(app, lambda o: o.getRoleName() == "spin button")
-    check(spin is not None and spin.name == "Spielfeld", "the size field is named Spielfeld")
-    rules = find(app, lambda o: o.name == "Spielregeln")
+    check(spin is not None and spin.name == TEXTS["SizeLabel"], "the size field is named %s" % TEXTS["SizeLabel"])
+    rules = find(app, lambda o: o.name == TEXTS["RulesName"])
     check(rules is not None and rules.getState().contains(pyatspi.STATE_EDITABLE), "the rules text is named and editable")
 
     # A press through the cell's action steps it, and its new name is sent.
@@ -185,7 +189,7 @@ def play_by_ear(app):
     puzzle solved, its digits entered through the cells' Press, the box and every cell said right."""
     board = find(app, lambda o: o.getRoleName() == "table")
     table = board.queryTable()
-    new_game = find(app, lambda o: o.getRoleName() == "push button" and o.name == "Neues Spiel")
+    new_game = find(app, lambda o: o.getRoleName() == "push button" and o.name == TEXTS["NewGameButton"])
     # A board whose clues allow more than one square cannot be told right from its texts alone.
     for _ in range(30):
         start = len(events)
@@ -193,7 +197,7 @@ def play_by_ear(app):
         wait_for(lambda: announced(start))
         said = announced(start)
         n = table.nRows
-        check(said == ["Neues Spiel, %d mal %d" % (n, n)], "a new board is announced with its size: %s" % said)
+        check(said == ["%s, %d mal %d" % (TEXTS["NewGameButton"], n, n)], "a new board is announced with its size: %s" % said)
         parsed = cages.parse_names(names_of(table, n))
         solutions = cages.solve(parsed)
         if len(solutions) == 1:
@@ -203,7 +207,7 @@ def play_by_ear(app):
         return
     highlight = find(app, lambda o: o.getRoleName() == "check box")
     highlight.queryAction().doAction(0)
-    check(wait_for(lambda: highlight.getState().contains(pyatspi.STATE_CHECKED)), "korrekte Einträge is on")
+    check(wait_for(lambda: highlight.getState().contains(pyatspi.STATE_CHECKED)), "%s is on" % TEXTS["HighlightBox"])
 
     # Z, S and B on the focused board say its row, column and cage from what its cells say.
     start = len(events)

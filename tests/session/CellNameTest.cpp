@@ -108,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
     zellaro::testing::CaseName());
 
 TEST(Texts, NewBoardSaysItsSize) {
-  EXPECT_EQ(NewBoardText(6), "Neues Spiel, 6 mal 6");
-  EXPECT_EQ(NewBoardText(3), "Neues Spiel, 3 mal 3");
+  // After the button's own text, which may change; the size is this function's.
+  EXPECT_EQ(NewBoardText(6), std::string(NewGameButton) + ", 6 mal 6");
+  EXPECT_EQ(NewBoardText(3), std::string(NewGameButton) + ", 3 mal 3");
 }
 
 }  // namespace

@@ -446,9 +446,9 @@ TEST(Session, AnnouncesEveryNewBoardButTheFirstAndEveryHint) {
   Started s(6);
   EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt) << "the window's first board";
   s.session.NewGameFromSelector("5");
-  EXPECT_EQ(s.session.TakeAnnouncement(), "Neues Spiel, 5 mal 5");
+  EXPECT_EQ(s.session.TakeAnnouncement(), texts::NewBoardText(5));
   s.session.NewGame(5);
-  EXPECT_EQ(s.session.TakeAnnouncement(), "Neues Spiel, 5 mal 5");
+  EXPECT_EQ(s.session.TakeAnnouncement(), texts::NewBoardText(5));
   s.session.Hint();
   const std::optional<TCell> hinted = s.session.HintedCell();
   ASSERT_TRUE(hinted.has_value());

@@ -7,8 +7,14 @@
 #                              did not
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
+#   literal TEXT               TEXT as a pattern that matches only itself
+# The window's texts come from $ZELLARO_TEXTS/texts.sh (written by CMake from session/Texts.h),
+# as text_NewGameButton and the like.
 bus_pid=""
 orca_pid=""
+source "${ZELLARO_TEXTS:?names the texts folder that CMake writes from session/Texts.h}/texts.sh"
+
+literal() { sed 's#[][\\.*^$+?(){}|/]#\\&#g' <<<"$1"; }
 
 start_a11y_bus() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$out/bus.log" 2>&1 &

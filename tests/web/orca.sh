@@ -66,18 +66,18 @@ chromium "${root_only[@]}" --user-data-dir="$profile" --no-first-run --force-ren
   --disable-sync --disable-quic --disable-features=Translate --lang=de --window-size=1100,800 \
   --window-position=0,0 "$url" >"$out/chromium.log" 2>&1 &
 browser_pid=$!
-expect_speech "" "^'Finished loading Zellaro"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Zellaro' | head -1) || true
+expect_speech "" "^'Finished loading $(literal "$text_Title")"
+window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(literal "$text_Title")" | head -1) || true
 [[ -n $window ]] || fail "no window of the page"
 xdotool windowfocus --sync "$window"
 
 # The page starts with the focus on the check box, as the window does. In Orca's focus mode each
 # arrow then says one cell and Orca's own coordinate.
-expect_speech Tab "^'Neues Spiel push button"
-expect_speech Tab "^'Hilfe geben push button"
-expect_speech Tab "^'Spielfeld 6 spin button"
-expect_speech Up "^'Neues Spiel, 7 mal 7'"
-expect_speech Up "^'Neues Spiel, 8 mal 8'"
+expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
+expect_speech Tab "^'$(literal "$text_HintButton") push button"
+expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 7 mal 7'"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 8 mal 8'"
 expect_speech Tab "^'table with 8 rows 8 columns"
 expect_speech "" "^'row 1 column 1\\.'"
 expect_speech Right "^'column 2\\.'"

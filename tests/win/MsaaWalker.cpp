@@ -18,7 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "session/Texts.h"
+#include "win/WideText.h"
+
 namespace {
+
+using zellaro::win::Widen;
+namespace texts = zellaro::session::texts;
 
 int passed = 0;
 int failed = 0;
@@ -154,7 +160,7 @@ int Play(HWND top, HWND boardWindow, IAccessible* board, const char* digits) {
   Check(count == cells, "the solver's board is the board shown");
   const LONG n = static_cast<LONG>(std::lround(std::sqrt(static_cast<double>(count))));
   // Wine's check box has no default action; a click is what a screen reader's would do.
-  SendMessageW(ButtonNamed(top, L"korrekte Einträge"), BM_CLICK, 0, 0);
+  SendMessageW(ButtonNamed(top, Widen(texts::HighlightBox).c_str()), BM_CLICK, 0, 0);
   for (LONG id = 1; id <= count && count == cells; ++id) {
     const int want = digits[id - 1] - '0';
     const int presses =
@@ -166,7 +172,7 @@ int Play(HWND top, HWND boardWindow, IAccessible* board, const char* digits) {
   HWND box = nullptr;
   for (int i = 0; i < 100 && box == nullptr; ++i) {
     PumpFor(50);
-    box = FindWindowW(L"#32770", L"Zellaro");
+    box = FindWindowW(L"#32770", Widen(texts::Title).c_str());
   }
   Check(box != nullptr, "the board solved from its names is congratulated");
   bool right = true;
@@ -213,7 +219,7 @@ int main(int argc, char** argv) {
   CoInitialize(nullptr);
   HWND top = nullptr;
   for (int i = 0; i < 200 && top == nullptr; ++i) {
-    top = FindWindowW(L"Tfzellaro", L"Zellaro");
+    top = FindWindowW(L"Tfzellaro", Widen(texts::Title).c_str());
     Sleep(50);
   }
   Check(top != nullptr, "the window Zellaro");
@@ -224,8 +230,9 @@ int main(int argc, char** argv) {
     std::printf("%d passed, %d failed\n", passed, failed + 1);
     return 1;
   }
-  Check(Role(board, CHILDID_SELF) == ROLE_SYSTEM_TABLE && Name(board, CHILDID_SELF) == L"Spielfeld",
-        "a table named Spielfeld");
+  Check(
+      Role(board, CHILDID_SELF) == ROLE_SYSTEM_TABLE && Name(board, CHILDID_SELF) == Widen(texts::BoardName),
+      "a table named for the board");
   LONG count = 0;
   board->get_accChildCount(&count);
   const std::string mode = argc > 1 ? argv[1] : "";
@@ -237,7 +244,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "deal") {
-    SendMessageW(ButtonNamed(top, L"Neues Spiel"), BM_CLICK, 0, 0);
+    SendMessageW(ButtonNamed(top, Widen(texts::NewGameButton).c_str()), BM_CLICK, 0, 0);
     return 0;
   }
   if (mode == "play" && argc > 2) {
@@ -261,8 +268,8 @@ int main(int argc, char** argv) {
 
   BSTR action = nullptr;
   board->get_accDefaultAction(Child(9), &action);
-  Check(action != nullptr && std::wstring(action, SysStringLen(action)) == L"Drücken",
-        "the default action is Drücken");
+  Check(action != nullptr && std::wstring(action, SysStringLen(action)) == Widen(texts::PressAction),
+        "the default action is the press");
   SysFreeString(action);
 
   DWORD process = 0;
@@ -281,9 +288,9 @@ int main(int argc, char** argv) {
   UnhookWinEvent(hook);
 
   const std::wstring sizeName = EditName(top, L"6");
-  Check(sizeName == L"Spielfeld", "the size field is named Spielfeld: " + Utf8(sizeName));
+  Check(sizeName == Widen(texts::SizeLabel), "the size field is named after its label: " + Utf8(sizeName));
   const std::wstring rulesName = EditName(top, L"In das");
-  Check(rulesName == L"Spielregeln", "the rules are named Spielregeln: " + Utf8(rulesName));
+  Check(rulesName == Widen(texts::RulesName), "the rules are named: " + Utf8(rulesName));
   board->Release();
   CoUninitialize();
   std::printf("%d passed, %d failed\n", passed, failed);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,7 +87,7 @@ TEST(FirstGame, ComesWhenTheWindowIsShownWithoutActivationAndLaterActivationDeal
 }
 
 TEST_F(WindowFixture, FixedBorderCloseButtonOnlyAndTheClientAreaOfTheLayout) {
-  EXPECT_EQ(TextOf(window_->Handle), L"Zellaro");
+  EXPECT_EQ(Narrow(TextOf(window_->Handle)), texts::Title);
   RECT client;
   GetClientRect(window_->Handle, &client);
   EXPECT_EQ(client.right, Scaled(layout::ClientWidth));
@@ -127,7 +128,7 @@ struct ControlCase {
   const char* name;
   HWND Tfzellaro::*control;
   layout::TRect rect;
-  const wchar_t* text;  // nullptr: not checked here
+  std::optional<std::string_view> text;  // none: not checked here
 };
 
 class Controls : public WindowFixture, public ::testing::WithParamInterface<ControlCase> {};
@@ -142,8 +143,8 @@ TEST_P(Controls, SitWhereTheLayoutSaysWithTheirTextsInVerdana12) {
   EXPECT_EQ(rect.top, Scaled(c.rect.Top));
   EXPECT_EQ(rect.right, Scaled(c.rect.Left + c.rect.Width));
   EXPECT_EQ(rect.bottom, Scaled(c.rect.Top + c.rect.Height));
-  if (c.text != nullptr) {
-    EXPECT_EQ(TextOf(control), c.text);
+  if (c.text) {
+    EXPECT_EQ(Narrow(TextOf(control)), *c.text);
   }
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
@@ -153,12 +154,12 @@ TEST_P(Controls, SitWhereTheLayoutSaysWithTheirTextsInVerdana12) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, Controls,
-    ::testing::Values(ControlCase{"Label1", &Tfzellaro::Label1, layout::Label1, L"Spielfeld"},
-                      ControlCase{"Button2", &Tfzellaro::Button2, layout::Button2, L"Neues Spiel"},
-                      ControlCase{"Memo1", &Tfzellaro::Memo1, layout::Memo1, nullptr},
-                      ControlCase{"Button1", &Tfzellaro::Button1, layout::Button1, L"Hilfe geben"},
+    ::testing::Values(ControlCase{"Label1", &Tfzellaro::Label1, layout::Label1, texts::SizeLabel},
+                      ControlCase{"Button2", &Tfzellaro::Button2, layout::Button2, texts::NewGameButton},
+                      ControlCase{"Memo1", &Tfzellaro::Memo1, layout::Memo1, std::nullopt},
+                      ControlCase{"Button1", &Tfzellaro::Button1, layout::Button1, texts::HintButton},
                       ControlCase{"Checkbox1", &Tfzellaro::Checkbox1, layout::Checkbox1,
-                                  L"korrekte Eintr\u00e4ge"}),
+                                  texts::HighlightBox}),
     CaseName{});
 
 TEST_F(WindowFixture, SpinEdit1IsOneFieldWithItsArrowsInsideAndShowsSix) {
@@ -574,8 +575,8 @@ TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndThe
   PumpFor(*window_, 300);
   ASSERT_EQ(watcher.Seen().size(), 1U);
   const testing::TBoxSeen& box = watcher.Seen().front();
-  EXPECT_EQ(box.Caption, L"Zellaro");
-  EXPECT_EQ(box.Text, L"Gratulation! Aufgabe wurde erfolgreich gel\u00f6st!");
+  EXPECT_EQ(Narrow(box.Caption), texts::Title);
+  EXPECT_EQ(Narrow(box.Text), texts::Congratulation);
   EXPECT_EQ(box.Buttons, 1);
   EXPECT_FALSE(box.IconShown);
   EXPECT_EQ(box.OpenAtOnce, 1);
@@ -647,7 +648,7 @@ TEST_F(WindowFixture, BoardIsATableOfNamedCellsThatCanBePressed) {
   Pump(*window_);
   TAccessible board(window_->PBox);
   ASSERT_NE(board.object, nullptr);
-  EXPECT_EQ(board.Name(CHILDID_SELF), "Spielfeld");
+  EXPECT_EQ(board.Name(CHILDID_SELF), texts::BoardName);
   EXPECT_EQ(board.Role(CHILDID_SELF), ROLE_SYSTEM_TABLE);
   LONG count = 0;
   ASSERT_EQ(board.object->get_accChildCount(&count), S_OK);
@@ -675,7 +676,7 @@ TEST_F(WindowFixture, BoardIsATableOfNamedCellsThatCanBePressed) {
   }
   BSTR action = nullptr;
   ASSERT_EQ(board.object->get_accDefaultAction(TAccessible::Child(9), &action), S_OK);
-  EXPECT_EQ(Narrow(std::wstring(action, SysStringLen(action))), "Drücken");
+  EXPECT_EQ(Narrow(std::wstring(action, SysStringLen(action))), texts::PressAction);
   SysFreeString(action);
 
   // Child 9 is row 2, column 3.
@@ -727,7 +728,7 @@ TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
   EXPECT_EQ(At(Game().Entries, 6, 6), 1);
   PressKey(*window_, window_->PBox, VK_RETURN);
   EXPECT_EQ(At(Game().Entries, 2, 2), 0) << "Enter deals a new game from the board too";
-  EXPECT_EQ(Narrow(TextOf(window_->Announcer)), "Neues Spiel, 6 mal 6");
+  EXPECT_EQ(Narrow(TextOf(window_->Announcer)), texts::NewBoardText(6));
   PressKey(*window_, window_->PBox, VK_ESCAPE);
   EXPECT_FALSE(window_->Alive());
 }
@@ -802,7 +803,7 @@ TEST_F(WindowFixture, SizeFieldAndRulesAreNamedByTheLabelsBeforeThem) {
             S_OK);
   BSTR name = nullptr;
   EXPECT_EQ(field->get_accName(TAccessible::Child(CHILDID_SELF), &name), S_OK);
-  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", "Spielfeld");
+  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", texts::SizeLabel);
   SysFreeString(name);
   field->Release();
   EXPECT_EQ(GetWindow(window_->Label1, GW_HWNDNEXT), window_->SpinEdit1);
@@ -812,7 +813,7 @@ TEST_F(WindowFixture, SizeFieldAndRulesAreNamedByTheLabelsBeforeThem) {
                                        reinterpret_cast<void**>(&rules)),
             S_OK);
   EXPECT_EQ(rules->get_accName(TAccessible::Child(CHILDID_SELF), &name), S_OK);
-  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", "Spielregeln");
+  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", texts::RulesName);
   SysFreeString(name);
   rules->Release();
   // Its label shows nothing.

@@ -30,7 +30,10 @@ cp "$root/assets/icon/zellaro.ico" "$stage/zellaro.ico"
 # Windows' editors read the texts with CRLF; the BOM tells older ones they are UTF-8.
 to_windows_text() { printf '\357\273\277' && sed 's/$/\r/' "$1"; }
 to_windows_text "$root/LICENSE" >"$stage/LICENSE.txt"
-to_windows_text "$here/LIESMICH.txt" >"$stage/LIESMICH.txt"
+# Written by the build from LIESMICH.txt.in, beside the exe.
+readme=$(dirname "$exe")/LIESMICH.txt
+[[ -f $readme ]] || { echo "no $readme: give the pzellaro.exe of a build folder" >&2; exit 1; }
+to_windows_text "$readme" >"$stage/LIESMICH.txt"
 chmod 644 "$stage"/*
 touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
 
