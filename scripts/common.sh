@@ -11,6 +11,8 @@
 #   take_arguments MAX ARG...     --help, unknown options and too many words, for every script
 #   refuse_call WHY               the script's usage on standard error, and status 2
 #   say_folder WHAT DIR           names a folder a script took from its arguments
+#   record_figures NAME COMMAND   standard input as docs/figures.md's section NAME
+#   stated_figure NAME KEY        what that section states for KEY
 common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The calling script's usage: its header comment, up to the first line that is not one.
@@ -185,6 +187,53 @@ cross_build() {
   ((${#targets[@]} == 0)) && return 0
   cmake --build "$build" --parallel "$(build_jobs)" --target "${targets[@]}" >"$build/build.log" 2>&1 ||
     { grep -E "error|warning|FAILED" "$build/build.log" | cut -c1-300 | head -40; return 1; }
+}
+
+# docs/figures.md holds one section per measurement, between <!-- NAME --> and <!-- /NAME -->,
+# written by the script that measures it, never by hand. Only under ZELLARO_FIGURES=1, so that a
+# test run leaves the tree as it was; the section names the command, the commit and the date.
+figures_file=$common_dir/../docs/figures.md
+record_figures() {
+  local name=$1 command=$2 body commit date
+  if [[ ${ZELLARO_FIGURES:-0} != 1 ]]; then
+    cat >/dev/null
+    return 0
+  fi
+  body=$(cat)
+  commit=$(git -C "$common_dir/.." rev-parse --short HEAD 2>/dev/null) || commit="no commit"
+  if [[ -n $(git -C "$common_dir/.." status --porcelain --untracked-files=no 2>/dev/null) ]]; then
+    commit+=" with changes not yet committed"
+  fi
+  date=$(date -u +%Y-%m-%d)
+  [[ -f $figures_file ]] || printf '# Figures\n' >"$figures_file"
+  body=$(printf '<!-- %s -->\n%s\n\n*`%s`, commit %s, %s.*\n<!-- /%s -->' "$name" "$body" "$command" "$commit" "$date" "$name")
+  BODY=$body awk -v name="$name" '
+    $0 == "<!-- " name " -->" { print ENVIRON["BODY"]; skip = 1; done = 1; next }
+    $0 == "<!-- /" name " -->" { skip = 0; next }
+    !skip { print }
+    END { if (!done) print "\n" ENVIRON["BODY"] }' "$figures_file" >"$figures_file.new"
+  mv "$figures_file.new" "$figures_file"
+  echo "docs/figures.md: $name written"
+}
+
+# The value of the line "- KEY: VALUE" in the section NAME, or nothing.
+stated_figure() {
+  [[ -f $figures_file ]] || return 0
+  awk -v name="$1" -v key="- $2: " '
+    $0 == "<!-- " name " -->" { inside = 1; next }
+    $0 == "<!-- /" name " -->" { inside = 0 }
+    inside && index($0, key) == 1 { print substr($0, length(key) + 1); exit }' "$figures_file"
+}
+
+# check_stated NAME KEY MEASURED: fails when docs/figures.md states another KEY than was measured.
+check_stated() {
+  local stated
+  stated=$(stated_figure "$1" "$2")
+  [[ $stated == "$3" ]] && return 0
+  echo "docs/figures.md states $2: ${stated:-nothing}" >&2
+  echo "but this build has:       $3" >&2
+  echo "(ZELLARO_FIGURES=1 and the same command write the measured figures there)" >&2
+  return 1
 }
 
 # Run rather than sourced, it only tells what it is.

@@ -72,3 +72,18 @@ done
 (cd "$out" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum) >"$work/sums"
 mv "$work/sums" "$out/SHA256SUMS"
 cat "$out/SHA256SUMS"
+
+# The files and sizes the documents state, measured here; a list that differs fails the release.
+released=$(cd "$out" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+released=${released% }
+{
+  echo "| file | bytes |"
+  echo "|---|---|"
+  (cd "$out" && find . -type f -printf '%P %s\n' | LC_ALL=C sort) | while read -r file bytes; do
+    echo "| \`$file\` | $bytes |"
+  done
+  echo
+  echo "- files: $released"
+  echo "- how many: $(wc -w <<<"$released"), SHA256SUMS included"
+} | record_figures release-files "ZELLARO_FIGURES=1 bash scripts/release.sh"
+check_stated release-files files "$released" || { echo "FAIL: the release holds other files than the documents state" >&2; exit 1; }

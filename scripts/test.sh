@@ -17,8 +17,10 @@ begin() {
   stage_start=$SECONDS
   echo "== $current"
 }
+stages=()
 done_stage() {
   echo "== $current done in $((SECONDS - stage_start)) s"
+  stages+=("| $current | $((SECONDS - stage_start)) s |")
 }
 trap 'echo "== $current FAILED after $((SECONDS - stage_start)) s"' ERR
 
@@ -91,3 +93,11 @@ done_stage
 
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"
+{
+  echo "| stage | time |"
+  echo "|---|---|"
+  printf '%s\n' "${stages[@]}"
+  echo "| all of them | $((SECONDS - total_start)) s |"
+  echo
+  echo "On $(nproc) cores (taskset narrows them), with $jobs jobs for builds and suites, at a load average of $(cut -d' ' -f1 /proc/loadavg) at the end."
+} | record_figures suite "ZELLARO_FIGURES=1 bash scripts/test.sh"

@@ -61,6 +61,28 @@ if [[ $action != tidy ]]; then
   for f in site/index.html site/zellaro.js site/zellaro.wasm zellaro.html; do
     echo "$f: $(stat -c %s "$build/$f") bytes"
   done
+  # What the documents state of the two forms: the site's files, and the sizes of each.
+  site_files=$(cd "$build/site" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+  site_files=${site_files% }
+  gzipped() { gzip -9n <"$1" | wc -c; }
+  {
+    echo "| file | bytes | gzipped |"
+    echo "|---|---|---|"
+    for f in index.html zellaro.js zellaro.wasm sw.js manifest.webmanifest; do
+      echo "| \`site/$f\` | $(stat -c %s "$build/site/$f") | $(gzipped "$build/site/$f") |"
+    done
+    loaded=0 loaded_gz=0
+    for f in index.html zellaro.js zellaro.wasm; do
+      loaded=$((loaded + $(stat -c %s "$build/site/$f")))
+      loaded_gz=$((loaded_gz + $(gzipped "$build/site/$f")))
+    done
+    echo "| what the page loads to play (the first three) | $loaded | $loaded_gz |"
+    echo "| \`zellaro.html\`, the one-file form | $(stat -c %s "$build/zellaro.html") | $(gzipped "$build/zellaro.html") |"
+    echo
+    echo "- files of site/: $site_files"
+    echo "- how many: $(wc -w <<<"$site_files")"
+  } | record_figures web-files "ZELLARO_FIGURES=1 bash scripts/web.sh"
+  check_stated web-files "files of site/" "$site_files" || { echo "FAIL: site/ holds other files than the documents state"; exit 1; }
 fi
 
 # The test and figure scripts drive headless Chromium with puppeteer-core from the lock file,
@@ -89,17 +111,22 @@ case $action in
         node --no-experimental-fetch "$build/tests/$suite/${suite}_tests.js"
     done
     node_modules
+    rm -rf "$build/figures"
     step "browser tests"
-    node "$root/tests/web/browser.js" "$build" || failed+=(browser)
+    ZELLARO_TEXTS=$build/texts node "$root/tests/web/browser.js" "$build" || failed+=(browser)
     step "screen reader, in Chromium"
-    bash "$root/tests/web/orca.sh" "$build/site" "$build/orca" || failed+=(orca)
+    ZELLARO_TEXTS=$build/texts bash "$root/tests/web/orca.sh" "$build/site" "$build/orca" || failed+=(orca)
     step "Lighthouse, mobile and desktop"
     node "$root/tests/web/lighthouse.js" "$build" || failed+=(lighthouse)
+    for name in layouts lighthouse; do
+      [[ -f $build/figures/$name.md ]] && record_figures "web-$name" "ZELLARO_FIGURES=1 bash scripts/web.sh test" <"$build/figures/$name.md"
+    done
     report_failed "Web stage"
     ;;
   bench)
     node_modules
     node "$root/tests/web/measure.js" "$build"
+    record_figures web-speed "ZELLARO_FIGURES=1 bash scripts/web.sh bench" <"$build/figures/speed.md"
     ;;
   tidy)
     # The compile commands name em++, which adds Emscripten's target and headers by itself.

@@ -35,7 +35,7 @@ if [[ ${WINDOWS_EXE_ONLY:-0} == 1 ]]; then
 fi
 
 bash "$root/scripts/deps.sh" cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine \
-  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++ wixl msitools faketime zip python3
+  xvfb xdotool x11-utils imagemagick evilwm libx11-dev g++ wixl msitools faketime zip unzip python3
 
 cross_googletest "$build" cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest")
@@ -56,6 +56,14 @@ for dll in $imports; do
     *) echo "FAIL: pzellaro.exe needs $dll, which Windows does not have"; exit 1 ;;
   esac
 done
+imports=${imports% }
+size=$(stat -c %s "$exe")
+record_figures windows-exe "ZELLARO_FIGURES=1 bash scripts/windows.sh" <<EOF
+- pzellaro.exe: $size bytes ($(awk -v b="$size" 'BEGIN { printf "%.2f", b / 1048576 }') MiB), one file, statically linked
+- DLLs it imports: $imports
+- how many: $(wc -w <<<"$imports"), all of them part of Windows
+EOF
+check_stated windows-exe "DLLs it imports" "$imports" || { echo "FAIL: the exe's imports are not the ones the documents state"; exit 1; }
 
 source "$root/tests/win/wine_env.sh"
 trap stop_wine_env EXIT

@@ -63,8 +63,9 @@ enum class TPageLayout { Window, Portrait, Landscape };
 // The window as on the desktop wherever it fits and a mouse plays; otherwise the touch layout
 // that suits the screen's shape.
 constexpr TPageLayout PageLayout(int viewWidth, int viewHeight, bool finger) {
-  if (!finger && viewWidth >= ClientWidth && viewHeight >= ClientHeight)
+  if (!finger && viewWidth >= ClientWidth && viewHeight >= ClientHeight) {
     return TPageLayout::Window;
+  }
   return viewHeight >= viewWidth ? TPageLayout::Portrait : TPageLayout::Landscape;
 }
 

@@ -6,9 +6,11 @@
 
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, launchFirefox, open, exposeProgram, geometry } = require('./support.js');
+const { serve, launch, launchFirefox, open, exposeProgram, geometry, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
+// The window's texts, as CMake wrote them from session/Texts.h.
+const TEXTS = JSON.parse(fs.readFileSync(path.join(process.env.ZELLARO_TEXTS || path.join(build, 'texts'), 'texts.json'), 'utf8'));
 const shots = path.join(build, 'screenshots');
 fs.mkdirSync(shots, { recursive: true });
 
@@ -159,11 +161,12 @@ async function desktop(browser, origin, chromium = true) {
   await open(page, origin + '/site/index.html');
   await page.screenshot({ path: path.join(shots, 'desktop-start.png') });
 
-  check(await page.evaluate(() => document.documentElement.lang === 'de' && document.title === 'Zellaro'),
-    'page in German, titled Zellaro');
+  check(await page.evaluate((title) => document.documentElement.lang === 'de' && document.title === title, TEXTS.Title),
+    'page in German, titled ' + TEXTS.Title);
   const labels = await page.evaluate(() => ['size-label', 'new-game', 'hint', 'highlight-label']
     .map((id) => document.getElementById(id).textContent.trim()));
-  check(labels.join('|') === 'Spielfeld|Neues Spiel|Hilfe geben|korrekte Einträge', 'labels: ' + labels.join(', '));
+  check(labels.join('|') === [TEXTS.SizeLabel, TEXTS.NewGameButton, TEXTS.HintButton, TEXTS.HighlightBox].join('|'),
+    'labels: ' + labels.join(', '));
   check(await page.evaluate(() => document.getElementById('memo').value.split('\n').length === 20),
     'the rules text has its 20 lines');
   check(await page.evaluate(() => {
@@ -313,7 +316,7 @@ async function desktop(browser, origin, chromium = true) {
   await new Promise((resolve) => setTimeout(resolve, 300));
   const dialog = await page.evaluate(() => ({ count: window.zellaroDialogs,
     text: document.getElementById('congratulation-text').textContent }));
-  check(dialog.count === 1 && dialog.text === 'Gratulation! Aufgabe wurde erfolgreich gelöst!',
+  check(dialog.count === 1 && dialog.text === TEXTS.Congratulation,
     'exactly one congratulation: ' + dialog.text);
   await page.screenshot({ path: path.join(shots, 'desktop-congratulation.png') });
   const finished = await solution(page);
@@ -397,6 +400,12 @@ const measure = (page) => page.evaluate(() => {
     layout: document.documentElement.dataset.layout, rules: box('rules-summary').bottom, newGame: box('new-game').toJSON(),
     window: box('window').toJSON() };
 });
+// The touch layouts' figures, for docs/figures.md.
+const layoutRows = ['| screen | by | layout | board | cell of 8 x 8 | "Neues Spiel" | scrolls |', '|---|---|---|---|---|---|---|'];
+const layoutRow = (name, by, m) => layoutRows.push('| ' + name + ' | ' + by + ' | ' + m.layout + ' | ' +
+  Math.round(m.board[2] - m.board[0]) + ' x ' + Math.round(m.board[3] - m.board[1]) + ' | ' + m.cell.toFixed(1) + ' px | ' +
+  Math.round(m.newGame.width) + ' x ' + Math.round(m.newGame.height) + ' | ' +
+  (m.scrollHeight > m.height || m.scrollWidth > m.width ? 'yes, to ' + m.scrollWidth + ' x ' + m.scrollHeight : 'no') + ' |');
 const eight = async (page) => {
   await page.evaluate(() => { document.getElementById('size').value = '8'; });
   await page.click('#new-game');
@@ -415,6 +424,7 @@ async function phone(browser, origin) {
     await open(page, origin + '/site/index.html');
     await eight(page);
     const m = await measure(page);
+    layoutRow('phone ' + width + ' x ' + height, 'touch', m);
     const margin = Math.max(m.board[0], width - m.board[2]);
     check(margin <= 8 && m.board[3] <= height && m.cell >= least && m.panel.top >= m.board[3],
       width + ' x ' + height + ': the board spans the width (margin ' + margin + ') whole in the first screen, cells of ' +
@@ -452,6 +462,7 @@ async function phone(browser, origin) {
   await eight(wide);
   await wide.click('#rules-summary');
   const l = await measure(wide);
+  layoutRow('phone 844 x 390, the rules open', 'touch', l);
   check(l.board[3] - l.board[1] >= 390 - 16 && l.panel.left >= l.board[2] && l.scrollHeight <= 390 &&
     l.scrollWidth <= 844 && l.cell >= 40 && l.targets.length === 0,
     'landscape: the board takes the height, the controls beside it, nothing scrolls, cells of ' + l.cell.toFixed(1) + ' px at 8 x 8');
@@ -473,6 +484,7 @@ async function tablet(browser, origin) {
     await open(page, origin + '/site/index.html');
     await eight(page);
     const m = await measure(page);
+    layoutRow('tablet ' + name, 'touch', m);
     const portrait = height > width;
     check(m.layout === (portrait ? 'portrait' : 'landscape'), name + ' by touch: the ' + (portrait ? 'portrait' : 'landscape') +
       ' touch layout (' + m.layout + ')');
@@ -495,7 +507,9 @@ async function tablet(browser, origin) {
     const mouse = await browser.newPage();
     await mouse.emulate({ viewport: { width, height, deviceScaleFactor: 2, isMobile: false, hasTouch: false }, userAgent: '' });
     await open(mouse, origin + '/site/index.html');
+    await eight(mouse);
     const w = await measure(mouse);
+    layoutRow('tablet ' + name, 'mouse', w);
     if (width >= 791 && height >= 583) {
       check(w.layout === 'desktop' && w.window.width === 791 && w.window.height === 583 && w.newGame.width === 113 &&
         w.newGame.height === 25, name + ' by mouse: the desktop window (' + w.layout + ', ' + w.window.width + ' x ' +
@@ -804,7 +818,7 @@ async function accessibility(browser, origin) {
   await open(page, origin + '/site/index.html');
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
   const grids = nodesOf(tree, 'grid');
-  check(grids.length === 1 && grids[0].name === 'Spielfeld', 'the board is a grid named Spielfeld');
+  check(grids.length === 1 && grids[0].name === TEXTS.BoardName, 'the board is a grid named ' + TEXTS.BoardName);
   const cells = nodesOf(grids[0], 'gridcell');
   const named = cells.every((cell, i) => {
     const x = i % 6 + 1;
@@ -813,8 +827,8 @@ async function accessibility(browser, origin) {
       .test(cell.name);
   });
   check(cells.length === 36 && named, 'its 36 cells are named by row, column, "leer" and their cage, row by row');
-  check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === 'Spielfeld', 'the size field is named Spielfeld');
-  check(nodesOf(tree, 'textbox').some((n) => n.name === 'Spielregeln'), 'the rules are a text named Spielregeln');
+  check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === TEXTS.SizeLabel, 'the size field is named ' + TEXTS.SizeLabel);
+  check(nodesOf(tree, 'textbox').some((n) => n.name === TEXTS.RulesName), 'the rules are a text named ' + TEXTS.RulesName);
   check(nodesOf(tree, 'main').length === 1 && nodesOf(tree, 'heading').length === 1, 'one main landmark and a heading');
   const violations = await axe(page);
   check(violations.length === 0, 'axe-core on the first board: ' + (violations.join('; ') || 'no violations'));
@@ -873,7 +887,7 @@ async function accessibility(browser, origin) {
   await page.keyboard.press('Enter');
   check(await entry(page, 2, 3) === 0 && (await focused()).startsWith('Zeile 4, Spalte 5, '),
     'Enter deals a new game and the focus stays on the board');
-  check(await page.evaluate(() => document.getElementById('announce').textContent) === 'Neues Spiel, 6 mal 6',
+  check(await page.evaluate(() => document.getElementById('announce').textContent) === TEXTS.NewGameButton + ', 6 mal 6',
     'the new board is announced with its size');
   await page.focus('#hint');
   check(await countColour(page, navy, ringRect(2, 3)) === 0, 'the mark goes with the focus');
@@ -894,8 +908,8 @@ async function accessibility(browser, origin) {
   await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
   const withBox = await page.accessibility.snapshot();
   const dialogs = nodesOf(withBox, 'dialog');
-  check(dialogs.length === 1 && dialogs[0].name === 'Zellaro' &&
-    dialogs[0].description === 'Gratulation! Aufgabe wurde erfolgreich gelöst!', 'the box is a dialog "Zellaro" with its text');
+  check(dialogs.length === 1 && dialogs[0].name === TEXTS.Title && dialogs[0].description === TEXTS.Congratulation,
+    'the box is a dialog named ' + TEXTS.Title + ' with its text');
   const boxViolations = await axe(page);
   check(boxViolations.length === 0, 'axe-core with the box open: ' + (boxViolations.join('; ') || 'no violations'));
   check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
@@ -1024,6 +1038,7 @@ async function singleFile(browser) {
     if (firefox) await firefox.close();
     server.close();
   }
+  writeFigures(build, 'layouts', layoutRows.concat(['', 'Chromium\'s device emulation, 8 x 8 boards, in CSS pixels.']));
   console.log(failures === 0 ? 'browser tests passed' : failures + ' browser checks failed');
   process.exit(failures === 0 ? 0 : 1);
 })();

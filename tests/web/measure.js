@@ -4,9 +4,10 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { serve, launch, open } = require('./support.js');
+const { serve, launch, open, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const contexts = Number(process.argv[3] || 10);
@@ -79,6 +80,8 @@ async function drawing(page) {
   const server = await serve(build);
   const url = `http://127.0.0.1:${server.address().port}/site/index.html`;
   const browser = await launch();
+  const browserVersion = (await browser.version()).replace(/^HeadlessChrome\//, '');
+  let drawn = null;
   try {
     const starts = [];
     for (let i = 0; i < contexts; ++i) {
@@ -92,11 +95,20 @@ async function drawing(page) {
         if (!draw.filled) throw new Error('the board was not filled');
         console.log(`full 8 x 8 board with highlight, drawn and shown: ${draw.both.toFixed(3)} ms, of which ` +
           `${draw.recording.toFixed(3)} ms recording in wasm (medians of 10 series of 100)`);
+        drawn = draw;
       }
       await context.close();
     }
     console.log(`navigation to first board drawn: median ${median(starts).toFixed(1)} ms of ${contexts} fresh ` +
       `contexts (${Math.min(...starts).toFixed(1)} to ${Math.max(...starts).toFixed(1)})`);
+    writeFigures(build, 'speed', [
+      '| what | time |', '|---|---|',
+      `| navigation to the first board drawn, median of ${contexts} fresh browser contexts | ${median(starts).toFixed(1)} ms ` +
+        `(${Math.min(...starts).toFixed(1)} to ${Math.max(...starts).toFixed(1)}) |`,
+      `| a full 8 x 8 board drawn and shown (every digit on yellow, every clue), median of 10 series of 100 | ` +
+        `${drawn.both.toFixed(3)} ms, ${drawn.recording.toFixed(3)} ms of it recording in wasm |`,
+      '', `Headless Chromium ${browserVersion}, no GPU, a viewport of 1000 x 700 at ratio 1, on ${os.cpus().length} cores ` +
+        `at a load average of ${os.loadavg()[0].toFixed(1)}.`]);
   } finally {
     await browser.close();
     server.close();

@@ -23,7 +23,7 @@ function serve(root) {
       response.end();
       return;
     }
-    // Compressed, as the README asks of a host.
+    // Compressed, as docs/web.md asks of a host.
     const type = types[path.extname(file)] || 'application/octet-stream';
     const headers = { 'Content-Type': type, 'Cache-Control': 'no-store' };
     if (/gzip/.test(request.headers['accept-encoding'] || '') && type !== 'image/png') {
@@ -80,4 +80,11 @@ function geometry(n) {
   return { n, cell, x0: Math.floor((598 - n * cell) / 2), y0: Math.floor((583 - n * cell) / 2) - 5 };
 }
 
-module.exports = { serve, launch, launchFirefox, open, exposeProgram, geometry };
+// Markdown lines for docs/figures.md, left in BUILD/figures/NAME.md; scripts/web.sh writes them
+// into the document under ZELLARO_FIGURES=1.
+function writeFigures(build, name, lines) {
+  fs.mkdirSync(path.join(build, 'figures'), { recursive: true });
+  fs.writeFileSync(path.join(build, 'figures', name + '.md'), lines.join('\n') + '\n');
+}
+
+module.exports = { serve, launch, launchFirefox, open, exposeProgram, geometry, writeFigures };

@@ -36,6 +36,12 @@ ZELLARO_MSI_ONLY=1 bash "$root/win/installer/make.sh" "$exe" "$work/newer" "$new
 for f in Zellaro-$version-win64.zip Zellaro-$version-win64.msi; do
   cmp -s "$work/a/$f" "$work/b/$f" || fail "$f differs between two runs on the same exe"
 done
+# The read-me quotes the window's buttons as the window shows them.
+source "$(dirname "$exe")/../texts/texts.sh"
+readme=$(unzip -p "$work/a/Zellaro-$version-win64.zip" LIESMICH.txt | tr -d '\r')
+grep -qF "\"$text_NewGameButton\"" <<<"$readme" && grep -qF "\"$text_HintButton\"" <<<"$readme" ||
+  fail "LIESMICH.txt does not quote the buttons' texts"
+! grep -q '@[A-Za-z_]*@' <<<"$readme" || fail "LIESMICH.txt holds a placeholder: $(grep -o '@[A-Za-z_]*@' <<<"$readme")"
 msi=Z:$(tr / '\\' <<<"$work/a/Zellaro-$version-win64.msi")
 newer_msi=Z:$(tr / '\\' <<<"$work/newer/Zellaro-$newer-win64.msi")
 

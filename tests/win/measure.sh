@@ -24,9 +24,17 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
-STARTUP_PROGRAM=$launcher bash "$root/tools/startup/measure.sh" "$build" "$runs"
+STARTUP_PROGRAM=$launcher STARTUP_FIGURES=windows-startup STARTUP_COMMAND="bash tests/win/measure.sh $1 $runs" \
+  bash "$root/tools/startup/measure.sh" "$build" "$runs"
 
 echo "pzellaro.exe: $(stat -c %s "$exe") bytes"
-for _ in 1 2 3; do
-  wine "$build/win/gdi_render_bench.exe" 2000
-done
+drawing=$(for _ in 1 2 3; do wine "$build/win/gdi_render_bench.exe" 2000; done)
+echo "$drawing"
+source "$root/scripts/common.sh"
+{
+  echo '```'
+  echo "$drawing"
+  echo '```'
+  echo
+  echo "Three runs of 2000 drawings of a full 8 x 8 board through GDI, under Wine $(wine --version 2>/dev/null | sed 's/^wine-//')."
+} | record_figures windows-drawing "ZELLARO_FIGURES=1 bash tests/win/measure.sh $1 $runs"

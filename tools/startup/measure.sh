@@ -63,7 +63,7 @@ for i in $(seq "$runs"); do
   done
 done
 
-printf '%s\n' "${results[@]}" | awk '
+summary=$(printf '%s\n' "${results[@]}" | awk '
   { k = $1; n[k]++; mapped[k, n[k]] = $2; painted[k, n[k]] = $3; hwm[k, n[k]] = $4; if ($5 != 0) bad[k]++ }
   function median(a, k, m,   i, j, t, v) {
     for (i = 1; i <= m; i++) v[i] = a[k, i]
@@ -84,4 +84,14 @@ printf '%s\n' "${results[@]}" | awk '
         printf "game / %s: mapped %.2f, painted %.2f, VmHWM %.2f\n", k, med["game", "m"] / med[k, "m"],
           med["game", "p"] / med[k, "p"], med["game", "h"] / med[k, "h"]
     }
-  }'
+  }' | sort)
+echo "$summary"
+source "$root/scripts/common.sh"
+{
+  echo '```'
+  echo "$summary"
+  echo '```'
+  echo
+  echo "$runs starts of each$([[ -n $platform ]] && echo ", alternating,") under ${platform:-xcb}, on $(nproc) cores at a load average of $(cut -d' ' -f1 /proc/loadavg)."
+} | record_figures "${STARTUP_FIGURES:-startup-${platform:-xcb}}" "ZELLARO_FIGURES=1 ${STARTUP_COMMAND:-bash tools/startup/measure.sh ${1:-build} $runs $platform}"
+
