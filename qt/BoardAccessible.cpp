@@ -221,10 +221,9 @@ QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
   if (n == 0) {
     return nullptr;
   }
-  view::TBoardGeometry geometry;
-  view::ComputeGeometry(geometry, n, box->width(), box->height());
+  // The session's own lookup, the one the click uses.
   const QPoint local = box->mapFromGlobal(QPoint(x, y));
-  if (const auto cell = view::HitTest(geometry, n, local.x(), local.y(), box->width(), box->height())) {
+  if (const auto cell = box->Session->CellAt(local.x(), local.y(), box->width(), box->height())) {
     return Cell(*cell);
   }
   return nullptr;

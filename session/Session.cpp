@@ -60,9 +60,13 @@ int BoardPixel(double position) {
   return static_cast<int>(std::floor(position));
 }
 
+std::optional<TCell> TSession::CellAt(double x, double y, int w, int h) const {
+  return view::HitTest(geometry_, game_.BoardSize, BoardPixel(x), BoardPixel(y), w, h);
+}
+
 TAfter TSession::Click(double x, double y, int w, int h) {
   hinted_.reset();
-  if (const auto cell = view::HitTest(geometry_, game_.BoardSize, BoardPixel(x), BoardPixel(y), w, h)) {
+  if (const auto cell = CellAt(x, y, w, h)) {
     CycleCell(game_, cell->X, cell->Y);
     cursor_ = *cell;
   }

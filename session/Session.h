@@ -58,6 +58,9 @@ class TSession final {
   // x and y are in the area's pixels, as finely as the toolkit tells them; see BoardPixel().
   // A click in the margin changes nothing but is still answered with a redraw.
   TAfter Click(double x, double y, int w, int h);
+  // The cell a click at (x, y) in a paint area of w x h would step, by the click's own
+  // rounding: what a screen reader's point lookup must name.
+  [[nodiscard]] std::optional<TCell> CellAt(double x, double y, int w, int h) const;
   // Fills one empty or wrong cell, if two or more are left; HintedCell() tells which.
   TAfter Hint();
   // An assistive technology pressed cell (x, y): it steps as a click on it would, and the

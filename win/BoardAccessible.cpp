@@ -377,21 +377,16 @@ HRESULT TBoardAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   if (PtInRect(&client, point) == 0) {
     return S_FALSE;
   }
-  // The cell a click at that point would step, by the click's own rounding.
+  // The cell a click at that point would step: the session's own lookup, given the point and
+  // the area as the click gives them.
   POINT local = point;
   ScreenToClient(board_, &local);
   const int dpi = static_cast<int>(GetDpiForWindow(board_));
-  const auto logical = [dpi](LONG device) {
-    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi);
-  };
   GetClientRect(board_, &client);
-  const int n = BoardSize();
-  const int w = logical(client.right);
-  const int h = logical(client.bottom);
-  view::TBoardGeometry geometry;
-  view::ComputeGeometry(geometry, n, w, h);
-  const std::optional<TCell> cell = view::HitTest(geometry, n, logical(local.x), logical(local.y), w, h);
-  Integer(child, cell ? ChildId(*cell, n) : CHILDID_SELF);
+  const std::optional<TCell> cell = session_->CellAt(
+      local.x * double{USER_DEFAULT_SCREEN_DPI} / dpi, local.y * double{USER_DEFAULT_SCREEN_DPI} / dpi,
+      MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi), MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi));
+  Integer(child, cell ? ChildId(*cell, BoardSize()) : CHILDID_SELF);
   return S_OK;
 }
 

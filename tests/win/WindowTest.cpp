@@ -686,6 +686,29 @@ TEST_F(WindowFixture, BoardIsATableOfNamedCellsThatCanBePressed) {
   EXPECT_EQ(board.object->accDoDefaultAction(TAccessible::Child(37)), E_INVALIDARG);
 }
 
+// A screen reader's point lookup names the cell a click at that point steps, at every scale:
+// across the edge between the first two cells, device pixel by device pixel (at 150 % the
+// pixels there lie two thirds and one third of a logical pixel either side of it).
+TEST_F(WindowFixture, PointLookupNamesTheCellAClickThereSteps) {
+  TAccessible board(window_->PBox);
+  ASSERT_NE(board.object, nullptr);
+  POINT screen{0, 0};
+  ClientToScreen(window_->PBox, &screen);
+  const int edge = Scaled(38 + 87);
+  const int y = Scaled(25 + 40);
+  for (int x = edge - 3; x <= edge + 3; ++x) {
+    VARIANT hit;
+    VariantInit(&hit);
+    ASSERT_EQ(board.object->accHitTest(screen.x + x, screen.y + y, &hit), S_OK);
+    const int first = At(Game().Entries, 1, 1);
+    const int second = At(Game().Entries, 2, 1);
+    ClickAt(*window_, window_->PBox, x, y);
+    const LONG stepped = At(Game().Entries, 1, 1) != first ? 1 : At(Game().Entries, 2, 1) != second ? 2 : 0;
+    EXPECT_EQ(hit.vt, VT_I4);
+    EXPECT_EQ(hit.lVal, stepped) << "device x " << x << " at " << GetDpiForWindow(window_->PBox) << " dpi";
+  }
+}
+
 TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
   SetFocus(window_->SpinEdit1);
   PressKey(*window_, window_->SpinEdit1, VK_TAB);

@@ -92,6 +92,10 @@ source "$root/scripts/common.sh"
   echo "$summary"
   echo '```'
   echo
-  echo "$runs starts of each$([[ -n $platform ]] && echo ", alternating,") under ${platform:-xcb}, on $(nproc) cores at a load average of $(cut -d' ' -f1 /proc/loadavg)."
+  if [[ -n $platform ]]; then
+    echo "$runs starts of each, alternating, under $platform, on $(nproc) cores at a load average of $(cut -d' ' -f1 /proc/loadavg)."
+  else
+    echo "$runs starts of $(basename "$program") under X11, on $(nproc) cores at a load average of $(cut -d' ' -f1 /proc/loadavg)."
+  fi
 } | record_figures "${STARTUP_FIGURES:-startup-${platform:-xcb}}" "ZELLARO_FIGURES=1 ${STARTUP_COMMAND:-bash tools/startup/measure.sh ${1:-build} $runs $platform}"
 
