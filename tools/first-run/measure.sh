@@ -39,10 +39,11 @@ until_running() {
   wait "$pid" 2>/dev/null || true
 }
 
+commit=$(git -C "$root" rev-parse --short HEAD)
 if [[ $mode == warm ]]; then
   git clone -q "$root" "$work/zellaro"
   seconds=$(until_running "$work/zellaro" "$work/zellaro/build-run/qt/pzellaro" bash scripts/run.sh)
-  line="- warm machine, fresh clone: $seconds s from \`bash scripts/run.sh\` to the game running, $(build_jobs) build jobs on $(nproc) cores"
+  line="- warm machine, fresh clone: $seconds s from \`bash scripts/run.sh\` to the game running, $(build_jobs) build jobs on $(nproc) cores (commit $commit, $(date -u +%Y-%m-%d))"
 else
   (($(id -u) == 0)) || refuse_call "fresh needs root, for debootstrap and chroot"
   bash "$root/scripts/deps.sh" debootstrap
@@ -60,7 +61,7 @@ else
   git clone -q "$root" "$system/root/zellaro"
   seconds=$(until_running "$system" /root/zellaro/build-run/qt/pzellaro chroot "$system" bash -c 'cd /root/zellaro && bash scripts/run.sh')
   packages=$(chroot "$system" dpkg-query -W -f='.\n' | wc -l)
-  line="- fresh Debian 12 (debootstrap minbase), fresh clone: $seconds s from \`bash scripts/run.sh\` to the game running, packages installed included ($packages packages then), $(build_jobs) build jobs on $(nproc) cores"
+  line="- fresh Debian 12 (debootstrap minbase), fresh clone: $seconds s from \`bash scripts/run.sh\` to the game running, packages installed included ($packages packages then), $(build_jobs) build jobs on $(nproc) cores (commit $commit, $(date -u +%Y-%m-%d))"
 fi
 echo "$line"
 # Both lines live in one section: the other mode's line is kept.
