@@ -355,9 +355,6 @@
       HEAPU8.set(bytes, _zl_text_buffer() + offset);
       return bytes.length;
     }
-    function shownText() {
-      return toBuffer(size.value, 0);
-    }
     // The field's text as last taken; whatever else got in (an input method's text, above all,
     // whose composition cannot be cancelled beforehand) is put back to it.
     let takenText = size.value;
@@ -372,12 +369,18 @@
       }
     }
 
+    // The field's own text: while an input method composes in it, what it shows is not yet its.
+    let composing = false;
+    function takenTextInBuffer() {
+      return toBuffer(composing ? takenText : size.value, 0);
+    }
+
     function newGame() {
-      follow(_zl_new_game_from_text(shownText()));
+      follow(_zl_new_game_from_text(takenTextInBuffer()));
     }
 
     function step(steps) {
-      const next = _zl_step_size(shownText(), steps);
+      const next = _zl_step_size(takenTextInBuffer(), steps);
       if (next === 0) return;
       size.value = takenText = String(next);
       size.setAttribute('aria-valuenow', size.value);
@@ -465,9 +468,13 @@
     });
     size.addEventListener('drop', (event) => event.preventDefault());
     size.addEventListener('input', takeOrRefuse);
+    // A composition's text is never taken, nor what it replaced: cancelled over a selection, it
+    // would otherwise leave the field empty.
+    size.addEventListener('compositionstart', () => { composing = true; });
     size.addEventListener('compositionend', (event) => {
+      composing = false;
       if (event.data) refuse(TextSource.composed);
-      takeOrRefuse(event);
+      size.value = takenText;
     });
     size.addEventListener('keydown', (event) => {
       const input = SelectorInput[event.key];
@@ -503,17 +510,29 @@
     // (No destructuring here: Emscripten's optimiser cannot parse it in a loop head.)
     for (const arrowStep of [{ id: 'size-up', steps: 1 }, { id: 'size-down', steps: -1 }]) {
       const arrow = byId(arrowStep.id);
-      arrow.addEventListener('pointerdown', (event) => {
-        event.preventDefault();
-        if (event.button !== 0) return;
+      const hold = (event) => {
         letGo();
         heldArrow = arrow;
         arrow.setPointerCapture(event.pointerId);
         followRepeat(_zl_spin_press(arrowStep.steps));
+      };
+      arrow.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        if (event.button === 0) hold(event);
       });
-      // Captured, the pointer's moves come here wherever it is.
+      // Captured, the pointer's moves come here wherever it is. A button pressed or let go while
+      // another is held comes as a move too: the left button's own press and release start and
+      // end the hold, whatever the other buttons do, as on the desktop.
       arrow.addEventListener('pointermove', (event) => {
-        if (heldArrow !== arrow) return;
+        const leftDown = (event.buttons & 1) !== 0;
+        if (heldArrow !== arrow) {
+          if (event.button === 0 && leftDown) hold(event);
+          return;
+        }
+        if (!leftDown) {
+          letGo();
+          return;
+        }
         const box = arrow.getBoundingClientRect();
         _zl_spin_over(event.clientX >= box.left && event.clientX < box.right && event.clientY >= box.top &&
           event.clientY < box.bottom ? 1 : 0);
@@ -599,7 +618,7 @@
     const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
     _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
     place();
-    follow(_zl_shown(shownText()));
+    follow(_zl_shown(takenTextInBuffer()));
     win.style.visibility = 'visible';
     highlight.focus();
     Module.zellaroReady = performance.now();

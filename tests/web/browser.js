@@ -218,6 +218,28 @@ async function desktop(browser, origin, chromium = true) {
   await page.keyboard.press('Enter');
   check(composed === '5' && await page.evaluate(() => __zl._zl_board_size()) === 5,
     'composed text is taken out of the field (' + JSON.stringify(composed) + ')');
+  if (chromium) {
+    // While a composition is open the field's text is still its own: the arrow steps from it,
+    // and a composition cancelled over the whole text leaves that text.
+    const cdp = await page.target().createCDPSession();
+    await cdp.send('Input.imeSetComposition', { text: '\u{1F600}', selectionStart: 2, selectionEnd: 2 });
+    await page.click('#size-up');
+    const stepped = await page.evaluate(() => [document.getElementById('size').value, __zl._zl_board_size()]);
+    await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+    await page.focus('#size');
+    await page.evaluate(() => document.getElementById('size').select());
+    await cdp.send('Input.imeSetComposition', { text: '7', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+    await cdp.detach();
+    await page.evaluate(() => document.getElementById('size').blur());
+    await page.focus('#size');
+    const cancelled = await page.evaluate(() => document.getElementById('size').value);
+    await page.keyboard.press('Enter');
+    check(stepped[0] === '6' && stepped[1] === 6 && cancelled === '6' && await page.evaluate(() => __zl._zl_board_size()) === 6,
+      'an open composition neither steps nor deals, and cancelled over the text leaves it (' + stepped.join(' x ') +
+      ', then ' + JSON.stringify(cancelled) + ')');
+    await page.keyboard.press('ArrowDown');
+  }
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowDown');
   // Only the arrows and Up and Down step it.
@@ -340,6 +362,33 @@ async function desktop(browser, origin, chromium = true) {
   await new Promise((resolve) => setTimeout(resolve, 300));
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
     await page.evaluate(() => __zl._zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
+  if (chromium) {
+    // Chords on the arrow: letting the left button go ends the hold while the right stays down,
+    // and a left press while the right is held starts one.
+    await page.evaluate(() => { document.getElementById('size').value = '3'; });
+    const arrow = await (await page.$('#size-up')).boundingBox();
+    const mouse = await page.target().createCDPSession();
+    const send = (type, button, buttons) => mouse.send('Input.dispatchMouseEvent',
+      { type, x: arrow.x + arrow.width / 2, y: arrow.y + arrow.height / 2, button, buttons, clickCount: 1 });
+    const value = () => page.evaluate(() => Number(document.getElementById('size').value));
+    await send('mouseMoved', 'none', 0);
+    await send('mousePressed', 'left', 1);
+    await send('mousePressed', 'right', 3);
+    await send('mouseReleased', 'left', 2);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    const leftGone = await value();
+    await send('mouseReleased', 'right', 0);
+    await page.evaluate(() => { document.getElementById('size').value = '3'; });
+    await send('mousePressed', 'right', 2);
+    await send('mousePressed', 'left', 3);
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    const rightFirst = await value();
+    await send('mouseReleased', 'left', 2);
+    await send('mouseReleased', 'right', 0);
+    await mouse.detach();
+    check(leftGone === 4 && rightFirst >= 6, 'the left button alone holds the arrow, whatever the right does (' +
+      leftGone + ', ' + rightFirst + ')');
+  }
   // Off the arrow the repeat pauses, back on it it goes on; another tab in front ends it.
   await page.evaluate(() => { document.getElementById('size').value = '3'; });
   const upBox = await (await page.$('#size-up')).boundingBox();
