@@ -383,9 +383,10 @@ HRESULT TBoardAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   ScreenToClient(board_, &local);
   const int dpi = static_cast<int>(GetDpiForWindow(board_));
   GetClientRect(board_, &client);
-  const std::optional<TCell> cell = session_->CellAt(
-      local.x * double{USER_DEFAULT_SCREEN_DPI} / dpi, local.y * double{USER_DEFAULT_SCREEN_DPI} / dpi,
-      MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi), MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi));
+  const std::optional<TCell> cell = session_->CellAt(local.x * double{USER_DEFAULT_SCREEN_DPI} / dpi,
+                                                     local.y * double{USER_DEFAULT_SCREEN_DPI} / dpi,
+                                                     MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi),
+                                                     MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi));
   Integer(child, cell ? ChildId(*cell, BoardSize()) : CHILDID_SELF);
   return S_OK;
 }
