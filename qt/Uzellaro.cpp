@@ -42,6 +42,14 @@ bool IsEnterKey(int key) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Qt's modifiers as the session reads them; the keypad's flag is no modifier.
+session::TModifiers Held(Qt::KeyboardModifiers modifiers) {
+  return {.Shift = modifiers.testFlag(Qt::ShiftModifier),
+          .Ctrl = modifiers.testFlag(Qt::ControlModifier),
+          .Alt = modifiers.testFlag(Qt::AltModifier),
+          .Meta = modifiers.testFlag(Qt::MetaModifier)};
+}
+
 QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry) {
   auto* panel = new QWidget(parent);
   QPalette palette = panel->palette();
@@ -71,8 +79,7 @@ class TShortcutKeyFilter final : public QObject {
       return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool bare = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (bare && (IsEnterKey(key->key()) || key->key() == Qt::Key_Escape)) {
+    if (session::IsBare(Held(key->modifiers())) && (IsEnterKey(key->key()) || key->key() == Qt::Key_Escape)) {
       key->ignore();
       return true;
     }
@@ -182,7 +189,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
     default: break;
   }
   if (input) {
-    if (const int steps = session::SelectorSteps(*input); steps != 0) {
+    if (const int steps = session::SelectorSteps(*input, Held(event->modifiers())); steps != 0) {
       stepBy(steps);
     }
     return;
@@ -351,7 +358,7 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TPaintBox::keyPressEvent(QKeyEvent* event) {
   std::optional<session::TBoardKey> key;
-  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  if (session::IsBare(Held(event->modifiers()))) {
     switch (event->key()) {
       case Qt::Key_Left: key = session::TBoardKey::Left; break;
       case Qt::Key_Right: key = session::TBoardKey::Right; break;
@@ -366,8 +373,7 @@ void TPaintBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   // Typed text goes to the reading keys and on as before, so nothing else changes for it.
-  const Qt::KeyboardModifiers chord = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-  if (chord == Qt::NoModifier && !event->text().isEmpty() && OnLetter) {
+  if (session::IsTyped(Held(event->modifiers())) && !event->text().isEmpty() && OnLetter) {
     OnLetter(event->text());
   }
   QWidget::keyPressEvent(event);

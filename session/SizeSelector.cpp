@@ -56,7 +56,10 @@ bool RefusalBeeps(TTextSource source) {
   return source == TTextSource::Typed || source == TTextSource::Composed;
 }
 
-int SelectorSteps(TSelectorInput input) {
+int SelectorSteps(TSelectorInput input, TModifiers held) {
+  if (held.Alt || held.Meta) {
+    return 0;
+  }
   switch (input) {
     case TSelectorInput::Up: return 1;
     case TSelectorInput::Down: return -1;

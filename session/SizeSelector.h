@@ -27,11 +27,32 @@ inline constexpr int SizeSelectorStart = 6;
 enum class TTextSource { Typed, Composed, Pasted, Dropped, Cut };
 [[nodiscard]] bool RefusalBeeps(TTextSource source);
 
+// The modifier keys held with a key, as each frontend reads them (a keypad key's flag is none).
+struct TModifiers {
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
+  bool Meta = false;
+};
+
+// Enter deals, Esc ends, and the board's arrows and Space act only when pressed bare; with a
+// modifier they do nothing anywhere.
+[[nodiscard]] constexpr bool IsBare(TModifiers held) {
+  return !held.Shift && !held.Ctrl && !held.Alt && !held.Meta;
+}
+// A character typed on the board is read as a reading key when it is typed text, Shift
+// included, and never when it is a shortcut.
+[[nodiscard]] constexpr bool IsTyped(TModifiers held) {
+  return !held.Ctrl && !held.Alt && !held.Meta;
+}
+
 // The keys and gestures a frontend may see on the selector. Only the arrows step it; PageUp,
 // PageDown and the wheel, which toolkits make step by ten or by one, do nothing.
 enum class TSelectorInput { Up, Down, PageUp, PageDown, WheelUp, WheelDown };
-// The steps the input makes (+1 or -1), or 0.
-[[nodiscard]] int SelectorSteps(TSelectorInput input);
+// The steps the input makes (+1 or -1), or 0. Up and Down step with Shift and Ctrl held too, as a
+// spin box's do; with Alt or Meta, which the system and the browser keep for their own keys,
+// they do nothing.
+[[nodiscard]] int SelectorSteps(TSelectorInput input, TModifiers held = {});
 
 // A held selector arrow. The press steps at once; the frontend then runs one timer for the
 // delay the press returns and asks Tick() each time it fires. While the pointer is off the arrow

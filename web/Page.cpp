@@ -197,6 +197,11 @@ std::string Interface() {
   return out;
 }
 
+// The modifiers a key came with, as the page packs them: Shift 1, Ctrl 2, Alt 4, Meta 8.
+zellaro::session::TModifiers Held(int bits) {
+  return {.Shift = (bits & 1) != 0, .Ctrl = (bits & 2) != 0, .Alt = (bits & 4) != 0, .Meta = (bits & 8) != 0};
+}
+
 }  // namespace
 
 extern "C" {
@@ -353,10 +358,20 @@ EMSCRIPTEN_KEEPALIVE int zl_selector_takes_edit(int beforeLength, int afterLengt
   return zellaro::session::SelectorTakesEdit(before, both.substr(before.size())) ? 1 : 0;
 }
 
-// The steps an input (a number of zl_interface()'s selectorInput) makes on the selector.
-EMSCRIPTEN_KEEPALIVE int zl_selector_steps(int input) {
+// The steps an input (a number of zl_interface()'s selectorInput) makes on the selector with
+// these modifiers held.
+EMSCRIPTEN_KEEPALIVE int zl_selector_steps(int input, int held) {
   const std::optional<TSelectorInput> decoded = Decode(kSelectorInputs, input);
-  return decoded ? zellaro::session::SelectorSteps(*decoded) : 0;
+  return decoded ? zellaro::session::SelectorSteps(*decoded, Held(held)) : 0;
+}
+
+// Whether a key with these modifiers counts as bare (Enter deals, the board's keys act), and
+// whether a character typed with them is typed text.
+EMSCRIPTEN_KEEPALIVE int zl_is_bare(int held) {
+  return zellaro::session::IsBare(Held(held)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int zl_is_typed(int held) {
+  return zellaro::session::IsTyped(Held(held)) ? 1 : 0;
 }
 
 // Whether refused text from a source (a number of zl_interface()'s textSource) beeps.

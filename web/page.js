@@ -349,6 +349,10 @@
       }
     }
 
+    // The modifiers held with a key or a wheel turn, packed as the program reads them.
+    const held = (event) => (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.metaKey ? 8 : 0);
+
     // Puts the text into the program's buffer at offset bytes; returns its length there.
     function toBuffer(value, offset) {
       const bytes = new TextEncoder().encode(value).subarray(0, _zl_text_buffer_size() - offset);
@@ -416,12 +420,11 @@
       follow(_zl_hint());
     });
     cells.addEventListener('keydown', (event) => {
-      if (event.ctrlKey || event.altKey || event.metaKey) return;
       const key = BoardKey[event.key];
-      if (key !== undefined && !event.shiftKey) {
+      if (key !== undefined && _zl_is_bare(held(event))) {
         event.preventDefault();
         follow(_zl_board_key(key));
-      } else if ([...event.key].length === 1) {
+      } else if ([...event.key].length === 1 && _zl_is_typed(held(event))) {
         follow(_zl_board_letter(toBuffer(event.key, 0)));
       }
     });
@@ -478,13 +481,15 @@
     });
     size.addEventListener('keydown', (event) => {
       const input = SelectorInput[event.key];
-      if (input === undefined || event.altKey || event.ctrlKey || event.metaKey) return;
+      if (input === undefined) return;
+      const steps = _zl_selector_steps(input, held(event));
+      // What the selector leaves alone (Alt's and Meta's keys) is the browser's.
+      if (steps === 0 && !_zl_is_typed(held(event))) return;
       event.preventDefault();
-      const steps = _zl_selector_steps(input);
       if (steps !== 0) step(steps);
     });
     size.addEventListener('wheel', (event) => {
-      const steps = _zl_selector_steps(event.deltaY < 0 ? SelectorInput.WheelUp : SelectorInput.WheelDown);
+      const steps = _zl_selector_steps(event.deltaY < 0 ? SelectorInput.WheelUp : SelectorInput.WheelDown, held(event));
       if (steps !== 0) {
         event.preventDefault();
         step(steps);
@@ -585,15 +590,13 @@
       insertOnOneLine(value);
     });
 
-    // Enter deals a new game wherever the focus is, before the focused control sees it; Esc has
-    // no window to close in a browser and does nothing.
+    // Enter deals a new game wherever the focus is, before the focused control sees it; with a
+    // modifier it does nothing, not even press the focused button. Esc has no window to close in
+    // a browser and does nothing.
     document.addEventListener('keydown', (event) => {
-      if (event.key !== 'Enter' || dialog.open || event.shiftKey || event.ctrlKey || event.altKey ||
-          event.metaKey || event.isComposing) {
-        return;
-      }
+      if (event.key !== 'Enter' || dialog.open || event.isComposing) return;
       event.preventDefault();
-      newGame();
+      if (_zl_is_bare(held(event))) newGame();
     }, true);
 
     window.addEventListener('resize', repaint);

@@ -70,6 +70,14 @@ bool ShiftDown() {
   return GetKeyState(VK_SHIFT) < 0;
 }
 
+// The modifiers held with the key being handled, as the session reads them.
+session::TModifiers HeldModifiers() {
+  return {.Shift = ShiftDown(),
+          .Ctrl = GetKeyState(VK_CONTROL) < 0,
+          .Alt = GetKeyState(VK_MENU) < 0,
+          .Meta = GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
+}
+
 // Inserts the clipboard's text with every line break made a blank.
 void PasteOnOneLine(HWND edit) {
   if (!OpenClipboard(edit)) {
@@ -575,9 +583,8 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: {
-      const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || ShiftDown();
       std::optional<session::TBoardKey> key;
-      switch (modified ? 0 : wParam) {
+      switch (session::IsBare(HeldModifiers()) ? wParam : 0) {
         case VK_LEFT: key = session::TBoardKey::Left; break;
         case VK_RIGHT: key = session::TBoardKey::Right; break;
         case VK_UP: key = session::TBoardKey::Up; break;
@@ -626,7 +633,7 @@ LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wPara
     return LRESULT{0};
   };
   const auto selector = [form](session::TSelectorInput input) {
-    if (const int steps = session::SelectorSteps(input); steps != 0) {
+    if (const int steps = session::SelectorSteps(input, HeldModifiers()); steps != 0) {
       form->SpinEdit1Step(steps);
     }
     return LRESULT{0};

@@ -373,12 +373,20 @@ class WindowTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
     QTest::addColumn<bool>("newGame");
-    QTest::newRow("6 up") << 6 << int(Qt::Key_Up) << 7 << true;
-    QTest::newRow("6 down") << 6 << int(Qt::Key_Down) << 5 << true;
-    QTest::newRow("8 up") << 8 << int(Qt::Key_Up) << 8 << false;
-    QTest::newRow("3 down") << 3 << int(Qt::Key_Down) << 3 << false;
-    QTest::newRow("7 up") << 7 << int(Qt::Key_Up) << 8 << true;
-    QTest::newRow("4 down") << 4 << int(Qt::Key_Down) << 3 << true;
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("6 up") << 6 << int(Qt::Key_Up) << 7 << true << 0;
+    QTest::newRow("6 down") << 6 << int(Qt::Key_Down) << 5 << true << 0;
+    QTest::newRow("8 up") << 8 << int(Qt::Key_Up) << 8 << false << 0;
+    QTest::newRow("3 down") << 3 << int(Qt::Key_Down) << 3 << false << 0;
+    QTest::newRow("7 up") << 7 << int(Qt::Key_Up) << 8 << true << 0;
+    QTest::newRow("4 down") << 4 << int(Qt::Key_Down) << 3 << true << 0;
+    QTest::newRow("6 shift up") << 6 << int(Qt::Key_Up) << 7 << true << int(Qt::ShiftModifier);
+    QTest::newRow("6 ctrl up") << 6 << int(Qt::Key_Up) << 7 << true << int(Qt::ControlModifier);
+    QTest::newRow("6 ctrl shift down")
+        << 6 << int(Qt::Key_Down) << 5 << true << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("6 alt up") << 6 << int(Qt::Key_Up) << 6 << false << int(Qt::AltModifier);
+    QTest::newRow("6 alt down") << 6 << int(Qt::Key_Down) << 6 << false << int(Qt::AltModifier);
+    QTest::newRow("6 meta up") << 6 << int(Qt::Key_Up) << 6 << false << int(Qt::MetaModifier);
   }
 
   void sizeSelectorSteps() {
@@ -386,13 +394,14 @@ class WindowTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, expected);
     QFETCH(bool, newGame);
+    QFETCH(int, modifiers);
     Tfzellaro& w = Open();
     w.SpinEdit1->setValue(start);
     QCOMPARE(w.Game().BoardSize, start);
     PutSentinel(w);
     const int draws = w.DrawCount();
     w.SpinEdit1->setFocus();
-    QTest::keyClick(w.SpinEdit1, Qt::Key(key));
+    QTest::keyClick(w.SpinEdit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(w.SpinEdit1->value(), expected);
     QCOMPARE(w.SpinEdit1->text(), QString::number(expected));
     QCOMPARE(w.Game().BoardSize, expected);

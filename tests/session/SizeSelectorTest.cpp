@@ -79,6 +79,40 @@ TEST(SizeSelector, OnlyTheArrowKeysStep) {
   }
 }
 
+// The same keys with each modifier: what steps the selector, deals on Enter, moves on the board
+// and reads a letter there. Shift and Ctrl keep the selector's arrows, Alt and Meta take them;
+// only bare keys deal and move; a letter reads with Shift alone.
+struct ModifierCase {
+  const char* name;
+  TModifiers held;
+  int up;
+  bool bare;
+  bool typed;
+};
+
+class HeldModifiers : public ::testing::TestWithParam<ModifierCase> {};
+
+TEST_P(HeldModifiers, DecideWhatAKeyDoes) {
+  const ModifierCase& c = GetParam();
+  EXPECT_EQ(SelectorSteps(TSelectorInput::Up, c.held), c.up);
+  EXPECT_EQ(SelectorSteps(TSelectorInput::Down, c.held), -c.up);
+  EXPECT_EQ(SelectorSteps(TSelectorInput::PageUp, c.held), 0);
+  EXPECT_EQ(IsBare(c.held), c.bare);
+  EXPECT_EQ(IsTyped(c.held), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeldModifiers,
+    ::testing::Values(ModifierCase{"None", {}, 1, true, true},
+                      ModifierCase{"Shift", {.Shift = true}, 1, false, true},
+                      ModifierCase{"Ctrl", {.Ctrl = true}, 1, false, false},
+                      ModifierCase{"CtrlShift", {.Shift = true, .Ctrl = true}, 1, false, false},
+                      ModifierCase{"Alt", {.Alt = true}, 0, false, false},
+                      ModifierCase{"AltShift", {.Shift = true, .Alt = true}, 0, false, false},
+                      ModifierCase{"Meta", {.Meta = true}, 0, false, false},
+                      ModifierCase{"CtrlAlt", {.Ctrl = true, .Alt = true}, 0, false, false}),
+    [](const ::testing::TestParamInfo<ModifierCase>& row) { return std::string(row.param.name); });
+
 TEST(SizeSelector, TypedTextBeepsOtherRefusalsAreSilent) {
   EXPECT_TRUE(RefusalBeeps(TTextSource::Typed));
   EXPECT_TRUE(RefusalBeeps(TTextSource::Composed));

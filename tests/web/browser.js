@@ -252,6 +252,34 @@ async function desktop(browser, origin, chromium = true) {
   await page.mouse.wheel({ deltaY: 100 });
   check(await page.evaluate(() => document.getElementById('size').value === '3') && await solution(page) === paged,
     'PageUp, PageDown and the wheel leave the selector and the board');
+  // Modifiers, as on the desktop: Ctrl and Shift keep the arrows, Alt and Meta do not; a modified
+  // Enter deals nothing and presses no focused button.
+  const withKey = async (modifier, key) => {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+    return page.evaluate(() => [document.getElementById('size').value, __zl._zl_board_size()].join(' '));
+  };
+  await page.focus('#size');
+  const ctrlUp = await withKey('Control', 'ArrowUp');
+  const shiftUp = await withKey('Shift', 'ArrowUp');
+  const ctrlDown = await withKey('Control', 'ArrowDown');
+  const altUp = await withKey('Alt', 'ArrowUp');
+  const metaUp = await withKey('Meta', 'ArrowUp');
+  check(ctrlUp === '4 4' && shiftUp === '5 5' && ctrlDown === '4 4' && altUp === '4 4' && metaUp === '4 4',
+    'Ctrl and Shift step the size, Alt and Meta do not (' + [ctrlUp, shiftUp, ctrlDown, altUp, metaUp].join(', ') + ')');
+  const unmodified = await solution(page);
+  const emptyCells = await filled(page);
+  for (const modifier of ['Control', 'Shift', 'Alt']) {
+    await page.focus('#hint');
+    await withKey(modifier, 'Enter');
+    await page.focus('#new-game');
+    await withKey(modifier, 'Enter');
+  }
+  check(await solution(page) === unmodified && await filled(page) === emptyCells,
+    'a modified Enter on "' + TEXTS.HintButton + '" or "' + TEXTS.NewGameButton + '" does nothing');
+  await page.focus('#size');
+  await page.keyboard.press('ArrowDown');
 
   // The rules take typing, but no line break: Enter deals, and pasted lines come in on one line.
   const rulesBefore = await page.evaluate(() => document.getElementById('memo').value);

@@ -330,6 +330,8 @@ struct StepCase {
   UINT key;
   const wchar_t* after;
   int boardSize;  // 0: no new game
+  bool control = false;
+  bool alt = false;
 };
 
 class SizeSteps : public WindowFixture, public ::testing::WithParamInterface<StepCase> {};
@@ -340,7 +342,9 @@ TEST_P(SizeSteps, UpAndDownStepWithinThreeToEightAndEveryChangeDealsAGame) {
   SetWindowTextW(window_->SpinEdit1, c.shown);
   const int sizeBefore = Game().BoardSize;
   MarkCell();
+  HoldModifiers(false, c.control, c.alt);
   PressKey(*window_, window_->SpinEdit1, c.key, true);
+  HoldModifiers(false, false, false);
   EXPECT_EQ(TextOf(window_->SpinEdit1), c.after);
   EXPECT_EQ(Marked(), c.boardSize == 0);
   EXPECT_EQ(Game().BoardSize, c.boardSize == 0 ? sizeBefore : c.boardSize);
@@ -354,7 +358,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, SizeSteps,
                                            StepCase{"UpFromEmpty", L"", VK_UP, L"4", 4},
                                            StepCase{"DownFromEmpty", L"", VK_DOWN, L"3", 3},
                                            StepCase{"PageUpDoesNothing", L"6", VK_PRIOR, L"6", 0},
-                                           StepCase{"PageDownDoesNothing", L"6", VK_NEXT, L"6", 0}),
+                                           StepCase{"PageDownDoesNothing", L"6", VK_NEXT, L"6", 0},
+                                           StepCase{"CtrlUpSteps", L"6", VK_UP, L"7", 7, true},
+                                           StepCase{"CtrlDownSteps", L"6", VK_DOWN, L"5", 5, true},
+                                           StepCase{"AltUpDoesNothing", L"6", VK_UP, L"6", 0, false, true},
+                                           StepCase{"AltDownDoesNothing", L"6", VK_DOWN, L"6", 0, false,
+                                                    true}),
                          CaseName{});
 
 TEST_F(WindowFixture, TheWheelDoesNotStepSpinEdit1) {
