@@ -201,7 +201,8 @@ record_figures() {
   fi
   body=$(cat)
   commit=$(git -C "$common_dir/.." rev-parse --short HEAD 2>/dev/null) || commit="no commit"
-  if [[ -n $(git -C "$common_dir/.." status --porcelain --untracked-files=no 2>/dev/null) ]]; then
+  # The page itself does not count: the sections before this one are written the same way.
+  if [[ -n $(git -C "$common_dir/.." status --porcelain --untracked-files=no -- . ':!docs/figures.md' 2>/dev/null) ]]; then
     commit+=" with changes not yet committed"
   fi
   date=$(date -u +%Y-%m-%d)
