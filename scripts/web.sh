@@ -58,26 +58,29 @@ fi
 [[ $action == tidy ]] && targets=()
 cross_build "$build"
 if [[ $action != tidy ]]; then
-  for f in site/index.html site/zellaro.js site/zellaro.wasm zellaro.html; do
-    echo "$f: $(stat -c %s "$build/$f") bytes"
-  done
-  # What the documents state of the two forms: the site's files, and the sizes of each.
-  site_files=$(cd "$build/site" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
-  site_files=${site_files% }
+  # The two forms' sizes, shown here and stated in the documents, and the site's files.
   gzipped() { gzip -9n <"$1" | wc -c; }
-  {
+  sizes=$(
     echo "| file | bytes | gzipped |"
     echo "|---|---|---|"
-    for f in index.html zellaro.js zellaro.wasm sw.js manifest.webmanifest; do
-      echo "| \`site/$f\` | $(stat -c %s "$build/site/$f") | $(gzipped "$build/site/$f") |"
-    done
     loaded=0 loaded_gz=0
-    for f in index.html zellaro.js zellaro.wasm; do
-      loaded=$((loaded + $(stat -c %s "$build/site/$f")))
-      loaded_gz=$((loaded_gz + $(gzipped "$build/site/$f")))
+    for f in index.html zellaro.js zellaro.wasm sw.js manifest.webmanifest; do
+      bytes=$(stat -c %s "$build/site/$f")
+      gz=$(gzipped "$build/site/$f")
+      echo "| \`site/$f\` | $bytes | $gz |"
+      if [[ $f =~ ^(index\.html|zellaro\.js|zellaro\.wasm)$ ]]; then
+        loaded=$((loaded + bytes))
+        loaded_gz=$((loaded_gz + gz))
+      fi
     done
     echo "| what the page loads to play (the first three) | $loaded | $loaded_gz |"
     echo "| \`zellaro.html\`, the one-file form | $(stat -c %s "$build/zellaro.html") | $(gzipped "$build/zellaro.html") |"
+  )
+  echo "$sizes"
+  site_files=$(cd "$build/site" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+  site_files=${site_files% }
+  {
+    echo "$sizes"
     echo
     echo "- files of site/: $site_files"
     echo "- how many: $(wc -w <<<"$site_files")"

@@ -19,8 +19,7 @@ done
 xvfb_pid=""
 app_pid=""
 cleanup() {
-  stop_orca
-  [[ -n ${bystander_pid:-} ]] && kill "$bystander_pid" 2>/dev/null || true
+  stop_orca_helpers
   for pid in $app_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done

@@ -5,6 +5,7 @@
 #   start_orca, stop_orca      Orca in a PID namespace, ended and waited for by its PID (orca_pid)
 #   start_bystander, stop_bystander  another Orca of the user's, left running; stop fails if it
 #                              did not
+#   stop_orca_helpers          both ended, for an exit trap
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
 #   literal TEXT               TEXT as a pattern that matches only itself
@@ -79,6 +80,12 @@ start_bystander() {
   cp "$(command -v sleep)" "$out/bystander/orca"
   "$out/bystander/orca" 600 &
   bystander_pid=$!
+}
+# For a test's exit trap: its Orca ended, and the bystander with it, whatever state they are in.
+stop_orca_helpers() {
+  stop_orca
+  [[ -n $bystander_pid ]] && kill "$bystander_pid" 2>/dev/null
+  bystander_pid=""
 }
 stop_bystander() {
   [[ -n $bystander_pid ]] || return 0

@@ -1,12 +1,10 @@
-// The browser program's figures: the size of what the page loads, raw and gzipped; the time from
-// navigation to the first board drawn, median of fresh browser contexts; and the time to draw a
-// full 8 x 8 board on the canvas. Usage: node tests/web/measure.js BUILD_DIR [CONTEXTS]
+// The browser program's speed: the time from navigation to the first board drawn, median of fresh
+// browser contexts, and the time to draw a full 8 x 8 board on the canvas (scripts/web.sh, which
+// runs this, measures the sizes). Usage: node tests/web/measure.js BUILD_DIR [CONTEXTS]
 'use strict';
 
-const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
 const { serve, launch, open, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
@@ -16,21 +14,6 @@ function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
-function sizes() {
-  let total = 0;
-  let totalGzip = 0;
-  for (const file of ['site/index.html', 'site/zellaro.js', 'site/zellaro.wasm', 'zellaro.html']) {
-    const bytes = fs.readFileSync(path.join(build, file));
-    const gzip = zlib.gzipSync(bytes, { level: 9 }).length;
-    console.log(`${file}: ${bytes.length} B, ${gzip} B gzipped`);
-    if (file.startsWith('site/')) {
-      total += bytes.length;
-      totalGzip += gzip;
-    }
-  }
-  console.log(`site/ in all (what the page loads): ${total} B, ${totalGzip} B gzipped`);
 }
 
 // A full board: every cell holds its solution digit on a yellow box, every clue drawn.
@@ -76,7 +59,6 @@ async function drawing(page) {
 }
 
 (async () => {
-  sizes();
   const server = await serve(build);
   const url = `http://127.0.0.1:${server.address().port}/site/index.html`;
   const browser = await launch();

@@ -27,8 +27,7 @@ stop_browser() {
 }
 cleanup() {
   stop_browser
-  stop_orca
-  [[ -n ${bystander_pid:-} ]] && kill "$bystander_pid" 2>/dev/null || true
+  stop_orca_helpers
   for pid in $http_pid $bus_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null || true
   done

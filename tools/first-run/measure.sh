@@ -40,10 +40,13 @@ until_running() {
 }
 
 commit=$(git -C "$root" rev-parse --short HEAD)
+# Each mode's line in the figures, fresh first: "- KEY: what was measured".
+declare -A keys=([fresh]="fresh Debian 12 (debootstrap minbase), fresh clone" [warm]="warm machine, fresh clone")
+after="$(build_jobs) build jobs on $(nproc) cores (commit $commit, $(date -u +%Y-%m-%d))"
 if [[ $mode == warm ]]; then
   git clone -q "$root" "$work/zellaro"
   seconds=$(until_running "$work/zellaro" "$work/zellaro/build-run/qt/pzellaro" bash scripts/run.sh)
-  line="- warm machine, fresh clone: $seconds s from \`bash scripts/run.sh\` to the game running, $(build_jobs) build jobs on $(nproc) cores (commit $commit, $(date -u +%Y-%m-%d))"
+  measured="$seconds s from \`bash scripts/run.sh\` to the game running, $after"
 else
   (($(id -u) == 0)) || refuse_call "fresh needs root, for debootstrap and chroot"
   bash "$root/scripts/deps.sh" debootstrap
@@ -61,18 +64,14 @@ else
   git clone -q "$root" "$system/root/zellaro"
   seconds=$(until_running "$system" /root/zellaro/build-run/qt/pzellaro chroot "$system" bash -c 'cd /root/zellaro && bash scripts/run.sh')
   packages=$(chroot "$system" dpkg-query -W -f='.\n' | wc -l)
-  line="- fresh Debian 12 (debootstrap minbase), fresh clone: $seconds s from \`bash scripts/run.sh\` to the game running, packages installed included ($packages packages then), $(build_jobs) build jobs on $(nproc) cores (commit $commit, $(date -u +%Y-%m-%d))"
+  measured="$seconds s from \`bash scripts/run.sh\` to the game running, packages installed included ($packages packages then), $after"
 fi
-echo "$line"
-# Both lines live in one section: the other mode's line is kept.
-other=$(stated_figure first-run "$([[ $mode == warm ]] && echo "fresh Debian 12 (debootstrap minbase), fresh clone" || echo "warm machine, fresh clone")")
+echo "- ${keys[$mode]}: $measured"
+# Both lines live in one section: the other mode's is kept as it was.
 {
-  if [[ $mode == warm ]]; then
-    [[ -n $other ]] && echo "- fresh Debian 12 (debootstrap minbase), fresh clone: $other"
-    echo "$line"
-  else
-    echo "$line"
-    [[ -n $other ]] && echo "- warm machine, fresh clone: $other"
-  fi
-  true
+  for each in fresh warm; do
+    value=$measured
+    [[ $each == "$mode" ]] || value=$(stated_figure first-run "${keys[$each]}")
+    [[ -z $value ]] || echo "- ${keys[$each]}: $value"
+  done
 } | record_figures first-run "ZELLARO_FIGURES=1 bash tools/first-run/measure.sh $mode"
