@@ -1,0 +1,472 @@
+#include "session/Window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/Catalogue.h"
+#include "session/Texts.h"
+
+namespace zellaro::session {
+
+namespace {
+
+constexpr std::string_view ControlName(TControl control) {
+  switch (control) {
+    case TControl::None: return "None";
+    case TControl::Window: return "Window";
+    case TControl::Board: return "Board";
+    case TControl::Selector: return "Selector";
+    case TControl::SelectorUp: return "SelectorUp";
+    case TControl::SelectorDown: return "SelectorDown";
+    case TControl::NewGame: return "NewGame";
+    case TControl::Hint: return "Hint";
+    case TControl::Highlight: return "Highlight";
+    case TControl::Rules: return "Rules";
+    case TControl::Congratulation: return "Congratulation";
+  }
+  return "None";
+}
+
+bool IsArrowOrField(TControl control) {
+  return control == TControl::Selector || control == TControl::SelectorUp ||
+         control == TControl::SelectorDown;
+}
+
+// Text that would show in the field: anything but control characters.
+bool IsPrintable(std::string_view text) {
+  return !text.empty() && static_cast<unsigned char>(text.front()) >= 0x20 && text.front() != 0x7F;
+}
+
+std::string Quoted(std::string_view text) {
+  return '"' + std::string(text) + '"';
+}
+
+}  // namespace
+
+std::string Describe(const TAnswer& answer) {
+  std::vector<std::string> parts;
+  if (answer.Redraw) {
+    parts.emplace_back("redraw");
+  }
+  if (answer.NewBoard) {
+    parts.emplace_back("board");
+  }
+  if (!answer.Renamed.empty()) {
+    parts.push_back("renamed=" + std::to_string(answer.Renamed.size()));
+  }
+  if (answer.FocusedCell) {
+    parts.push_back("cell=" + std::to_string(answer.FocusedCell->X) + "," +
+                    std::to_string(answer.FocusedCell->Y));
+  }
+  if (answer.SelectorText) {
+    parts.push_back("size=" + Quoted(*answer.SelectorText));
+  }
+  if (answer.Insert) {
+    parts.push_back("insert=" + Quoted(*answer.Insert));
+  }
+  if (answer.Checked) {
+    parts.push_back(std::string("checked=") + (*answer.Checked ? "1" : "0"));
+  }
+  if (answer.Beep) {
+    parts.emplace_back("beep");
+  }
+  if (answer.Announce) {
+    parts.push_back("say=" + Quoted(*answer.Announce));
+  }
+  if (answer.Focus) {
+    parts.push_back("focus=" + std::string(ControlName(*answer.Focus)));
+  }
+  if (answer.TimerMs) {
+    parts.push_back("timer=" + std::to_string(*answer.TimerMs));
+  }
+  if (answer.StopTimer) {
+    parts.emplace_back("stop");
+  }
+  if (answer.AfterPaint) {
+    parts.emplace_back("after-paint");
+  }
+  if (answer.Congratulate) {
+    parts.emplace_back("congratulate");
+  }
+  if (answer.End) {
+    parts.emplace_back("end");
+  }
+  std::string line;
+  for (const std::string& part : parts) {
+    line += (line.empty() ? "" : " ") + part;
+  }
+  return line;
+}
+
+TWindow::TWindow(std::optional<std::uint64_t> seed, TWindowOptions options)
+    : session_(seed), options_(options), selectorText_(std::to_string(SizeSelectorStart)) {}
+
+TWindow::TWindow(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines, TWindowOptions options)
+    : session_(std::move(random), std::move(layoutLines)),
+      options_(options),
+      selectorText_(std::to_string(SizeSelectorStart)) {}
+
+const std::vector<TControl>& TWindow::TabOrder() {
+  static const std::vector<TControl> order{TControl::Highlight, TControl::NewGame, TControl::Hint,
+                                           TControl::Selector, TControl::Board};
+  return order;
+}
+
+bool TWindow::CanStep(int steps) const {
+  return StepSize(selectorText_, steps).has_value();
+}
+
+TAnswer TWindow::Handle(const TInput& input) {
+  switch (input.Kind) {
+    case TInputKind::Key: return Key(input);
+    case TInputKind::Text:
+      if (input.Control == TControl::Board) {
+        return Follow(session_.BoardLetter(input.Text));
+      }
+      if (input.Control == TControl::Selector && IsPrintable(input.Text)) {
+        return Refused(RefusalBeeps(TTextSource::Typed));
+      }
+      return {};
+    case TInputKind::Edit:
+      if (input.Control == TControl::Selector) {
+        return SelectorEdit(input);
+      }
+      if (input.Control == TControl::Rules && input.Source != TEditSource::Deleted) {
+        TAnswer answer;
+        answer.Handled = true;
+        answer.Insert = texts::OnOneLine(input.Text);
+        return answer;
+      }
+      return {};
+    case TInputKind::Press: return Press(input);
+    case TInputKind::Release:
+      if (input.Button == TButton::Left && repeat_.Held()) {
+        return EndRepeat();
+      }
+      return {};
+    case TInputKind::Move:
+      if (repeat_.Held()) {
+        repeat_.PointerOver(input.Control == heldArrow_);
+      }
+      return {};
+    case TInputKind::Wheel: {
+      if (!IsArrowOrField(input.Control)) {
+        return {};
+      }
+      TAnswer answer;
+      answer.Handled = true;
+      if (const int steps = SelectorSteps(
+              input.Delta > 0 ? TSelectorInput::WheelUp : TSelectorInput::WheelDown, input.Held);
+          steps != 0) {
+        answer = Step(steps);
+      }
+      return answer;
+    }
+    case TInputKind::Activate:
+      switch (input.Control) {
+        case TControl::NewGame: return Deal();
+        case TControl::Hint: return Follow(session_.Hint());
+        case TControl::Highlight: {
+          TAnswer answer = Follow(session_.SetHighlight(!session_.Highlight()));
+          answer.Checked = session_.Highlight();
+          return answer;
+        }
+        default: return {};
+      }
+    case TInputKind::FocusIn:
+      focus_ = input.Control == TControl::SelectorUp || input.Control == TControl::SelectorDown
+                   ? TControl::Selector
+                   : input.Control;
+      if (input.Control == TControl::Board) {
+        TAnswer answer = Follow(session_.SetBoardFocus(true));
+        if (IsBoardSize(session_.Game().BoardSize)) {
+          answer.FocusedCell = session_.Cursor();
+        }
+        return answer;
+      }
+      return {};
+    case TInputKind::FocusOut:
+      if (input.Control == TControl::Board) {
+        return Follow(session_.SetBoardFocus(false));
+      }
+      return IsArrowOrField(input.Control) ? EndRepeat() : TAnswer{};
+    case TInputKind::Shown: return Follow(session_.Shown(selectorText_));
+    case TInputKind::Active: {
+      TAnswer answer = Follow(session_.Activate(selectorText_));
+      answer.Focus = focus_;
+      return answer;
+    }
+    case TInputKind::Hidden:
+    case TInputKind::Inactive: return EndRepeat();
+    case TInputKind::Tick: {
+      const TSpinRepeat::TTick tick = repeat_.Tick();
+      TAnswer answer = tick.Steps != 0 ? Step(tick.Steps) : TAnswer{};
+      answer.TimerMs = tick.NextMs;
+      answer.StopTimer = !tick.NextMs;
+      return answer;
+    }
+    case TInputKind::Painted: {
+      TAnswer answer;
+      answer.Congratulate = session_.CongratulationDue();
+      return answer;
+    }
+    case TInputKind::Closed: {
+      session_.CongratulationClosed();
+      TAnswer answer;
+      answer.Focus = focus_;
+      return answer;
+    }
+    case TInputKind::CellPress: return Follow(session_.PressCell(input.Cell));
+    case TInputKind::CellFocus: {
+      TAnswer answer = Follow(session_.FocusCell(input.Cell), true);
+      if (focus_ != TControl::Board) {
+        answer.Focus = TControl::Board;
+      }
+      return answer;
+    }
+  }
+  return {};
+}
+
+TAnswer TWindow::Key(const TInput& input) {
+  const TModifiers& held = input.Held;
+  switch (input.Key) {
+    // Enter deals wherever the focus is; with a modifier it does nothing, not even press the
+    // focused button or break a line of the rules.
+    case TKey::Enter: {
+      TAnswer answer = IsBare(held) ? Deal() : TAnswer{};
+      answer.Handled = true;
+      return answer;
+    }
+    case TKey::Escape:
+      if (IsBare(held) && options_.CanEnd) {
+        TAnswer answer;
+        answer.Handled = true;
+        answer.End = true;
+        return answer;
+      }
+      return {};
+    // Ctrl, Alt and Meta with Tab belong to the system and the browser.
+    case TKey::Tab:
+      if (!held.Ctrl && !held.Alt && !held.Meta) {
+        return TabFrom(input.Control, held.Shift);
+      }
+      return {};
+    default: break;
+  }
+  if (IsArrowOrField(input.Control)) {
+    return SelectorKey(input);
+  }
+  if (input.Control != TControl::Board) {
+    return {};
+  }
+  std::optional<TBoardKey> key;
+  if (IsBare(held)) {
+    switch (input.Key) {
+      case TKey::Left: key = TBoardKey::Left; break;
+      case TKey::Right: key = TBoardKey::Right; break;
+      case TKey::Up: key = TBoardKey::Up; break;
+      case TKey::Down: key = TBoardKey::Down; break;
+      case TKey::Space: key = TBoardKey::Press; break;
+      default: break;
+    }
+  }
+  if (key) {
+    TAnswer answer = Follow(session_.BoardKey(*key), *key != TBoardKey::Press);
+    answer.Handled = true;
+    return answer;
+  }
+  if (IsTyped(held) && !input.Text.empty()) {
+    return Follow(session_.BoardLetter(input.Text));
+  }
+  return {};
+}
+
+// The field takes deletions by Delete and Backspace and nothing else: every other key that
+// would change its text is the window's, and does nothing or is refused.
+TAnswer TWindow::SelectorKey(const TInput& input) {
+  const TModifiers& held = input.Held;
+  const bool systemKey = held.Alt || held.Meta;
+  const bool ctrlOnly = held.Ctrl && !systemKey;
+  TAnswer handled;
+  handled.Handled = true;
+  switch (input.Key) {
+    case TKey::Up:
+    case TKey::Down:
+    case TKey::PageUp:
+    case TKey::PageDown: {
+      const TSelectorInput selector = input.Key == TKey::Up       ? TSelectorInput::Up
+                                      : input.Key == TKey::Down   ? TSelectorInput::Down
+                                      : input.Key == TKey::PageUp ? TSelectorInput::PageUp
+                                                                  : TSelectorInput::PageDown;
+      if (const int steps = SelectorSteps(selector, held); steps != 0) {
+        return Step(steps);
+      }
+      return systemKey ? TAnswer{} : handled;
+    }
+    case TKey::Left:
+    case TKey::Right:
+    case TKey::Home:
+    case TKey::End: return {};
+    // Ctrl+Backspace would take a word with it: refused, as a typed key is.
+    case TKey::Backspace: return held.Ctrl || systemKey ? Refused(true) : TAnswer{};
+    case TKey::Delete:
+      if (held.Shift && !held.Ctrl) {
+        return Refused(RefusalBeeps(TTextSource::Cut));
+      }
+      return systemKey ? handled : TAnswer{};
+    case TKey::Insert:
+      if (held.Shift && !held.Ctrl) {
+        return Refused(RefusalBeeps(TTextSource::Pasted));
+      }
+      return {};
+    case TKey::Character:
+      if (ctrlOnly) {
+        switch (input.Character) {
+          case 'V': return Refused(RefusalBeeps(TTextSource::Pasted));
+          case 'X': return Refused(RefusalBeeps(TTextSource::Cut));
+          // Undo, redo and the line editors' deletions would bring back or take text other
+          // than Delete and Backspace do.
+          case 'Z':
+          case 'Y':
+          case 'K':
+          case 'U':
+          case 'D':
+          case 'H':
+          case 'W': return handled;
+          default: return {};
+        }
+      }
+      break;
+    default: break;
+  }
+  if (IsTyped(held) && IsPrintable(input.Text)) {
+    return Refused(RefusalBeeps(TTextSource::Typed));
+  }
+  return {};
+}
+
+TAnswer TWindow::SelectorEdit(const TInput& input) {
+  if (input.Source == TEditSource::Deleted) {
+    if (input.Text == selectorText_) {
+      return {};
+    }
+    if (SelectorTakesEdit(selectorText_, input.Text)) {
+      selectorText_ = input.Text;
+      return {};
+    }
+    return Refused(false);
+  }
+  const TTextSource source = input.Source == TEditSource::Composed  ? TTextSource::Composed
+                             : input.Source == TEditSource::Pasted  ? TTextSource::Pasted
+                             : input.Source == TEditSource::Dropped ? TTextSource::Dropped
+                             : input.Source == TEditSource::Cut     ? TTextSource::Cut
+                                                                    : TTextSource::Typed;
+  // A composition that ends with nothing (cancelled) beeps for nothing, but what it replaced in
+  // the field comes back all the same.
+  return Refused(RefusalBeeps(source) && !input.Text.empty());
+}
+
+TAnswer TWindow::Refused(bool beep) {
+  TAnswer answer;
+  answer.Handled = true;
+  answer.Beep = beep;
+  answer.SelectorText = selectorText_;
+  return answer;
+}
+
+TAnswer TWindow::Step(int steps) {
+  TAnswer answer;
+  answer.Handled = true;
+  if (const std::optional<int> next = StepSize(selectorText_, steps)) {
+    selectorText_ = std::to_string(*next);
+    answer = Deal();
+    answer.SelectorText = selectorText_;
+  }
+  return answer;
+}
+
+TAnswer TWindow::Deal() {
+  TAnswer answer = Follow(session_.NewGameFromSelector(selectorText_));
+  answer.Handled = true;
+  return answer;
+}
+
+TAnswer TWindow::Press(const TInput& input) {
+  switch (input.Control) {
+    case TControl::Board: {
+      TAnswer answer = Follow(session_.Click(input.X, input.Y, input.Width, input.Height));
+      answer.Handled = true;
+      return answer;
+    }
+    case TControl::SelectorUp:
+    case TControl::SelectorDown: {
+      TAnswer answer;
+      if (input.Button == TButton::Left) {
+        heldArrow_ = input.Control;
+        const TSpinRepeat::TTick tick = repeat_.Press(input.Control == TControl::SelectorUp ? 1 : -1);
+        answer = Step(tick.Steps);
+        answer.TimerMs = tick.NextMs;
+      }
+      answer.Handled = true;
+      return answer;
+    }
+    // The middle button would paste the system's selection into the field.
+    case TControl::Selector: {
+      TAnswer answer;
+      answer.Handled = input.Button == TButton::Middle;
+      return answer;
+    }
+    default: return {};
+  }
+}
+
+TAnswer TWindow::TabFrom(TControl from, bool backwards) {
+  const std::vector<TControl>& order = TabOrder();
+  if (from == TControl::SelectorUp || from == TControl::SelectorDown) {
+    from = TControl::Selector;
+  }
+  TControl next = FirstFocus;
+  // The rules, which Tab does not stop at, hand on to the controls above and below them.
+  if (from == TControl::Rules) {
+    next = backwards ? TControl::NewGame : TControl::Hint;
+  } else if (const auto at = std::find(order.begin(), order.end(), from); at != order.end()) {
+    const auto index = static_cast<std::size_t>(at - order.begin());
+    next = order[(index + (backwards ? order.size() - 1 : 1)) % order.size()];
+  }
+  TAnswer answer;
+  answer.Handled = true;
+  answer.Focus = next;
+  focus_ = next;
+  return answer;
+}
+
+TAnswer TWindow::EndRepeat() {
+  if (!repeat_.Held()) {
+    return {};
+  }
+  repeat_.End();
+  heldArrow_ = TControl::None;
+  TAnswer answer;
+  answer.StopTimer = true;
+  return answer;
+}
+
+TAnswer TWindow::Follow(TAfter after, bool cursorMoved) {
+  TAnswer answer;
+  answer.Announce = session_.TakeAnnouncement();
+  if (after == TAfter::Nothing) {
+    return answer;
+  }
+  answer.Redraw = true;
+  TCellNamesTold::TChanges changes = told_.Update(session_);
+  answer.NewBoard = changes.NewBoard;
+  answer.Renamed = std::move(changes.Renamed);
+  if (cursorMoved && focus_ == TControl::Board) {
+    answer.FocusedCell = session_.Cursor();
+  }
+  answer.AfterPaint = after == TAfter::RedrawAndCongratulate;
+  return answer;
+}
+
+}  // namespace zellaro::session

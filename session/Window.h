@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/GameState.h"
+#include "session/Session.h"
+#include "session/SizeSelector.h"
+
+// The whole window's behaviour: a frontend hands every input it gets to TWindow and does what
+// the answer says. Nothing about keys, focus, the selector's text or the repeat is decided in a
+// frontend.
+namespace zellaro::session {
+
+// The window's controls, named as the window's definition names them in the comments.
+enum class TControl {
+  None,
+  Window,
+  Board,         // PBox
+  Selector,      // SpinEdit1's field
+  SelectorUp,    // its up arrow
+  SelectorDown,  // its down arrow
+  NewGame,       // Button2
+  Hint,          // Button1
+  Highlight,     // Checkbox1
+  Rules,         // Memo1
+  Congratulation,
+};
+
+// The keys the window tells apart; any other key is Character (a letter or digit key, by the
+// letter the layout puts on it) or Other.
+enum class TKey {
+  Other,
+  Character,
+  Enter,
+  Escape,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  Home,
+  End,
+  Space,
+  Backspace,
+  Delete,
+  Insert,
+};
+
+enum class TInputKind {
+  Key,        // a key went down in the control that has the focus
+  Text,       // text that reached the control outside a key (a toolkit's own character message)
+  Edit,       // the control's own editing proposes a new text (Deleted) or brings text in
+  Press,      // a pointer button went down on the control
+  Release,    // and up
+  Move,       // the pointer moved, while a button is held, over Control (None: over nothing)
+  Wheel,      // a wheel turned over the control
+  Activate,   // a button was clicked, the check box switched, by whatever means
+  FocusIn,    // the control got the keyboard focus
+  FocusOut,   // it lost it
+  Shown,      // the window came on screen
+  Hidden,     // it went off screen
+  Active,     // the window became the active one
+  Inactive,   // it stopped being the active one
+  Tick,       // the repeat timer fired
+  Painted,    // the drawing an answer asked for is on screen
+  Closed,     // the congratulation was dismissed
+  CellPress,  // an assistive technology pressed a cell
+  CellFocus,  // an assistive technology moved the focus to a cell
+};
+
+// Where the text of an Edit came from.
+enum class TEditSource { Deleted, Typed, Composed, Pasted, Dropped, Cut };
+
+// Pointer buttons, as every toolkit numbers them in its own way.
+enum class TButton { Left, Middle, Right, Other };
+
+struct TInput {
+  TControl Control = TControl::Window;
+  TInputKind Kind = TInputKind::Key;
+  TKey Key = TKey::Other;
+  char Character = 0;  // Key::Character: the key's letter or digit, upper case
+  TModifiers Held;
+  std::string Text;  // Key and Text: what the key types, if anything; Edit: see TEditSource
+  TEditSource Source = TEditSource::Typed;
+  TButton Button = TButton::Left;
+  double X = 0;  // Press on the board: in the paint area's pixels, as finely as known
+  double Y = 0;
+  int Width = 0;  // the paint area's size in its pixels
+  int Height = 0;
+  int Delta = 0;  // Wheel: above 0 away from the player
+  TCell Cell;     // CellPress, CellFocus
+};
+
+inline TInput MakeInput(TControl control, TInputKind kind) {
+  TInput input;
+  input.Control = control;
+  input.Kind = kind;
+  return input;
+}
+
+struct TAnswer {
+  // The control's own handling of the input must not happen (the key, the press, the edit is
+  // the window's).
+  bool Handled = false;
+  bool Redraw = false;
+  bool Beep = false;
+  // The selector shows this now.
+  std::optional<std::string> SelectorText;
+  // An Edit of the rules: this goes in at the selection instead of what came.
+  std::optional<std::string> Insert;
+  std::optional<bool> Checked;
+  std::optional<std::string> Announce;
+  // Move the keyboard focus there.
+  std::optional<TControl> Focus;
+  // Assistive technology: a new board (its cells are all new), the cells named otherwise now,
+  // and the cell that holds the focus now that the cursor moved or the board got the focus.
+  bool NewBoard = false;
+  std::vector<TCell> Renamed;
+  std::optional<TCell> FocusedCell;
+  // The repeat: start the timer for this many ms, or stop it.
+  std::optional<int> TimerMs;
+  bool StopTimer = false;
+  // Once this answer's drawing is on screen, say so with Painted.
+  bool AfterPaint = false;
+  // Open the congratulation now, and say Closed when it is dismissed.
+  bool Congratulate = false;
+  bool End = false;
+};
+
+// One line of what an answer asks for, the same on every frontend: the transcripts the tests
+// compare. An answer that asks for nothing is "".
+[[nodiscard]] std::string Describe(const TAnswer& answer);
+
+struct TWindowOptions {
+  // The program can end itself (Esc); a browser page cannot.
+  bool CanEnd = true;
+};
+
+class TWindow final {
+ public:
+  explicit TWindow(std::optional<std::uint64_t> seed = std::nullopt, TWindowOptions options = {});
+  TWindow(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines, TWindowOptions options = {});
+
+  TAnswer Handle(const TInput& input);
+
+  // The controls in the order Tab walks them; the rules take no tab stop.
+  [[nodiscard]] static const std::vector<TControl>& TabOrder();
+  // The control that has the focus when the window first opens.
+  static constexpr TControl FirstFocus = TControl::Highlight;
+
+  // What the controls show now.
+  [[nodiscard]] const std::string& SelectorText() const { return selectorText_; }
+  [[nodiscard]] bool CanStep(int steps) const;
+  [[nodiscard]] bool Checked() const { return session_.Highlight(); }
+  [[nodiscard]] TControl Focus() const { return focus_; }
+
+  // The game, for drawing and for the accessible cells.
+  [[nodiscard]] const TSession& Game() const { return session_; }
+  // For tests that set up boards.
+  [[nodiscard]] TSession& MutableGame() { return session_; }
+  // Draws the board; the only thing a repaint may call.
+  void Render(view::IPaintArea& area) { session_.Render(area); }
+
+ private:
+  TAnswer Key(const TInput& input);
+  TAnswer SelectorKey(const TInput& input);
+  TAnswer SelectorEdit(const TInput& input);
+  TAnswer Step(int steps);
+  TAnswer Deal();
+  TAnswer Press(const TInput& input);
+  TAnswer TabFrom(TControl from, bool backwards);
+  TAnswer Refused(bool beep);
+  TAnswer EndRepeat();
+  // What the game answered, with what assistive technology must hear of it.
+  TAnswer Follow(TAfter after, bool cursorMoved = false);
+
+  TSession session_;
+  TWindowOptions options_;
+  std::string selectorText_;
+  TControl focus_ = FirstFocus;
+  TSpinRepeat repeat_;
+  TControl heldArrow_ = TControl::None;
+  TCellNamesTold told_;
+};
+
+}  // namespace zellaro::session

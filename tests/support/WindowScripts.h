@@ -1,0 +1,364 @@
+#pragma once
+
+// The window's behaviour as scripts of input, each step with the answers it must bring, read from
+// window-scripts.txt. The session runs them itself; each frontend's test performs the same steps
+// with its toolkit's real events and must record the same answers.
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "session/Window.h"
+#include "view/BoardView.h"
+
+namespace zellaro::testing {
+
+struct TScriptStep {
+  std::string Line;  // as written, for messages
+  std::string Verb;
+  std::vector<std::string> Args;
+  std::string Expected;  // the answers' descriptions joined by " ; ", or ""
+};
+
+struct TScript {
+  std::string Name;
+  std::vector<TScriptStep> Steps;
+};
+
+// Every script starts on a new window of this seed, shown and active, with the focus where the
+// window puts it first.
+inline constexpr std::uint64_t ScriptSeed = 1;
+// The board's paint area on the desktop, in its pixels.
+inline constexpr int ScriptAreaWidth = 598;
+inline constexpr int ScriptAreaHeight = 583;
+
+inline std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    return "";
+  }
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+inline std::vector<TScript> ReadScripts(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) {
+    throw std::runtime_error("cannot read " + path);
+  }
+  std::vector<TScript> scripts;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (Trimmed(line).empty() || Trimmed(line).front() == '#') {
+      continue;
+    }
+    if (line.rfind("script ", 0) == 0) {
+      scripts.push_back({Trimmed(line.substr(7)), {}});
+      continue;
+    }
+    if (scripts.empty()) {
+      throw std::runtime_error("step before any script: " + line);
+    }
+    TScriptStep step;
+    step.Line = Trimmed(line);
+    const auto arrow = step.Line.find("=>");
+    if (arrow == std::string::npos) {
+      throw std::runtime_error("step without =>: " + line);
+    }
+    step.Expected = Trimmed(step.Line.substr(arrow + 2));
+    std::istringstream words(step.Line.substr(0, arrow));
+    words >> step.Verb;
+    for (std::string word; words >> word;) {
+      step.Args.push_back(word);
+    }
+    scripts.back().Steps.push_back(std::move(step));
+  }
+  return scripts;
+}
+
+inline session::TControl ControlNamed(const std::string& name) {
+  using session::TControl;
+  static const std::map<std::string, TControl> names{{"None", TControl::None},
+                                                     {"Window", TControl::Window},
+                                                     {"Board", TControl::Board},
+                                                     {"Selector", TControl::Selector},
+                                                     {"SelectorUp", TControl::SelectorUp},
+                                                     {"SelectorDown", TControl::SelectorDown},
+                                                     {"NewGame", TControl::NewGame},
+                                                     {"Hint", TControl::Hint},
+                                                     {"Highlight", TControl::Highlight},
+                                                     {"Rules", TControl::Rules}};
+  const auto found = names.find(name);
+  if (found == names.end()) {
+    throw std::runtime_error("no control " + name);
+  }
+  return found->second;
+}
+
+// "Ctrl+Shift+Up": the key and what is held with it. A letter or digit is that key; what it types
+// is its letter (upper case with Shift) when neither Ctrl, Alt nor Meta is held.
+struct TKeyStroke {
+  session::TKey Key = session::TKey::Other;
+  char Character = 0;
+  session::TModifiers Held;
+  std::string Text;
+  std::string Name;  // the key's own name, as written
+};
+
+inline TKeyStroke ParseKey(const std::string& written) {
+  using session::TKey;
+  TKeyStroke stroke;
+  std::string rest = written;
+  for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+    const std::string modifier = rest.substr(0, plus);
+    rest = rest.substr(plus + 1);
+    if (modifier == "Shift") {
+      stroke.Held.Shift = true;
+    } else if (modifier == "Ctrl") {
+      stroke.Held.Ctrl = true;
+    } else if (modifier == "Alt") {
+      stroke.Held.Alt = true;
+    } else if (modifier == "Meta") {
+      stroke.Held.Meta = true;
+    } else {
+      throw std::runtime_error("no modifier " + modifier);
+    }
+  }
+  stroke.Name = rest;
+  static const std::map<std::string, TKey> keys{
+      {"Enter", TKey::Enter},         {"Escape", TKey::Escape}, {"Tab", TKey::Tab},
+      {"Left", TKey::Left},           {"Right", TKey::Right},   {"Up", TKey::Up},
+      {"Down", TKey::Down},           {"PageUp", TKey::PageUp}, {"PageDown", TKey::PageDown},
+      {"Home", TKey::Home},           {"End", TKey::End},       {"Space", TKey::Space},
+      {"Backspace", TKey::Backspace}, {"Delete", TKey::Delete}, {"Insert", TKey::Insert}};
+  if (const auto found = keys.find(rest); found != keys.end()) {
+    stroke.Key = found->second;
+    if (stroke.Key == TKey::Space && session::IsTyped(stroke.Held)) {
+      stroke.Text.assign(1, ' ');
+    }
+    return stroke;
+  }
+  if (rest.size() != 1 || !std::isalnum(static_cast<unsigned char>(rest[0]))) {
+    throw std::runtime_error("no key " + written);
+  }
+  stroke.Key = TKey::Character;
+  stroke.Character = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  if (session::IsTyped(stroke.Held)) {
+    const auto c = static_cast<unsigned char>(stroke.Character);
+    stroke.Text = std::string(1, static_cast<char>(stroke.Held.Shift ? c : std::tolower(c)));
+  }
+  return stroke;
+}
+
+// The centre of cell (x, y) of the board shown, in the paint area's pixels.
+inline std::pair<double, double> CellCentre(int boardSize, int x, int y) {
+  view::TBoardGeometry geometry;
+  const view::TOrigin origin = view::ComputeGeometry(geometry, boardSize, ScriptAreaWidth, ScriptAreaHeight);
+  return {origin.OriginX + (x - 1) * geometry.CellSize + geometry.CellSize / 2.0,
+          origin.OriginY + (y - 1) * geometry.CellSize + geometry.CellSize / 2.0};
+}
+
+inline session::TButton ButtonNamed(const std::string& name) {
+  if (name == "left") {
+    return session::TButton::Left;
+  }
+  if (name == "right") {
+    return session::TButton::Right;
+  }
+  if (name == "middle") {
+    return session::TButton::Middle;
+  }
+  throw std::runtime_error("no button " + name);
+}
+
+// What the window shows, for the scripts' "check" steps: size="6" focus=Board checked=0.
+struct TShownState {
+  std::string SizeText;
+  session::TControl Focus = session::TControl::None;
+  bool Checked = false;
+};
+
+// Whether the state shown matches every part a check step names; the first part that differs,
+// or "".
+inline std::string StateDiffers(const TScriptStep& step, const TShownState& shown) {
+  for (const std::string& arg : step.Args) {
+    const auto equals = arg.find('=');
+    const std::string key = arg.substr(0, equals);
+    const std::string value = arg.substr(equals + 1);
+    if (key == "size" && value != '"' + shown.SizeText + '"') {
+      return "size is \"" + shown.SizeText + "\", not " + value;
+    }
+    if (key == "focus" && ControlNamed(value) != shown.Focus) {
+      return "focus is elsewhere than " + value;
+    }
+    if (key == "checked" && (value == "1") != shown.Checked) {
+      return "the box is not " + value;
+    }
+  }
+  return "";
+}
+
+// Joins the answers of one step the way every transcript does.
+class TTranscript final {
+ public:
+  void Add(const session::TAnswer& answer) {
+    const std::string line = session::Describe(answer);
+    if (!line.empty()) {
+      text_ += (text_.empty() ? "" : " ; ") + line;
+    }
+  }
+  std::string Take() { return std::exchange(text_, std::string()); }
+
+ private:
+  std::string text_;
+};
+
+// The session's own transcript: a frontend that does exactly what each answer says, with the
+// field's editing as every toolkit does it when the field's text is selected whole (as Tab
+// leaves it) or empty.
+class TReferenceWindow final {
+ public:
+  TReferenceWindow() : window_(ScriptSeed) {
+    Handle(session::MakeInput(session::TControl::Window, session::TInputKind::Shown));
+    Handle(session::MakeInput(session::TControl::Window, session::TInputKind::Active));
+    transcript_.Take();
+  }
+
+  // Performs one step; returns the answers it brought.
+  std::string Do(const TScriptStep& step) {
+    using session::MakeInput;
+    using session::TControl;
+    using session::TInputKind;
+    const auto& args = step.Args;
+    if (step.Verb == "key") {
+      const TKeyStroke stroke = ParseKey(args.at(0));
+      session::TInput input = MakeInput(focus_, TInputKind::Key);
+      input.Key = stroke.Key;
+      input.Character = stroke.Character;
+      input.Held = stroke.Held;
+      input.Text = stroke.Text;
+      const session::TAnswer answer = Handle(input);
+      // What the field itself does with a key the window leaves to it.
+      const bool deletes = stroke.Key == session::TKey::Delete || stroke.Key == session::TKey::Backspace;
+      if (!answer.Handled && focus_ == TControl::Selector && deletes && !window_.SelectorText().empty()) {
+        session::TInput edit = MakeInput(TControl::Selector, TInputKind::Edit);
+        edit.Source = session::TEditSource::Deleted;
+        Handle(edit);
+      }
+    } else if (step.Verb == "compose" || step.Verb == "paste") {
+      session::TInput input = MakeInput(focus_, TInputKind::Edit);
+      input.Text = Unescaped(args.empty() ? "" : args.at(0));
+      input.Source = step.Verb == "compose" ? session::TEditSource::Composed : session::TEditSource::Pasted;
+      Handle(input);
+    } else if (step.Verb == "click") {
+      // A click focuses what it clicks, then acts.
+      const TControl control = ControlNamed(args.at(0));
+      MoveFocus(control);
+      Handle(MakeInput(control, TInputKind::Activate));
+    } else if (step.Verb == "press" || step.Verb == "release") {
+      const TControl control = ControlNamed(args.at(0));
+      session::TInput input =
+          MakeInput(control, step.Verb == "press" ? TInputKind::Press : TInputKind::Release);
+      input.Button = ButtonNamed(args.at(1));
+      if (control == TControl::Board) {
+        const auto [x, y] = args.size() > 3 ? CellCentre(window_.Game().Game().BoardSize,
+                                                         std::stoi(args.at(2)), std::stoi(args.at(3)))
+                                            : std::pair<double, double>{1, 1};
+        input.X = x;
+        input.Y = y;
+        input.Width = ScriptAreaWidth;
+        input.Height = ScriptAreaHeight;
+      }
+      Handle(input);
+    } else if (step.Verb == "move") {
+      Handle(MakeInput(ControlNamed(args.at(0)), TInputKind::Move));
+    } else if (step.Verb == "tick") {
+      Handle(MakeInput(TControl::SelectorUp, TInputKind::Tick));
+    } else if (step.Verb == "wheel") {
+      session::TInput input = MakeInput(focus_, TInputKind::Wheel);
+      input.Delta = args.at(0) == "up" ? 1 : -1;
+      Handle(input);
+    } else if (step.Verb == "cellpress" || step.Verb == "cellfocus") {
+      session::TInput input = MakeInput(
+          TControl::Board, step.Verb == "cellpress" ? TInputKind::CellPress : TInputKind::CellFocus);
+      input.Cell = {std::stoi(args.at(0)), std::stoi(args.at(1))};
+      Handle(input);
+    } else if (step.Verb == "deactivate") {
+      Handle(MakeInput(TControl::Window, TInputKind::Inactive));
+    } else if (step.Verb != "wait" && step.Verb != "check") {
+      throw std::runtime_error("no verb " + step.Verb);
+    }
+    return transcript_.Take();
+  }
+
+  [[nodiscard]] TShownState Shown() const { return {window_.SelectorText(), focus_, window_.Checked()}; }
+
+  // "a\nb" in a script is a line break.
+  static std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) {
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 's' ? ' ' : next;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  }
+
+ private:
+  session::TAnswer Handle(const session::TInput& input) {
+    session::TAnswer answer = window_.Handle(input);
+    transcript_.Add(answer);
+    if (answer.Focus) {
+      MoveFocus(*answer.Focus);
+    }
+    if (answer.AfterPaint) {
+      Handle(session::MakeInput(session::TControl::Window, session::TInputKind::Painted));
+    }
+    if (answer.Congratulate) {
+      Handle(session::MakeInput(session::TControl::Congratulation, session::TInputKind::Closed));
+    }
+    return answer;
+  }
+
+  void MoveFocus(session::TControl control) {
+    if (control == focus_) {
+      return;
+    }
+    const session::TControl old = focus_;
+    focus_ = control;
+    Handle(session::MakeInput(old, session::TInputKind::FocusOut));
+    Handle(session::MakeInput(control, session::TInputKind::FocusIn));
+  }
+
+  session::TWindow window_;
+  TTranscript transcript_;
+  session::TControl focus_ = session::TWindow::FirstFocus;
+};
+
+// Runs every step of a script on a frontend's `perform` (which returns the answers it recorded)
+// and `shown`; returns what differed from the script, one line each.
+inline std::vector<std::string> RunScript(const TScript& script,
+                                          const std::function<std::string(const TScriptStep&)>& perform,
+                                          const std::function<TShownState()>& shown) {
+  std::vector<std::string> faults;
+  for (const TScriptStep& step : script.Steps) {
+    const std::string got = perform(step);
+    if (got != step.Expected) {
+      faults.push_back(script.Name + ": " + step.Line + "\n    got: " + got);
+    }
+    if (step.Verb == "check") {
+      if (const std::string differs = StateDiffers(step, shown()); !differs.empty()) {
+        faults.push_back(script.Name + ": " + step.Line + "\n    " + differs);
+      }
+    }
+  }
+  return faults;
+}
+
+}  // namespace zellaro::testing
