@@ -208,11 +208,11 @@ QRect TBoardAccessible::CellRect(TCell cell) const {
   if (n == 0) {
     return {};
   }
-  view::TBoardGeometry geometry;
-  const view::TOrigin origin = view::ComputeGeometry(geometry, n, box->width(), box->height());
-  const QPoint topLeft = box->mapToGlobal(QPoint(origin.OriginX + (cell.X - 1) * geometry.CellSize,
-                                                 origin.OriginY + (cell.Y - 1) * geometry.CellSize));
-  return {topLeft, QSize(geometry.CellSize, geometry.CellSize)};
+  const auto square = box->Session->CellSquare(cell, box->width(), box->height());
+  if (!square) {
+    return {};
+  }
+  return {box->mapToGlobal(QPoint(square->Left, square->Top)), QSize(square->Side, square->Side)};
 }
 
 QAccessibleInterface* TBoardAccessible::childAt(int x, int y) const {
@@ -254,7 +254,7 @@ void TBoardAccessible::ResetCells(int boardSize) {
   cells_.assign(side * side, 0);
 }
 
-void TBoardAccessible::Update(bool focusCursor) {
+void TBoardAccessible::Update(bool newBoard, const std::vector<TCell>& renamed, bool focusCursor) {
   const session::TSession* session = Box()->Session;
   const int n = BoardSize();
   if (session == nullptr || n == 0) {
@@ -263,18 +263,14 @@ void TBoardAccessible::Update(bool focusCursor) {
   if (n != boardSize_) {
     ResetCells(n);
   }
-  const session::TCellNamesTold::TChanges changes = told_.Update(*session);
-  if (!QAccessible::isActive()) {
-    return;
-  }
-  if (changes.NewBoard) {
+  if (newBoard) {
     QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&reset);
   }
   const TCell cursor = session->Cursor();
   const bool boardFocused = Box()->hasFocus();
   bool cursorRenamed = false;
-  for (const TCell cell : changes.Renamed) {
+  for (const TCell cell : renamed) {
     const auto index = static_cast<std::size_t>((cell.Y - 1) * n + cell.X - 1);
     // Only a cell some client has asked for can be out of date there.
     if (cells_[index] == 0) {

@@ -58,9 +58,9 @@ class TBoardAccessible final : public QAccessibleWidget, public QAccessibleTable
   bool unselectColumn(int /*column*/) override { return false; }
   void modelChange(QAccessibleTableModelChangeEvent* /*event*/) override {}
 
-  // Tells assistive technology what changed since the last call: the names of changed cells, a
-  // new board, and the cursor's cell as the focused object when focusCursor is set.
-  void Update(bool focusCursor);
+  // Tells assistive technology what the window's answer changed: a new board, the names of
+  // renamed cells, and the cursor's cell as the focused object when focusCursor is set.
+  void Update(bool newBoard, const std::vector<TCell>& renamed, bool focusCursor);
 
   [[nodiscard]] TPaintBox* Box() const;
   [[nodiscard]] int BoardSize() const;
@@ -73,7 +73,6 @@ class TBoardAccessible final : public QAccessibleWidget, public QAccessibleTable
 
   // One registered interface per cell, row by row; 0 until asked for.
   mutable std::vector<QAccessible::Id> cells_;
-  session::TCellNamesTold told_;
   int boardSize_ = 0;
 };
 

@@ -38,16 +38,55 @@ QRect Rect(const layout::TRect& r) {
   return {r.Left, r.Top, r.Width, r.Height};
 }
 
-bool IsEnterKey(int key) {
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// Qt's modifiers as the session reads them; the keypad's flag is no modifier.
+// Qt's modifiers as the window reads them; the keypad's flag is no modifier.
 session::TModifiers Held(Qt::KeyboardModifiers modifiers) {
   return {.Shift = modifiers.testFlag(Qt::ShiftModifier),
           .Ctrl = modifiers.testFlag(Qt::ControlModifier),
           .Alt = modifiers.testFlag(Qt::AltModifier),
           .Meta = modifiers.testFlag(Qt::MetaModifier)};
+}
+
+session::TInput KeyInput(session::TControl control, const QKeyEvent& event) {
+  using session::TKey;
+  session::TInput input = session::MakeInput(control, session::TInputKind::Key);
+  const int key = event.key();
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: input.Key = TKey::Enter; break;
+    case Qt::Key_Escape: input.Key = TKey::Escape; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: input.Key = TKey::Tab; break;
+    case Qt::Key_Left: input.Key = TKey::Left; break;
+    case Qt::Key_Right: input.Key = TKey::Right; break;
+    case Qt::Key_Up: input.Key = TKey::Up; break;
+    case Qt::Key_Down: input.Key = TKey::Down; break;
+    case Qt::Key_PageUp: input.Key = TKey::PageUp; break;
+    case Qt::Key_PageDown: input.Key = TKey::PageDown; break;
+    case Qt::Key_Home: input.Key = TKey::Home; break;
+    case Qt::Key_End: input.Key = TKey::End; break;
+    case Qt::Key_Space: input.Key = TKey::Space; break;
+    case Qt::Key_Backspace: input.Key = TKey::Backspace; break;
+    case Qt::Key_Delete: input.Key = TKey::Delete; break;
+    case Qt::Key_Insert: input.Key = TKey::Insert; break;
+    default:
+      if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        input.Key = TKey::Character;
+        input.Character = static_cast<char>(key);
+      }
+      break;
+  }
+  input.Held = Held(event.modifiers());
+  input.Text = event.text().toStdString();
+  return input;
+}
+
+session::TButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return session::TButton::Left;
+    case Qt::MiddleButton: return session::TButton::Middle;
+    case Qt::RightButton: return session::TButton::Right;
+    default: return session::TButton::Other;
+  }
 }
 
 QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry) {
@@ -62,32 +101,107 @@ QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry)
 
 }  // namespace
 
-// Bare Enter and Esc belong to the window's menu shortcuts wherever the focus is. Claiming the
-// ShortcutOverride before the focused control does lets the shortcut map handle them; keys with
-// Shift, Ctrl or Alt are left to the control.
-class TShortcutKeyFilter final : public QObject {
+// Every input of the window's widgets goes to the window before the widget sees it.
+class TInputFilter final : public QObject {
  public:
-  explicit TShortcutKeyFilter(QWidget* window) : window_(window) {}
+  explicit TInputFilter(Tfzellaro* form) : form_(form) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ShortcutOverride) {
-      return false;
-    }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != window_) {
+    if (widget == nullptr || widget->window() != form_) {
       return false;
     }
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (session::IsBare(Held(key->modifiers())) && (IsEnterKey(key->key()) || key->key() == Qt::Key_Escape)) {
-      key->ignore();
-      return true;
+    using session::TControl;
+    using session::TInputKind;
+    const TControl control = form_->ControlOf(widget);
+    QLineEdit* field = form_->SpinEdit1->Field();
+    const bool selector = widget == form_->SpinEdit1 || widget == field;
+    switch (event->type()) {
+      // Every key is the window's to decide, before any shortcut: none may fire on its own.
+      case QEvent::ShortcutOverride: event->accept(); return true;
+      // A key a control leaves goes on through the panels it sits on, which are no control.
+      case QEvent::KeyPress:
+        if (widget != form_ && form_->WidgetOf(control) != widget) {
+          return false;
+        }
+        {
+          session::TInput key = KeyInput(control, *static_cast<QKeyEvent*>(event));
+          if (control == TControl::Selector) {
+            const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+            key.SelectionStart = start;
+            key.SelectionEnd = start + static_cast<int>(field->selectedText().size());
+          }
+          return form_->Send(key).Handled;
+        }
+      case QEvent::InputMethod: {
+        const auto* input = static_cast<QInputMethodEvent*>(event);
+        if (widget != field || (input->commitString().isEmpty() && input->preeditString().isEmpty())) {
+          return false;
+        }
+        session::TInput edit = session::MakeInput(TControl::Selector, TInputKind::Edit);
+        edit.Source = session::TEditSource::Composed;
+        edit.Text = input->commitString().toStdString();
+        return form_->Send(edit).Handled;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (widget == form_->PBox) {
+          session::TInput press = session::MakeInput(TControl::Board, TInputKind::Press);
+          press.Button = ButtonOf(mouse->button());
+          press.X = mouse->position().x();
+          press.Y = mouse->position().y();
+          press.Width = form_->PBox->width();
+          press.Height = form_->PBox->height();
+          return form_->Send(press).Handled;
+        }
+        if (!selector) {
+          return false;
+        }
+        session::TInput press = session::MakeInput(
+            widget == field ? TControl::Selector : form_->SpinEdit1->PartAt(mouse->position().toPoint()),
+            TInputKind::Press);
+        press.Button = ButtonOf(mouse->button());
+        // Qt draws the pressed arrow; it never steps on its own.
+        return form_->Send(press).Handled && press.Control == TControl::Selector;
+      }
+      case QEvent::MouseButtonRelease:
+        if (selector) {
+          session::TInput release = session::MakeInput(
+              widget == field ? TControl::Selector : TControl::SelectorUp, TInputKind::Release);
+          release.Button = ButtonOf(static_cast<QMouseEvent*>(event)->button());
+          return form_->Send(release).Handled;
+        }
+        return false;
+      case QEvent::MouseMove:
+        if (widget == form_->SpinEdit1 && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) {
+          const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+          form_->Send(session::MakeInput(form_->SpinEdit1->PartAt(at), TInputKind::Move));
+          return true;
+        }
+        return false;
+      case QEvent::Wheel:
+        if (selector) {
+          session::TInput wheel = session::MakeInput(TControl::Selector, TInputKind::Wheel);
+          wheel.Delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+          wheel.Held = Held(static_cast<QWheelEvent*>(event)->modifiers());
+          return form_->Send(wheel).Handled;
+        }
+        return false;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        if (widget != field && control != TControl::None && control != TControl::Window) {
+          form_->Send(session::MakeInput(
+              control, event->type() == QEvent::FocusIn ? TInputKind::FocusIn : TInputKind::FocusOut));
+        }
+        return false;
+      default: return false;
     }
-    return false;
   }
 
  private:
-  QWidget* window_;
+  Tfzellaro* form_;
 };
 
 // ---- Size selector ----
@@ -100,206 +214,64 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setAcceptDrops(false);
   lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
   lineEdit()->setAcceptDrops(false);
-  // A middle click would paste the X selection into the field.
-  lineEdit()->installEventFilter(this);
-  repeatTimer_.setParent(this);
-  repeatTimer_.setObjectName(QStringLiteral("repeat"));
-  repeatTimer_.setSingleShot(true);
-  connect(&repeatTimer_, &QTimer::timeout, this, [this] { RepeatTick(); });
-}
-
-std::string TSpinEdit::ShownText() const {
-  return cleanText().toStdString();
 }
 
 int TSpinEdit::BoardValue() const {
-  return session::SizeFromText(ShownText());
+  return session::SizeFromText(cleanText().toStdString());
 }
 
-// Qt would step from the last number shown, or not at all, while the field is empty; the game
-// reads an emptied field as the minimum, so a step starts from there, and the number it puts
-// back is a change the window must hear about even when it equals the last one.
-void TSpinEdit::stepBy(int steps) {
-  // While an arrow is held, only the game's repeat steps; Qt's own would repeat at its own rate.
-  if (heldArrow_ != QStyle::SC_None && !repeating_) {
-    return;
+void TSpinEdit::Show(const std::string& text, int caret) {
+  const QString shown = ToQString(text);
+  quiet_ = true;
+  if (lineEdit()->text() != shown) {
+    if (const int size = session::SizeFromText(text); QString::number(size) == shown) {
+      setValue(size);
+    }
+    lineEdit()->setText(shown);
   }
-  const std::optional<int> target = session::StepSize(ShownText(), steps * singleStep());
-  if (!target) {
-    return;
-  }
-  const bool sameAsBefore = *target == value();
-  setValue(*target);
-  lineEdit()->setText(textFromValue(*target));
-  if (sameAsBefore) {
-    emit valueChanged(*target);
+  lineEdit()->setCursorPosition(caret);
+  quiet_ = false;
+}
+
+session::TControl TSpinEdit::PartAt(QPoint point) const {
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  switch (style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, point, this)) {
+    case QStyle::SC_SpinBoxUp: return session::TControl::SelectorUp;
+    case QStyle::SC_SpinBoxDown: return session::TControl::SelectorDown;
+    default: return rect().contains(point) ? session::TControl::Selector : session::TControl::None;
   }
 }
+
+// Steps come from the window only.
+void TSpinEdit::stepBy(int /*steps*/) {}
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
   StepEnabled enabled = StepNone;
-  if (session::StepSize(ShownText(), 1)) {
+  if (CanStep && CanStep(1)) {
     enabled |= StepUpEnabled;
   }
-  if (session::StepSize(ShownText(), -1)) {
+  if (CanStep && CanStep(-1)) {
     enabled |= StepDownEnabled;
   }
   return enabled;
 }
 
-// Whatever way text came in, the field takes only deletions; see the key and input method
-// handlers for the beep.
+// By the time Qt asks, the field already shows the edit; the window's text is the one before.
 QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
-  const QString shown = lineEdit()->text();
-  if (input != shown && !session::SelectorTakesEdit(shown.toStdString(), input.toStdString())) {
+  if (!quiet_ && TakesEdit && !TakesEdit(input)) {
     return QValidator::Invalid;
   }
   return QSpinBox::validate(input, pos);
 }
 
-namespace {
-
-void Refused(session::TTextSource source) {
-  if (session::RefusalBeeps(source)) {
-    QApplication::beep();
-  }
-}
-
-}  // namespace
-
-void TSpinEdit::keyPressEvent(QKeyEvent* event) {
-  const bool paste = event->matches(QKeySequence::Paste) ||
-                     (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ShiftModifier);
-  const bool cut = event->matches(QKeySequence::Cut) ||
-                   (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ShiftModifier);
-  if (paste || cut) {
-    Refused(paste ? session::TTextSource::Pasted : session::TTextSource::Cut);
-    return;
-  }
-  // A modified Enter would make the spin box re-read its text and report a change it never had.
-  if (IsEnterKey(event->key())) {
-    return;
-  }
-  std::optional<session::TSelectorInput> input;
-  switch (event->key()) {
-    case Qt::Key_Up: input = session::TSelectorInput::Up; break;
-    case Qt::Key_Down: input = session::TSelectorInput::Down; break;
-    case Qt::Key_PageUp: input = session::TSelectorInput::PageUp; break;
-    case Qt::Key_PageDown: input = session::TSelectorInput::PageDown; break;
-    default: break;
-  }
-  if (input) {
-    if (const int steps = session::SelectorSteps(*input, Held(event->modifiers())); steps != 0) {
-      stepBy(steps);
-    }
-    return;
-  }
-  // Printable characters are refused; Delete, Backspace and the arrows carry no printable text.
-  if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
-    Refused(session::TTextSource::Typed);
-    return;
-  }
-  QSpinBox::keyPressEvent(event);
-}
-
-void TSpinEdit::wheelEvent(QWheelEvent* event) {
-  const int steps = session::SelectorSteps(event->angleDelta().y() > 0 ? session::TSelectorInput::WheelUp
-                                                                       : session::TSelectorInput::WheelDown);
-  if (steps != 0) {
-    stepBy(steps);
-  }
-  event->accept();
-}
-
-QStyle::SubControl TSpinEdit::ArrowAt(QPoint point) const {
-  QStyleOptionSpinBox option;
-  initStyleOption(&option);
-  const QStyle::SubControl hit = style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, point, this);
-  return hit == QStyle::SC_SpinBoxUp || hit == QStyle::SC_SpinBoxDown ? hit : QStyle::SC_None;
-}
-
-// Qt draws the pressed arrow; the step and its repeat follow the game's rule.
-void TSpinEdit::mousePressEvent(QMouseEvent* event) {
-  const QStyle::SubControl arrow =
-      event->button() == Qt::LeftButton ? ArrowAt(event->position().toPoint()) : QStyle::SC_None;
-  heldArrow_ = arrow;
-  QSpinBox::mousePressEvent(event);
-  if (arrow != QStyle::SC_None) {
-    Follow(repeat_.Press(arrow == QStyle::SC_SpinBoxUp ? 1 : -1));
-  }
-}
-
-// While an arrow is held Qt hears nothing of the pointer, which would stop it for good.
-void TSpinEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (repeat_.Held()) {
-    repeat_.PointerOver(ArrowAt(event->position().toPoint()) == heldArrow_);
-    event->accept();
-    return;
-  }
-  QSpinBox::mouseMoveEvent(event);
-}
-
-void TSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    LetGoOfArrow();
-  }
-  QSpinBox::mouseReleaseEvent(event);
-}
-
-void TSpinEdit::hideEvent(QHideEvent* event) {
-  LetGoOfArrow();
-  QSpinBox::hideEvent(event);
-}
-
-void TSpinEdit::LetGoOfArrow() {
-  repeat_.End();
-  repeatTimer_.stop();
-  heldArrow_ = QStyle::SC_None;
-}
-
-void TSpinEdit::RepeatTick() {
-  Follow(repeat_.Tick());
-}
-
-void TSpinEdit::Follow(session::TSpinRepeat::TTick tick) {
-  if (tick.Steps != 0) {
-    repeating_ = true;
-    stepBy(tick.Steps);
-    repeating_ = false;
-  }
-  if (tick.NextMs) {
-    repeatTimer_.start(*tick.NextMs);
-  }
-}
-
-// Leaving the field would put the last valid number back; an emptied field stays empty, so a
-// click on "Neues Spiel" reads it as the minimum just as Enter does.
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
-  LetGoOfArrow();
-  const bool wasEmpty = lineEdit()->text().isEmpty();
+  quiet_ = true;
   QSpinBox::focusOutEvent(event);
-  if (wasEmpty) {
-    lineEdit()->clear();
+  quiet_ = false;
+  if (OnFocusOut) {
+    OnFocusOut();
   }
-}
-
-bool TSpinEdit::eventFilter(QObject* watched, QEvent* event) {
-  // An input method's text is refused like typed text, and its composition is never shown.
-  if (watched == lineEdit() && event->type() == QEvent::InputMethod) {
-    const auto* input = static_cast<QInputMethodEvent*>(event);
-    if (!input->commitString().isEmpty()) {
-      Refused(session::TTextSource::Composed);
-    }
-    return !input->commitString().isEmpty() || !input->preeditString().isEmpty();
-  }
-  if (watched == lineEdit() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-       event->type() == QEvent::MouseButtonDblClick)) {
-    if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
-      return true;
-    }
-  }
-  return QSpinBox::eventFilter(watched, event);
 }
 
 // ---- Rules text ----
@@ -319,18 +291,15 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setPlainText(ToQString(texts::RulesText("\n")));
 }
 
-void TMemo::keyPressEvent(QKeyEvent* event) {
-  if (IsEnterKey(event->key())) {
-    return;
-  }
-  QPlainTextEdit::keyPressEvent(event);
-}
-
 void TMemo::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) {
     return;
   }
-  insertPlainText(ToQString(texts::OnOneLine(source->text().toStdString())));
+  if (const std::optional<QString> text = OnInsert ? OnInsert(source->text()) : std::nullopt) {
+    insertPlainText(*text);
+  } else {
+    QPlainTextEdit::insertFromMimeData(source);
+  }
 }
 
 // ---- Paint area ----
@@ -343,53 +312,6 @@ TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
 void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
   if (OnPaint) {
     OnPaint();
-  }
-}
-
-void TPaintBox::mousePressEvent(QMouseEvent* event) {
-  if (OnMouseDown) {
-    OnMouseDown(event->position());
-  }
-}
-
-void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  mousePressEvent(event);
-}
-
-void TPaintBox::keyPressEvent(QKeyEvent* event) {
-  std::optional<session::TBoardKey> key;
-  if (session::IsBare(Held(event->modifiers()))) {
-    switch (event->key()) {
-      case Qt::Key_Left: key = session::TBoardKey::Left; break;
-      case Qt::Key_Right: key = session::TBoardKey::Right; break;
-      case Qt::Key_Up: key = session::TBoardKey::Up; break;
-      case Qt::Key_Down: key = session::TBoardKey::Down; break;
-      case Qt::Key_Space: key = session::TBoardKey::Press; break;
-      default: break;
-    }
-  }
-  if (key && OnKey) {
-    OnKey(*key);
-    return;
-  }
-  // Typed text goes to the reading keys and on as before, so nothing else changes for it.
-  if (session::IsTyped(Held(event->modifiers())) && !event->text().isEmpty() && OnLetter) {
-    OnLetter(event->text());
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void TPaintBox::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  if (OnFocus) {
-    OnFocus(true);
-  }
-}
-
-void TPaintBox::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  if (OnFocus) {
-    OnFocus(false);
   }
 }
 
@@ -464,14 +386,12 @@ void Tfzellaro::CreateMenu() {
   MP3 = MM1->AddItem(ToQString(texts::FileMenu));
   MP3->setVisible(false);
 
+  // The items show their keys; the window decides what a key does, so these never fire by them.
   MP1 = MM1->AddItem(MP3, ToQString(texts::EndItem));
   MP1->setShortcut(QKeySequence(Qt::Key_Escape));
   // A hidden QAction loses its shortcut, so "Return" is hidden only by the hidden menu it sits in.
   MP2 = MM1->AddItem(MP3, ToQString(texts::ReturnItem));
   MP2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-
-  keyFilter_ = std::make_unique<TShortcutKeyFilter>(this);
-  qApp->installEventFilter(keyFilter_.get());
 }
 
 void Tfzellaro::CreateControls() {
@@ -506,61 +426,116 @@ void Tfzellaro::CreateControls() {
   PBox->setGeometry(Rect(layout::PBox));
   Announcer = new TAnnouncer(Panel2);
 
-  setTabOrder(Checkbox1, Button2);
-  setTabOrder(Button2, Button1);
-  setTabOrder(Button1, SpinEdit1);
-  setTabOrder(SpinEdit1, PBox);
-  Checkbox1->setFocus();
+  // Tab is the window's; Qt's own chain only decides nothing when Tab never gets through.
+  const std::vector<session::TControl>& order = session::TWindow::TabOrder();
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
+  }
+  WidgetOf(session::TWindow::FirstFocus)->setFocus();
+}
+
+QWidget* Tfzellaro::WidgetOf(session::TControl control) const {
+  using session::TControl;
+  switch (control) {
+    case TControl::Board: return PBox;
+    case TControl::Selector:
+    case TControl::SelectorUp:
+    case TControl::SelectorDown: return SpinEdit1;
+    case TControl::NewGame: return Button2;
+    case TControl::Hint: return Button1;
+    case TControl::Highlight: return Checkbox1;
+    case TControl::Rules: return Memo1;
+    default: return nullptr;
+  }
+}
+
+session::TControl Tfzellaro::ControlOf(const QObject* widget) const {
+  using session::TControl;
+  for (const QObject* at = widget; at != nullptr; at = at->parent()) {
+    for (const TControl control : {TControl::Board, TControl::Selector, TControl::NewGame, TControl::Hint,
+                                   TControl::Highlight, TControl::Rules}) {
+      if (at == WidgetOf(control)) {
+        return control;
+      }
+    }
+    if (at == this) {
+      return TControl::Window;
+    }
+  }
+  return TControl::None;
 }
 
 void Tfzellaro::ConnectEvents() {
+  using session::TControl;
+  using session::TInputKind;
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { Button2Click(); });
   connect(MP2, &QAction::triggered, this, [this] { Button2Click(); });
   connect(MP1, &QAction::triggered, this, [this] { CloseClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Checkbox1, &QCheckBox::toggled, this, [this] { Checkbox1Click(); });
+  repeatTimer_.setParent(this);
+  repeatTimer_.setObjectName(QStringLiteral("repeat"));
+  repeatTimer_.setSingleShot(true);
+  connect(&repeatTimer_, &QTimer::timeout, this,
+          [this] { Send(session::MakeInput(TControl::SelectorUp, TInputKind::Tick)); });
+  SpinEdit1->TakesEdit = [this](const QString& text) {
+    session::TInput edit = session::MakeInput(TControl::Selector, TInputKind::Edit);
+    edit.Source = session::TEditSource::Deleted;
+    edit.Text = text.toStdString();
+    return !Send(edit).Handled;
+  };
+  SpinEdit1->CanStep = [this](int steps) { return window_ && window_->CanStep(steps); };
+  SpinEdit1->OnFocusOut = [this] {
+    SpinEdit1->Show(window_->SelectorText(), SpinEdit1->Field()->cursorPosition());
+  };
+  Memo1->OnInsert = [this](const QString& text) -> std::optional<QString> {
+    session::TInput edit = session::MakeInput(TControl::Rules, TInputKind::Edit);
+    edit.Source = session::TEditSource::Pasted;
+    edit.Text = text.toStdString();
+    const session::TAnswer answer = Send(edit);
+    return answer.Insert ? std::optional<QString>(ToQString(*answer.Insert)) : std::nullopt;
+  };
   PBox->OnPaint = [this] { PBoxPaint(); };
-  PBox->OnMouseDown = [this](QPointF position) { PBoxMouseDown(position); };
-  PBox->OnKey = [this](session::TBoardKey key) { PBoxKey(key); };
-  PBox->OnFocus = [this](bool focused) { PBoxFocus(focused); };
-  PBox->OnPress = [this](TCell cell) { PBoxPress(cell); };
-  PBox->OnLetter = [this](const QString& text) { Follow(session_->BoardLetter(text.toStdString())); };
-  PBox->OnFocusCell = [this](TCell cell) { PBoxFocusCell(cell); };
+  PBox->OnPress = [this](TCell cell) {
+    session::TInput press = session::MakeInput(TControl::Board, TInputKind::CellPress);
+    press.Cell = cell;
+    Send(press);
+  };
+  PBox->OnFocusCell = [this](TCell cell) {
+    session::TInput focus = session::MakeInput(TControl::Board, TInputKind::CellFocus);
+    focus.Cell = cell;
+    Send(focus);
+  };
+  inputFilter_ = std::make_unique<TInputFilter>(this);
+  qApp->installEventFilter(inputFilter_.get());
 }
 
 void Tfzellaro::FormCreate() {
-  session_ = std::make_unique<session::TSession>(seed_);
-  PBox->Session = session_.get();
-}
-
-void Tfzellaro::FormShow() {
-  Follow(session_->Shown(SpinEdit1->ShownText()));
-}
-
-void Tfzellaro::FormActivate() {
-  Follow(session_->Activate(SpinEdit1->ShownText()));
+  window_ = std::make_unique<session::TWindow>(seed_);
+  PBox->Session = &window_->Game();
 }
 
 void Tfzellaro::FormDestroy() {
-  if (keyFilter_) {
-    qApp->removeEventFilter(keyFilter_.get());
+  if (inputFilter_) {
+    qApp->removeEventFilter(inputFilter_.get());
   }
 }
 
 void Tfzellaro::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  FormShow();
+  Send(session::MakeInput(session::TControl::Window, session::TInputKind::Shown));
+}
+
+void Tfzellaro::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  Send(session::MakeInput(session::TControl::Window, session::TInputKind::Hidden));
 }
 
 void Tfzellaro::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow()) {
-      FormActivate();
-    } else {
-      SpinEdit1->LetGoOfArrow();
-    }
+    Send(session::MakeInput(session::TControl::Window,
+                            isActiveWindow() ? session::TInputKind::Active : session::TInputKind::Inactive));
   }
   // Qt 6.4 draws its own frame under Wayland with a maximise button the window's flags do not
   // have; the window has one size, so a maximised state is taken back at once.
@@ -570,7 +545,7 @@ void Tfzellaro::changeEvent(QEvent* event) {
 }
 
 void Tfzellaro::Button2Click() {
-  Follow(session_->NewGameFromSelector(SpinEdit1->ShownText()));
+  Send(session::MakeInput(session::TControl::NewGame, session::TInputKind::Activate));
 }
 
 void Tfzellaro::CloseClick() {
@@ -578,47 +553,11 @@ void Tfzellaro::CloseClick() {
 }
 
 void Tfzellaro::Button1Click() {
-  Follow(session_->Hint());
+  Send(session::MakeInput(session::TControl::Hint, session::TInputKind::Activate));
 }
 
 void Tfzellaro::Checkbox1Click() {
-  Follow(session_->SetHighlight(Checkbox1->isChecked()));
-}
-
-void Tfzellaro::PBoxMouseDown(QPointF position) {
-  Follow(session_->Click(position.x(), position.y(), PBox->width(), PBox->height()));
-}
-
-void Tfzellaro::PBoxKey(session::TBoardKey key) {
-  Follow(session_->BoardKey(key), key != session::TBoardKey::Press);
-}
-
-// Qt tells of the board's own focus after this returns; the cell's focus must come after it, or
-// the board would stay the focused object.
-void Tfzellaro::PBoxFocus(bool focused) {
-  Follow(session_->SetBoardFocus(focused));
-  if (focused) {
-    QTimer::singleShot(0, this, [this] { UpdateAccessible(true); });
-  }
-}
-
-void Tfzellaro::PBoxPress(TCell cell) {
-  Follow(session_->PressCell(cell));
-}
-
-void Tfzellaro::PBoxFocusCell(TCell cell) {
-  PBox->setFocus(Qt::OtherFocusReason);
-  Follow(session_->FocusCell(cell), true);
-}
-
-void Tfzellaro::UpdateAccessible(bool focusCursor) const {
-  if (!QAccessible::isActive()) {
-    return;
-  }
-  if (auto* board = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(PBox));
-      board != nullptr) {
-    board->Update(focusCursor);
-  }
+  Send(session::MakeInput(session::TControl::Highlight, session::TInputKind::Activate));
 }
 
 void Tfzellaro::PBoxPaint() {
@@ -629,28 +568,79 @@ void Tfzellaro::PBoxPaint() {
   }
   QPainter painter(PBox);
   QtPaintArea area(painter, PBox->width(), PBox->height());
-  session_->Render(area);
+  window_->Render(area);
 }
 
-void Tfzellaro::Follow(session::TAfter after, bool focusCursor) {
-  if (const std::optional<std::string> text = session_->TakeAnnouncement()) {
-    Announcer->Announce(ToQString(*text));
+session::TAnswer Tfzellaro::Send(const session::TInput& input) {
+  if (!window_) {
+    return {};
   }
-  if (after == session::TAfter::Nothing) {
-    return;
+  const session::TAnswer answer = window_->Handle(input);
+  if (OnAnswer) {
+    OnAnswer(input, answer);
   }
-  PBox->repaint();
-  UpdateAccessible(focusCursor);
+  Apply(answer, input.Kind == session::TInputKind::FocusIn);
+  return answer;
+}
+
+void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
+  if (answer.Announce) {
+    Announcer->Announce(ToQString(*answer.Announce));
+  }
+  if (answer.SelectorText) {
+    SpinEdit1->Show(*answer.SelectorText,
+                    answer.Caret.value_or(static_cast<int>(answer.SelectorText->size())));
+  }
+  if (answer.Checked) {
+    Checkbox1->setChecked(*answer.Checked);
+  }
+  if (answer.Beep) {
+    QApplication::beep();
+  }
+  if (answer.StopTimer) {
+    repeatTimer_.stop();
+  }
+  if (answer.TimerMs) {
+    repeatTimer_.start(*answer.TimerMs);
+  }
+  if (answer.Redraw) {
+    PBox->repaint();
+  }
+  if (answer.Redraw || answer.FocusedCell) {
+    // Qt tells of the board's own focus after its focus event; the cell's must come after that.
+    if (focusArriving) {
+      QTimer::singleShot(0, this, [this, answer] { UpdateAccessible(answer); });
+    } else {
+      UpdateAccessible(answer);
+    }
+  }
+  if (answer.Focus) {
+    if (QWidget* widget = WidgetOf(*answer.Focus); widget != nullptr && !widget->hasFocus()) {
+      widget->setFocus(answer.SelectAll ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    }
+  }
   // The box opens once the finished board is on screen, outside the paint handler.
-  if (after == session::TAfter::RedrawAndCongratulate) {
-    QTimer::singleShot(0, this, [this] { ShowCongratulation(); });
+  if (answer.AfterPaint) {
+    QTimer::singleShot(0, this, [this] {
+      Send(session::MakeInput(session::TControl::Window, session::TInputKind::Painted));
+    });
+  }
+  if (answer.Congratulate) {
+    ShowCongratulation();
+  }
+  if (answer.End) {
+    MP1->trigger();
+  }
+}
+
+void Tfzellaro::UpdateAccessible(const session::TAnswer& answer) const {
+  if (auto* board = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(PBox));
+      board != nullptr && QAccessible::isActive()) {
+    board->Update(answer.NewBoard, answer.Renamed, answer.FocusedCell.has_value());
   }
 }
 
 void Tfzellaro::ShowCongratulation() {
-  if (!session_->CongratulationDue()) {
-    return;
-  }
   QMessageBox box(this);
   box.setWindowTitle(ToQString(texts::Title));
   box.setIcon(QMessageBox::NoIcon);
@@ -659,10 +649,10 @@ void Tfzellaro::ShowCongratulation() {
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
-  session_->CongratulationClosed();
   // The desktop normally hands the focus back; without a window manager nobody would, and
   // Enter and Esc would stop working.
   activateWindow();
+  Send(session::MakeInput(session::TControl::Congratulation, session::TInputKind::Closed));
 }
 
 }  // namespace zellaro::qt

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -19,61 +20,53 @@
 #include "model/GameState.h"
 #include "session/Session.h"
 #include "session/SizeSelector.h"
+#include "session/Window.h"
 
 namespace zellaro::qt {
 
-// The board size selector: steps with arrows and keys only; nothing can be typed, pasted or
-// dropped into it, but Delete can still empty it.
+// The board size selector. Its text is the window's; it never steps on its own, and what it
+// edits is asked of the window first.
 class TSpinEdit final : public QSpinBox {
  public:
   explicit TSpinEdit(QWidget* parent);
 
   // The size the game reads: the number shown, or the minimum when the text is not a number.
   [[nodiscard]] int BoardValue() const;
-  // The text shown, which the session turns into a size.
-  [[nodiscard]] std::string ShownText() const;
+  // Shows the window's text, with the caret at that place.
+  void Show(const std::string& text, int caret);
+  [[nodiscard]] QLineEdit* Field() const { return lineEdit(); }
+  // The arrow under the point, or the field.
+  [[nodiscard]] session::TControl PartAt(QPoint point) const;
 
   void stepBy(int steps) override;
-  // Ends a held arrow: the window lost the focus or was hidden.
-  void LetGoOfArrow();
+  // Asked whether the field takes an edit to this text.
+  std::function<bool(const QString&)> TakesEdit;
+  std::function<bool(int)> CanStep;
+  // Qt puts its last number back when the field loses the focus.
+  std::function<void()> OnFocusOut;
 
  protected:
   [[nodiscard]] StepEnabled stepEnabled() const override;
   QValidator::State validate(QString& input, int& pos) const override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The arrow under the point, or SC_None.
-  [[nodiscard]] QStyle::SubControl ArrowAt(QPoint point) const;
-  void RepeatTick();
-  void Follow(session::TSpinRepeat::TTick tick);
-
-  session::TSpinRepeat repeat_;
-  QStyle::SubControl heldArrow_ = QStyle::SC_None;
-  QTimer repeatTimer_;
-  // While the repeat makes its step.
-  bool repeating_ = false;
+  // While the field shows what it is told, or puts back its own number, nothing is asked.
+  bool quiet_ = false;
 };
 
-// The rules text: editable, but a line break can neither be typed nor pasted.
+// The rules text: what is pasted or dropped goes in as the window says.
 class TMemo final : public QPlainTextEdit {
  public:
   explicit TMemo(QWidget* parent);
 
+  std::function<std::optional<QString>(const QString&)> OnInsert;
+
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
 };
 
-// The board's paint area; forwards painting, every mouse press, the keys of its keyboard cursor
-// and its focus to the window. Tab reaches it; a click does not focus it.
+// The board's paint area. Tab reaches it; a click does not focus it.
 class TPaintBox final : public QWidget {
   Q_OBJECT
 
@@ -81,25 +74,14 @@ class TPaintBox final : public QWidget {
   explicit TPaintBox(QWidget* parent);
 
   std::function<void()> OnPaint;
-  std::function<void(QPointF)> OnMouseDown;
-  std::function<void(session::TBoardKey)> OnKey;
-  // A character typed on the board, for the session's reading keys.
-  std::function<void(const QString&)> OnLetter;
-  std::function<void(bool)> OnFocus;
-  // An assistive technology's press on a cell.
+  // An assistive technology's press on a cell, and its move of the focus to a cell.
   std::function<void(TCell)> OnPress;
-  // An assistive technology moved the focus to a cell.
   std::function<void(TCell)> OnFocusCell;
   // The game whose board this is, for its accessible cells.
   const session::TSession* Session = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 };
 
 // Says a short text to assistive technology without showing anything: an empty notification
@@ -132,7 +114,7 @@ class TMainMenu final {
   std::vector<QAction*> items_;
 };
 
-class TShortcutKeyFilter;
+class TInputFilter;
 
 // The game window.
 class Tfzellaro final : public QWidget {
@@ -144,30 +126,33 @@ class Tfzellaro final : public QWidget {
   ~Tfzellaro() override;
 
   // The current game, for reading.
-  [[nodiscard]] const TGameState& Game() const { return session_->Game(); }
+  [[nodiscard]] const TGameState& Game() const { return window_->Game().Game(); }
   // The current game; tests use it to set up boards.
-  [[nodiscard]] TGameState& MutableGame() { return session_->MutableGame(); }
+  [[nodiscard]] TGameState& MutableGame() { return window_->MutableGame().MutableGame(); }
   // True while a congratulation is waiting to open or is open.
-  [[nodiscard]] bool CongratulationActive() const { return session_->CongratulationActive(); }
+  [[nodiscard]] bool CongratulationActive() const { return window_->Game().CongratulationActive(); }
   // Number of board drawings so far (each run of the paint handler with a board).
-  [[nodiscard]] int DrawCount() const { return session_->DrawCount(); }
-  [[nodiscard]] TCell Cursor() const { return session_->Cursor(); }
+  [[nodiscard]] int DrawCount() const { return window_->Game().DrawCount(); }
+  [[nodiscard]] TCell Cursor() const { return window_->Game().Cursor(); }
+  [[nodiscard]] session::TControl FocusedControl() const { return window_->Focus(); }
+
+  // Hands one input to the window and does what it answers.
+  session::TAnswer Send(const session::TInput& input);
+  // Every input and its answer, for tests that compare transcripts.
+  std::function<void(const session::TInput&, const session::TAnswer&)> OnAnswer;
+  // The control a widget of this window is, or None.
+  [[nodiscard]] session::TControl ControlOf(const QObject* widget) const;
+  // The widget that is that control (the selector's arrows are the selector's).
+  [[nodiscard]] QWidget* WidgetOf(session::TControl control) const;
 
   // Event handlers, named after control and event.
   void FormCreate();
-  void FormShow();
-  void FormActivate();
   void FormDestroy();
   void Button2Click();
   void CloseClick();
   void Button1Click();
   void Checkbox1Click();
   void PBoxPaint();
-  void PBoxMouseDown(QPointF position);
-  void PBoxKey(session::TBoardKey key);
-  void PBoxFocus(bool focused);
-  void PBoxPress(TCell cell);
-  void PBoxFocusCell(TCell cell);
 
   std::unique_ptr<TMainMenu> MM1;
   QAction* MP3 = nullptr;
@@ -187,21 +172,22 @@ class Tfzellaro final : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
   void CreateMenu();
   void ConnectEvents();
-  // Does what the session answered: repaint now, and congratulate once that drawing is done.
-  void Follow(session::TAfter after, bool focusCursor = false);
-  // Tells assistive technology what the last answer changed on the board.
-  void UpdateAccessible(bool focusCursor) const;
+  void Apply(const session::TAnswer& answer, bool focusArriving);
+  // Tells assistive technology what the answer changed on the board.
+  void UpdateAccessible(const session::TAnswer& answer) const;
   void ShowCongratulation();
 
   std::optional<std::uint64_t> seed_;
-  std::unique_ptr<session::TSession> session_;
-  std::unique_ptr<TShortcutKeyFilter> keyFilter_;
+  std::unique_ptr<session::TWindow> window_;
+  std::unique_ptr<TInputFilter> inputFilter_;
+  QTimer repeatTimer_;
   bool iconPending_ = false;
 };
 

@@ -64,6 +64,16 @@ std::optional<TCell> TSession::CellAt(double x, double y, int w, int h) const {
   return view::HitTest(geometry_, game_.BoardSize, BoardPixel(x), BoardPixel(y), w, h);
 }
 
+std::optional<TSession::TCellSquare> TSession::CellSquare(TCell cell, int w, int h) const {
+  if (!IsOnBoard(game_, cell)) {
+    return std::nullopt;
+  }
+  view::TBoardGeometry geometry;
+  const view::TOrigin origin = view::ComputeGeometry(geometry, game_.BoardSize, w, h);
+  return TCellSquare{origin.OriginX + (cell.X - 1) * geometry.CellSize,
+                     origin.OriginY + (cell.Y - 1) * geometry.CellSize, geometry.CellSize};
+}
+
 TAfter TSession::Click(double x, double y, int w, int h) {
   hinted_.reset();
   if (const auto cell = CellAt(x, y, w, h)) {

@@ -61,6 +61,14 @@ class TSession final {
   // The cell a click at (x, y) in a paint area of w x h would step, by the click's own
   // rounding: what a screen reader's point lookup must name.
   [[nodiscard]] std::optional<TCell> CellAt(double x, double y, int w, int h) const;
+  // Where cell (x, y) lies in a paint area of w x h, in its pixels, for assistive technology:
+  // the square a click steps that cell in.
+  struct TCellSquare {
+    int Left = 0;
+    int Top = 0;
+    int Side = 0;
+  };
+  [[nodiscard]] std::optional<TCellSquare> CellSquare(TCell cell, int w, int h) const;
   // Fills one empty or wrong cell, if two or more are left; HintedCell() tells which.
   TAfter Hint();
   // An assistive technology pressed cell (x, y): it steps as a click on it would, and the

@@ -61,6 +61,9 @@ std::string Describe(const TAnswer& answer) {
   if (answer.SelectorText) {
     parts.push_back("size=" + Quoted(*answer.SelectorText));
   }
+  if (answer.Caret) {
+    parts.push_back("caret=" + std::to_string(*answer.Caret));
+  }
   if (answer.Insert) {
     parts.push_back("insert=" + Quoted(*answer.Insert));
   }
@@ -139,11 +142,12 @@ TAnswer TWindow::Handle(const TInput& input) {
       }
       return {};
     case TInputKind::Press: return Press(input);
-    case TInputKind::Release:
-      if (input.Button == TButton::Left && repeat_.Held()) {
-        return EndRepeat();
-      }
-      return {};
+    case TInputKind::Release: {
+      TAnswer answer = input.Button == TButton::Left ? EndRepeat() : TAnswer{};
+      // The middle button's release would paste the system's selection into the field.
+      answer.Handled = input.Control == TControl::Selector && input.Button == TButton::Middle;
+      return answer;
+    }
     case TInputKind::Move:
       if (repeat_.Held()) {
         repeat_.PointerOver(input.Control == heldArrow_);
@@ -309,12 +313,12 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
     case TKey::Home:
     case TKey::End: return {};
     // Ctrl+Backspace would take a word with it: refused, as a typed key is.
-    case TKey::Backspace: return held.Ctrl || systemKey ? Refused(true) : TAnswer{};
+    case TKey::Backspace: return held.Ctrl || systemKey ? Refused(true) : Erase(input, false, false);
     case TKey::Delete:
       if (held.Shift && !held.Ctrl) {
         return Refused(RefusalBeeps(TTextSource::Cut));
       }
-      return systemKey ? handled : TAnswer{};
+      return systemKey ? handled : Erase(input, true, held.Ctrl);
     case TKey::Insert:
       if (held.Shift && !held.Ctrl) {
         return Refused(RefusalBeeps(TTextSource::Pasted));
@@ -346,16 +350,48 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
   return {};
 }
 
+// The deletions are the window's own, so that they are the same everywhere: toolkits disagree
+// on what Ctrl+Delete takes from a selection.
+TAnswer TWindow::Erase(const TInput& input, bool forwards, bool wholeWord) {
+  const auto size = static_cast<int>(selectorText_.size());
+  int from = std::clamp(std::min(input.SelectionStart, input.SelectionEnd), 0, size);
+  int to = std::clamp(std::max(input.SelectionStart, input.SelectionEnd), 0, size);
+  if (from == to) {
+    const auto isPart = [this](int at) {
+      return (static_cast<unsigned char>(selectorText_[static_cast<std::size_t>(at)]) & 0xC0) == 0x80;
+    };
+    if (forwards && wholeWord) {
+      while (to < size && selectorText_[static_cast<std::size_t>(to)] == ' ') {
+        ++to;
+      }
+      while (to < size && selectorText_[static_cast<std::size_t>(to)] != ' ') {
+        ++to;
+      }
+    } else if (forwards && to < size) {
+      do {
+        ++to;
+      } while (to < size && isPart(to));
+    } else if (!forwards && from > 0) {
+      do {
+        --from;
+      } while (from > 0 && isPart(from));
+    }
+  }
+  TAnswer answer;
+  answer.Handled = true;
+  if (from == to) {
+    return answer;
+  }
+  selectorText_.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  answer.SelectorText = selectorText_;
+  answer.Caret = from;
+  return answer;
+}
+
+// Whatever the field's own editing brings in is put back: its deletions are the window's.
 TAnswer TWindow::SelectorEdit(const TInput& input) {
   if (input.Source == TEditSource::Deleted) {
-    if (input.Text == selectorText_) {
-      return {};
-    }
-    if (SelectorTakesEdit(selectorText_, input.Text)) {
-      selectorText_ = input.Text;
-      return {};
-    }
-    return Refused(false);
+    return input.Text == selectorText_ ? TAnswer{} : Refused(false, true);
   }
   const TTextSource source = input.Source == TEditSource::Composed  ? TTextSource::Composed
                              : input.Source == TEditSource::Pasted  ? TTextSource::Pasted
@@ -364,14 +400,16 @@ TAnswer TWindow::SelectorEdit(const TInput& input) {
                                                                     : TTextSource::Typed;
   // A composition that ends with nothing (cancelled) beeps for nothing, but what it replaced in
   // the field comes back all the same.
-  return Refused(RefusalBeeps(source) && !input.Text.empty());
+  return Refused(RefusalBeeps(source) && !input.Text.empty(), true);
 }
 
-TAnswer TWindow::Refused(bool beep) {
+TAnswer TWindow::Refused(bool beep, bool putBack) {
   TAnswer answer;
   answer.Handled = true;
   answer.Beep = beep;
-  answer.SelectorText = selectorText_;
+  if (putBack) {
+    answer.SelectorText = selectorText_;
+  }
   return answer;
 }
 
@@ -437,6 +475,7 @@ TAnswer TWindow::TabFrom(TControl from, bool backwards) {
   TAnswer answer;
   answer.Handled = true;
   answer.Focus = next;
+  answer.SelectAll = next == TControl::Selector;
   focus_ = next;
   return answer;
 }

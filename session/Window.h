@@ -95,6 +95,10 @@ struct TInput {
   int Height = 0;
   int Delta = 0;  // Wheel: above 0 away from the player
   TCell Cell;     // CellPress, CellFocus
+  // A key in the selector: its field's selection, in bytes of its text; the caret where they are
+  // equal.
+  int SelectionStart = 0;
+  int SelectionEnd = 0;
 };
 
 inline TInput MakeInput(TControl control, TInputKind kind) {
@@ -110,14 +114,16 @@ struct TAnswer {
   bool Handled = false;
   bool Redraw = false;
   bool Beep = false;
-  // The selector shows this now.
+  // The selector shows this now, with the caret there (none: at its end).
   std::optional<std::string> SelectorText;
+  std::optional<int> Caret;
   // An Edit of the rules: this goes in at the selection instead of what came.
   std::optional<std::string> Insert;
   std::optional<bool> Checked;
   std::optional<std::string> Announce;
-  // Move the keyboard focus there.
+  // Move the keyboard focus there; SelectAll: as Tab does, with the field's text selected.
   std::optional<TControl> Focus;
+  bool SelectAll = false;
   // Assistive technology: a new board (its cells are all new), the cells named otherwise now,
   // and the cell that holds the focus now that the cursor moved or the board got the focus.
   bool NewBoard = false;
@@ -171,11 +177,15 @@ class TWindow final {
   TAnswer Key(const TInput& input);
   TAnswer SelectorKey(const TInput& input);
   TAnswer SelectorEdit(const TInput& input);
+  // Delete (forwards) or Backspace, a character or (wholeWord) up to the word's end.
+  TAnswer Erase(const TInput& input, bool forwards, bool wholeWord);
   TAnswer Step(int steps);
   TAnswer Deal();
   TAnswer Press(const TInput& input);
   TAnswer TabFrom(TControl from, bool backwards);
-  TAnswer Refused(bool beep);
+  // Refused input: a beep or none, and the field's text put back where the toolkit may have
+  // changed it already.
+  TAnswer Refused(bool beep, bool putBack = false);
   TAnswer EndRepeat();
   // What the game answered, with what assistive technology must hear of it.
   TAnswer Follow(TAfter after, bool cursorMoved = false);

@@ -148,6 +148,14 @@ class WindowTest : public QObject {
     return *window_;
   }
 
+  // Steps the selector to `size` by its keys, as a player would; the focus stays where it was.
+  static void SetSize(Tfzellaro& w, int size) {
+    for (int guard = 0; guard < 8 && w.SpinEdit1->text() != QString::number(size); ++guard) {
+      QTest::keyClick(w.SpinEdit1, w.SpinEdit1->BoardValue() < size ? Qt::Key_Up : Qt::Key_Down);
+    }
+    QCOMPARE(w.SpinEdit1->text(), QString::number(size));
+  }
+
   static bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
 
   // Marks the board so that a new game (which clears all entries) can be told apart.
@@ -396,7 +404,7 @@ class WindowTest : public QObject {
     QFETCH(bool, newGame);
     QFETCH(int, modifiers);
     Tfzellaro& w = Open();
-    w.SpinEdit1->setValue(start);
+    SetSize(w, start);
     QCOMPARE(w.Game().BoardSize, start);
     PutSentinel(w);
     const int draws = w.DrawCount();
@@ -429,14 +437,14 @@ class WindowTest : public QObject {
   // only ever ask for steps that must come, or check that none came while none may.
   void sizeSelectorHeldArrowRepeats() {
     Tfzellaro& w = Open();
-    w.SpinEdit1->setValue(3);
+    SetSize(w, 3);
     QStyleOptionSpinBox option;
     option.initFrom(w.SpinEdit1);
     option.subControls = QStyle::SC_SpinBoxUp;
     const QPoint up = w.SpinEdit1->style()
                           ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, w.SpinEdit1)
                           .center();
-    auto* timer = w.SpinEdit1->findChild<QTimer*>("repeat");
+    auto* timer = w.findChild<QTimer*>("repeat");
     QVERIFY(timer != nullptr);
     const auto move = [&w](QPoint to) {
       QMouseEvent moved(QEvent::MouseMove, to, w.SpinEdit1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
@@ -464,7 +472,7 @@ class WindowTest : public QObject {
     QCOMPARE(w.SpinEdit1->value(), released);
     QCOMPARE(w.Game().BoardSize, released);
 
-    w.SpinEdit1->setValue(3);
+    SetSize(w, 3);
     QTest::mousePress(w.SpinEdit1, Qt::LeftButton, {}, up);
     QVERIFY(timer->isActive());
     w.Button2->setFocus();  // a lost focus lets go as a release does
@@ -594,7 +602,7 @@ class WindowTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, size);
     Tfzellaro& w = Open();
-    w.SpinEdit1->setValue(newGameFirst ? 4 : 7);
+    SetSize(w, newGameFirst ? 4 : 7);
     w.SpinEdit1->setFocus();
     QTest::keyClick(w.SpinEdit1, Qt::Key_End);
     QTest::keyClick(w.SpinEdit1, Qt::Key_Backspace);
@@ -865,15 +873,21 @@ class WindowTest : public QObject {
     TBoxWatcher watcher;
     // Paints asked for while the box is open, by the player's paths and by the system's.
     watcher.WhileOpen = [&w](QMessageBox*) {
-      w.Checkbox1->toggle();
+      w.Checkbox1->click();
       w.Button1Click();
-      w.PBoxMouseDown(QPoint(2, 2));
+      zellaro::session::TInput press =
+          zellaro::session::MakeInput(zellaro::session::TControl::Board, zellaro::session::TInputKind::Press);
+      press.X = 2;
+      press.Y = 2;
+      press.Width = w.PBox->width();
+      press.Height = w.PBox->height();
+      w.Send(press);
       w.PBox->repaint();
       QTest::qWait(100);
     };
     // Two player paints before the first box can open.
-    w.Checkbox1->toggle();
-    w.Checkbox1->toggle();
+    w.Checkbox1->click();
+    w.Checkbox1->click();
     QTRY_COMPARE(watcher.Shown, 1);
     QTest::qWait(200);
     QCOMPARE(watcher.Shown, 1);
@@ -1081,7 +1095,7 @@ class WindowTest : public QObject {
     } else if (then == "button") {
       w.Button2->click();
     } else if (then == "size") {
-      w.SpinEdit1->stepBy(1);
+      QTest::keyClick(w.SpinEdit1, Qt::Key_Up);
     } else if (then == "click") {
       QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 4, 5));
     } else {

@@ -240,13 +240,20 @@ class TReferenceWindow final {
       input.Character = stroke.Character;
       input.Held = stroke.Held;
       input.Text = stroke.Text;
+      input.SelectionStart = selection_.first;
+      input.SelectionEnd = selection_.second;
       const session::TAnswer answer = Handle(input);
-      // What the field itself does with a key the window leaves to it.
-      const bool deletes = stroke.Key == session::TKey::Delete || stroke.Key == session::TKey::Backspace;
-      if (!answer.Handled && focus_ == TControl::Selector && deletes && !window_.SelectorText().empty()) {
-        session::TInput edit = MakeInput(TControl::Selector, TInputKind::Edit);
-        edit.Source = session::TEditSource::Deleted;
-        Handle(edit);
+      // What the field itself does with the caret keys the window leaves to it.
+      if (!answer.Handled && focus_ == TControl::Selector && !stroke.Held.Shift) {
+        const int size = static_cast<int>(window_.SelectorText().size());
+        const int caret = selection_.second;
+        switch (stroke.Key) {
+          case session::TKey::Home: selection_ = {0, 0}; break;
+          case session::TKey::End: selection_ = {size, size}; break;
+          case session::TKey::Left: selection_.first = selection_.second = std::max(0, caret - 1); break;
+          case session::TKey::Right: selection_.first = selection_.second = std::min(size, caret + 1); break;
+          default: break;
+        }
       }
     } else if (step.Verb == "compose" || step.Verb == "paste") {
       session::TInput input = MakeInput(focus_, TInputKind::Edit);
@@ -314,6 +321,13 @@ class TReferenceWindow final {
   session::TAnswer Handle(const session::TInput& input) {
     session::TAnswer answer = window_.Handle(input);
     transcript_.Add(answer);
+    if (answer.SelectorText) {
+      const int caret = answer.Caret.value_or(static_cast<int>(answer.SelectorText->size()));
+      selection_ = {caret, caret};
+    }
+    if (answer.SelectAll) {
+      selection_ = {0, static_cast<int>(window_.SelectorText().size())};
+    }
     if (answer.Focus) {
       MoveFocus(*answer.Focus);
     }
@@ -339,6 +353,8 @@ class TReferenceWindow final {
   session::TWindow window_;
   TTranscript transcript_;
   session::TControl focus_ = session::TWindow::FirstFocus;
+  // The field's selection (the caret where both ends meet), as every toolkit keeps it.
+  std::pair<int, int> selection_{0, 0};
 };
 
 // Runs every step of a script on a frontend's `perform` (which returns the answers it recorded)

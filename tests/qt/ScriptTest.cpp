@@ -1,0 +1,238 @@
+// The window's scripts, performed with Qt's own events on the real window: every answer the
+// window gives must be the one the session gives to the same script.
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QStyleOptionSpinBox>
+#include <QtTest>
+#include <memory>
+
+#include "qt/ProcessEnd.h"
+#include "qt/Uzellaro.h"
+#include "tests/support/WindowScripts.h"
+
+using zellaro::qt::Tfzellaro;
+namespace session = zellaro::session;
+namespace zt = zellaro::testing;
+
+namespace {
+
+Qt::KeyboardModifiers ModifiersOf(const session::TModifiers& held) {
+  Qt::KeyboardModifiers modifiers;
+  modifiers.setFlag(Qt::ShiftModifier, held.Shift);
+  modifiers.setFlag(Qt::ControlModifier, held.Ctrl);
+  modifiers.setFlag(Qt::AltModifier, held.Alt);
+  modifiers.setFlag(Qt::MetaModifier, held.Meta);
+  return modifiers;
+}
+
+Qt::Key QtKey(const zt::TKeyStroke& stroke) {
+  using session::TKey;
+  switch (stroke.Key) {
+    case TKey::Enter: return Qt::Key_Return;
+    case TKey::Escape: return Qt::Key_Escape;
+    case TKey::Tab: return stroke.Held.Shift ? Qt::Key_Backtab : Qt::Key_Tab;
+    case TKey::Left: return Qt::Key_Left;
+    case TKey::Right: return Qt::Key_Right;
+    case TKey::Up: return Qt::Key_Up;
+    case TKey::Down: return Qt::Key_Down;
+    case TKey::PageUp: return Qt::Key_PageUp;
+    case TKey::PageDown: return Qt::Key_PageDown;
+    case TKey::Home: return Qt::Key_Home;
+    case TKey::End: return Qt::Key_End;
+    case TKey::Space: return Qt::Key_Space;
+    case TKey::Backspace: return Qt::Key_Backspace;
+    case TKey::Delete: return Qt::Key_Delete;
+    case TKey::Insert: return Qt::Key_Insert;
+    case TKey::Character: return static_cast<Qt::Key>(stroke.Character);
+    case TKey::Other: break;
+  }
+  return Qt::Key_unknown;
+}
+
+Qt::MouseButton QtButton(const std::string& name) {
+  switch (zt::ButtonNamed(name)) {
+    case session::TButton::Left: return Qt::LeftButton;
+    case session::TButton::Middle: return Qt::MiddleButton;
+    case session::TButton::Right: return Qt::RightButton;
+    case session::TButton::Other: break;
+  }
+  return Qt::BackButton;
+}
+
+// Performs the scripts' steps on one window with Qt's events, as a player's would come.
+class TQtPlayer final {
+ public:
+  TQtPlayer() : window_(std::make_unique<Tfzellaro>(nullptr, zt::ScriptSeed)) {
+    window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
+      transcript_.Add(answer);
+      ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
+    };
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
+      qWarning("the window did not become active");
+    }
+    QTest::qWait(20);
+    transcript_.Take();
+  }
+
+  std::string Do(const zt::TScriptStep& step) {
+    Tfzellaro& w = *window_;
+    const auto& args = step.Args;
+    if (step.Verb == "key") {
+      const zt::TKeyStroke stroke = zt::ParseKey(args.at(0));
+      QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &w;
+      QTest::keyClick(target, QtKey(stroke), ModifiersOf(stroke.Held));
+    } else if (step.Verb == "compose") {
+      const QString text =
+          QString::fromStdString(zt::TReferenceWindow::Unescaped(args.empty() ? "" : args.at(0)));
+      if (text.isEmpty()) {
+        // Begun, then cancelled.
+        QInputMethodEvent begun(QStringLiteral("x"), {});
+        QApplication::sendEvent(w.SpinEdit1->Field(), &begun);
+        QInputMethodEvent cancelled;
+        QApplication::sendEvent(w.SpinEdit1->Field(), &cancelled);
+      } else {
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QApplication::sendEvent(w.SpinEdit1->Field(), &committed);
+      }
+    } else if (step.Verb == "paste") {
+      QApplication::clipboard()->setText(QString::fromStdString(zt::TReferenceWindow::Unescaped(args.at(0))));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else if (step.Verb == "click") {
+      QWidget* target = w.WidgetOf(zt::ControlNamed(args.at(0)));
+      if (target == w.Memo1) {
+        target = w.Memo1->viewport();
+      }
+      QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4));
+    } else if (step.Verb == "press" || step.Verb == "release") {
+      const session::TControl control = zt::ControlNamed(args.at(0));
+      QWidget* target = control == session::TControl::Board ? static_cast<QWidget*>(w.PBox) : w.SpinEdit1;
+      const QPoint at = PointOn(control, args);
+      if (step.Verb == "press") {
+        QTest::mousePress(target, QtButton(args.at(1)), {}, at);
+      } else {
+        QTest::mouseRelease(target, QtButton(args.at(1)), {}, at);
+      }
+    } else if (step.Verb == "move") {
+      const QPoint to = PointOn(zt::ControlNamed(args.at(0)), args);
+      QMouseEvent moved(QEvent::MouseMove, to, w.SpinEdit1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                        {});
+      QApplication::sendEvent(w.SpinEdit1, &moved);
+    } else if (step.Verb == "tick") {
+      const int before = ticks_;
+      if (!QTest::qWaitFor([&] { return ticks_ > before; }, 2000)) {
+        return "(no tick came)";
+      }
+    } else if (step.Verb == "wait") {
+      QTest::qWait(500);
+    } else if (step.Verb == "wheel") {
+      const QPoint at(4, 4);
+      QWheelEvent wheel(at, w.SpinEdit1->mapToGlobal(at), {}, QPoint(0, args.at(0) == "up" ? 120 : -120),
+                        Qt::NoButton, {}, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(QApplication::focusWidget(), &wheel);
+    } else if (step.Verb == "cellpress" || step.Verb == "cellfocus") {
+      QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(w.PBox)->tableInterface()->cellAt(
+          std::stoi(args.at(1)) - 1, std::stoi(args.at(0)) - 1);
+      if (cell == nullptr) {
+        return "(no such cell)";
+      }
+      cell->actionInterface()->doAction(step.Verb == "cellpress"
+                                            ? QAccessibleActionInterface::pressAction()
+                                            : QAccessibleActionInterface::setFocusAction());
+      // The cell's focus is told once Qt has told of the board's.
+      QTest::qWait(10);
+    } else if (step.Verb == "deactivate") {
+      other_ = std::make_unique<QWidget>();
+      other_->show();
+      other_->activateWindow();
+      if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == other_.get(); })) {
+        return "(the other window did not become active)";
+      }
+    }
+    return transcript_.Take();
+  }
+
+  [[nodiscard]] zt::TShownState Shown() const {
+    return {window_->SpinEdit1->Field()->text().toStdString(),
+            window_->ControlOf(QApplication::focusWidget()), window_->Checkbox1->isChecked()};
+  }
+
+ private:
+  // Where on its widget a control is: an arrow's centre, a cell's centre, or off the selector.
+  QPoint PointOn(session::TControl control, const std::vector<std::string>& args) const {
+    Tfzellaro& w = *window_;
+    if (control == session::TControl::Board) {
+      if (args.size() < 4) {
+        return {1, 1};
+      }
+      const auto [x, y] = zt::CellCentre(w.Game().BoardSize, std::stoi(args.at(2)), std::stoi(args.at(3)));
+      return {static_cast<int>(x), static_cast<int>(y)};
+    }
+    if (control != session::TControl::SelectorUp && control != session::TControl::SelectorDown) {
+      return {-20, -20};
+    }
+    QStyleOptionSpinBox option;
+    option.initFrom(w.SpinEdit1);
+    const QStyle::SubControl part =
+        control == session::TControl::SelectorUp ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown;
+    option.subControls = part;
+    return w.SpinEdit1->style()->subControlRect(QStyle::CC_SpinBox, &option, part, w.SpinEdit1).center();
+  }
+
+  std::unique_ptr<Tfzellaro> window_;
+  std::unique_ptr<QWidget> other_;
+  zt::TTranscript transcript_;
+  int ticks_ = 0;
+};
+
+}  // namespace
+
+class ScriptTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The board's accessible cells are what a screen reader presses and focuses.
+    QAccessible::setActive(true);
+  }
+
+  void scripts_data() {
+    QTest::addColumn<int>("index");
+    const std::vector<zt::TScript> scripts = zt::ReadScripts(ZELLARO_WINDOW_SCRIPTS);
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      QTest::newRow(scripts[i].Name.c_str()) << static_cast<int>(i);
+    }
+  }
+
+  void scripts() {
+    QFETCH(int, index);
+    const zt::TScript script = zt::ReadScripts(ZELLARO_WINDOW_SCRIPTS).at(static_cast<std::size_t>(index));
+    TQtPlayer player;
+    const std::vector<std::string> faults = zt::RunScript(
+        script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });
+    for (const std::string& fault : faults) {
+      qWarning("%s", fault.c_str());
+    }
+    QVERIFY2(faults.empty(), "the window's answers differ from the session's (see above)");
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  int status = 0;
+  {
+    ScriptTest test;
+    status = QTest::qExec(&test, argc, argv);
+  }
+  return zellaro::qt::EndApplication(status);
+}
+
+#include "ScriptTest.moc"
