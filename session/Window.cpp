@@ -101,13 +101,11 @@ std::string Describe(const TAnswer& answer) {
   return line;
 }
 
-TWindow::TWindow(std::optional<std::uint64_t> seed, TWindowOptions options)
-    : session_(seed), options_(options), selectorText_(std::to_string(SizeSelectorStart)) {}
+TWindow::TWindow(std::optional<std::uint64_t> seed)
+    : session_(seed), selectorText_(std::to_string(SizeSelectorStart)) {}
 
-TWindow::TWindow(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines, TWindowOptions options)
-    : session_(std::move(random), std::move(layoutLines)),
-      options_(options),
-      selectorText_(std::to_string(SizeSelectorStart)) {}
+TWindow::TWindow(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines)
+    : session_(std::move(random), std::move(layoutLines)), selectorText_(std::to_string(SizeSelectorStart)) {}
 
 const std::vector<TControl>& TWindow::TabOrder() {
   static const std::vector<TControl> order{TControl::Highlight, TControl::NewGame, TControl::Hint,
@@ -128,6 +126,12 @@ TAnswer TWindow::Handle(const TInput& input) {
       }
       if (input.Control == TControl::Selector && IsPrintable(input.Text)) {
         return Refused(RefusalBeeps(TTextSource::Typed));
+      }
+      // The rules keep their lines, whatever key would break one.
+      if (input.Control == TControl::Rules && (input.Text == "\r" || input.Text == "\n")) {
+        TAnswer answer;
+        answer.Handled = true;
+        return answer;
       }
       return {};
     case TInputKind::Edit:
@@ -194,7 +198,15 @@ TAnswer TWindow::Handle(const TInput& input) {
         return Follow(session_.SetBoardFocus(false));
       }
       return IsArrowOrField(input.Control) ? EndRepeat() : TAnswer{};
-    case TInputKind::Shown: return Follow(session_.Shown(selectorText_));
+    // The first showing deals the first game and puts the focus where the window starts with it.
+    case TInputKind::Shown: {
+      TAnswer answer = Follow(session_.Shown(selectorText_));
+      if (!shown_) {
+        shown_ = true;
+        answer.Focus = FirstFocus;
+      }
+      return answer;
+    }
     case TInputKind::Active: {
       TAnswer answer = Follow(session_.Activate(selectorText_));
       answer.Focus = focus_;
@@ -233,6 +245,10 @@ TAnswer TWindow::Handle(const TInput& input) {
 }
 
 TAnswer TWindow::Key(const TInput& input) {
+  // The congratulation's keys, and those of whatever else is not the window's, are their own.
+  if (input.Control == TControl::Congratulation || input.Control == TControl::None) {
+    return {};
+  }
   const TModifiers& held = input.Held;
   switch (input.Key) {
     // Enter deals wherever the focus is; with a modifier it does nothing, not even press the
@@ -243,7 +259,7 @@ TAnswer TWindow::Key(const TInput& input) {
       return answer;
     }
     case TKey::Escape:
-      if (IsBare(held) && options_.CanEnd) {
+      if (IsBare(held)) {
         TAnswer answer;
         answer.Handled = true;
         answer.End = true;
@@ -388,10 +404,18 @@ TAnswer TWindow::Erase(const TInput& input, bool forwards, bool wholeWord) {
   return answer;
 }
 
-// Whatever the field's own editing brings in is put back: its deletions are the window's.
+// What the field's own editing did: a deletion is taken (a phone's keyboard deletes without a
+// key the window hears), anything else is put back.
 TAnswer TWindow::SelectorEdit(const TInput& input) {
   if (input.Source == TEditSource::Deleted) {
-    return input.Text == selectorText_ ? TAnswer{} : Refused(false, true);
+    if (input.Text == selectorText_) {
+      return {};
+    }
+    if (SelectorTakesEdit(selectorText_, input.Text)) {
+      selectorText_ = input.Text;
+      return {};
+    }
+    return Refused(false, true);
   }
   const TTextSource source = input.Source == TEditSource::Composed  ? TTextSource::Composed
                              : input.Source == TEditSource::Pasted  ? TTextSource::Pasted

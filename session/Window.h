@@ -136,6 +136,7 @@ struct TAnswer {
   bool AfterPaint = false;
   // Open the congratulation now, and say Closed when it is dismissed.
   bool Congratulate = false;
+  // End the program (Esc); a browser page, which cannot close its tab, does nothing.
   bool End = false;
 };
 
@@ -143,15 +144,10 @@ struct TAnswer {
 // compare. An answer that asks for nothing is "".
 [[nodiscard]] std::string Describe(const TAnswer& answer);
 
-struct TWindowOptions {
-  // The program can end itself (Esc); a browser page cannot.
-  bool CanEnd = true;
-};
-
 class TWindow final {
  public:
-  explicit TWindow(std::optional<std::uint64_t> seed = std::nullopt, TWindowOptions options = {});
-  TWindow(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines, TWindowOptions options = {});
+  explicit TWindow(std::optional<std::uint64_t> seed = std::nullopt);
+  TWindow(std::unique_ptr<RandomSource> random, TLayoutLines layoutLines);
 
   TAnswer Handle(const TInput& input);
 
@@ -191,9 +187,9 @@ class TWindow final {
   TAnswer Follow(TAfter after, bool cursorMoved = false);
 
   TSession session_;
-  TWindowOptions options_;
   std::string selectorText_;
   TControl focus_ = FirstFocus;
+  bool shown_ = false;
   TSpinRepeat repeat_;
   TControl heldArrow_ = TControl::None;
   TCellNamesTold told_;

@@ -87,12 +87,12 @@ RECT TBoardAccessible::CellRect(TCell cell) const {
     return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi);
   };
   const auto device = [dpi](int value) { return MulDiv(value, dpi, USER_DEFAULT_SCREEN_DPI); };
-  view::TBoardGeometry geometry;
-  const view::TOrigin origin =
-      view::ComputeGeometry(geometry, BoardSize(), logical(client.right), logical(client.bottom));
-  const int left = origin.OriginX + (cell.X - 1) * geometry.CellSize;
-  const int top = origin.OriginY + (cell.Y - 1) * geometry.CellSize;
-  RECT rect{device(left), device(top), device(left + geometry.CellSize), device(top + geometry.CellSize)};
+  const auto square = session_->CellSquare(cell, logical(client.right), logical(client.bottom));
+  if (!square) {
+    return {};
+  }
+  RECT rect{device(square->Left), device(square->Top), device(square->Left + square->Side),
+            device(square->Top + square->Side)};
   MapWindowPoints(board_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
 }

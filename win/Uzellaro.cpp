@@ -66,22 +66,40 @@ T* OwnerOnCreate(HWND window, UINT message, LPARAM lParam) {
   return Owner<T>(window);
 }
 
-bool ShiftDown() {
-  return GetKeyState(VK_SHIFT) < 0;
-}
-
 // The modifiers held with the key being handled, as the session reads them.
 session::TModifiers HeldModifiers() {
-  return {.Shift = ShiftDown(),
+  return {.Shift = GetKeyState(VK_SHIFT) < 0,
           .Ctrl = GetKeyState(VK_CONTROL) < 0,
           .Alt = GetKeyState(VK_MENU) < 0,
           .Meta = GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
 }
 
-// Inserts the clipboard's text with every line break made a blank.
-void PasteOnOneLine(HWND edit) {
-  if (!OpenClipboard(edit)) {
-    return;
+session::TKey KeyOf(WPARAM key) {
+  using session::TKey;
+  switch (key) {
+    case VK_RETURN: return TKey::Enter;
+    case VK_ESCAPE: return TKey::Escape;
+    case VK_TAB: return TKey::Tab;
+    case VK_LEFT: return TKey::Left;
+    case VK_RIGHT: return TKey::Right;
+    case VK_UP: return TKey::Up;
+    case VK_DOWN: return TKey::Down;
+    case VK_PRIOR: return TKey::PageUp;
+    case VK_NEXT: return TKey::PageDown;
+    case VK_HOME: return TKey::Home;
+    case VK_END: return TKey::End;
+    case VK_SPACE: return TKey::Space;
+    case VK_BACK: return TKey::Backspace;
+    case VK_DELETE: return TKey::Delete;
+    case VK_INSERT: return TKey::Insert;
+    default: return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ? TKey::Character : TKey::Other;
+  }
+}
+
+// The clipboard's text, or nothing.
+std::string ClipboardText(HWND owner) {
+  if (!OpenClipboard(owner)) {
+    return {};
   }
   std::wstring text;
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
@@ -91,8 +109,13 @@ void PasteOnOneLine(HWND edit) {
     }
   }
   CloseClipboard();
-  const std::wstring flat = Widen(session::texts::OnOneLine(Narrow(text)));
-  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(flat.c_str()));
+  return Narrow(text);
+}
+
+// A character message's text; above 0xD7FF a character may be half of a pair, which the window
+// never needs.
+std::string CharacterText(WPARAM character) {
+  return character < 0xD800 ? Narrow(std::wstring(1, static_cast<wchar_t>(character))) : std::string();
 }
 
 }  // namespace
@@ -129,6 +152,7 @@ bool RegisterWindowClasses(HINSTANCE instance) {
 
 Tfzellaro::Tfzellaro(HINSTANCE instance, std::optional<std::uint64_t> seed)
     : instance_(instance), seed_(seed), panelBrush_(CreateSolidBrush(ToColorRef(layout::PanelGrey))) {
+  // The menu's keys as its items show them; what a key does is the window's to decide.
   MM1 = LoadAcceleratorsW(instance, L"MM1");
   CreateWindowExW(kFormExStyle, kFormClass, Widen(texts::Title).c_str(), kFormStyle, CW_USEDEFAULT,
                   CW_USEDEFAULT, layout::ClientWidth, layout::ClientHeight, nullptr, nullptr, instance, this);
@@ -145,48 +169,68 @@ void Tfzellaro::Show(int showCommand) const {
   UpdateWindow(Handle);
 }
 
-bool Tfzellaro::PreTranslate(MSG& message) const {
-  if (Handle == nullptr) {
+bool Tfzellaro::PreTranslate(MSG& message) {
+  if (Handle == nullptr || !window_ || (message.hwnd != Handle && !IsChild(Handle, message.hwnd))) {
     return false;
   }
-  if (MM1 != nullptr && TranslateAcceleratorW(Handle, MM1, &message) != 0) {
-    return true;
-  }
-  // Enter and Esc that were no shortcut carry a modifier: they belong to the focused control,
-  // and dialog navigation would turn them into a button click or IDOK/IDCANCEL.
-  const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
-                   message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP;
-  const bool character = message.message == WM_CHAR || message.message == WM_SYSCHAR;
-  if ((key && (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) ||
-      (character && (message.wParam == L'\r' || message.wParam == L'\n' || message.wParam == 0x1B))) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
     return false;
   }
-  return IsDialogMessageW(Handle, &message) != 0;
+  session::TInput key = session::MakeInput(ControlOf(message.hwnd), session::TInputKind::Key);
+  key.Key = KeyOf(message.wParam);
+  key.Character = key.Key == session::TKey::Character ? static_cast<char>(message.wParam) : char{0};
+  key.Held = HeldModifiers();
+  if (key.Control == session::TControl::Selector) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(SpinEdit1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    key.SelectionStart = static_cast<int>(start);
+    key.SelectionEnd = static_cast<int>(end);
+  }
+  // Handled, the key never becomes a character either.
+  return Send(key).Handled;
 }
 
 int Tfzellaro::Scaled(int pixels) const {
   return ScaleToDpi(pixels, dpi_);
 }
 
-std::string Tfzellaro::SpinEdit1Text() const {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(SpinEdit1)) + 1, L'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(SpinEdit1, text.data(), static_cast<int>(text.size()))));
+std::string Tfzellaro::TextOf(HWND control) const {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return Narrow(text);
+}
+
+session::TControl Tfzellaro::ControlOf(HWND window) const {
+  using session::TControl;
+  for (const TControl control : {TControl::Board, TControl::Selector, TControl::SelectorUp, TControl::NewGame,
+                                 TControl::Hint, TControl::Highlight, TControl::Rules}) {
+    if (window != nullptr && window == WindowOf(control)) {
+      return control;
+    }
+  }
+  return window == Handle || IsChild(Handle, window) ? TControl::Window : TControl::None;
+}
+
+HWND Tfzellaro::WindowOf(session::TControl control) const {
+  using session::TControl;
+  switch (control) {
+    case TControl::Board: return PBox;
+    case TControl::Selector: return SpinEdit1;
+    case TControl::SelectorUp:
+    case TControl::SelectorDown: return UpDown1;
+    case TControl::NewGame: return Button2;
+    case TControl::Hint: return Button1;
+    case TControl::Highlight: return Checkbox1;
+    case TControl::Rules: return Memo1;
+    default: return nullptr;
+  }
 }
 
 // ---- Handlers ----
 
 void Tfzellaro::FormCreate() {
-  session_ = std::make_unique<session::TSession>(seed_);
-}
-
-void Tfzellaro::FormShow() {
-  Do(session_->Shown(SpinEdit1Text()));
-}
-
-void Tfzellaro::FormActivate() {
-  Do(session_->Activate(SpinEdit1Text()));
+  window_ = std::make_unique<session::TWindow>(seed_);
 }
 
 void Tfzellaro::FormDestroy() {
@@ -196,11 +240,11 @@ void Tfzellaro::FormDestroy() {
     accessible_->Release();
     accessible_ = nullptr;
   }
-  session_.reset();
+  window_.reset();
 }
 
 void Tfzellaro::Button2Click() {
-  Do(session_->NewGameFromSelector(SpinEdit1Text()));
+  Send(session::MakeInput(session::TControl::NewGame, session::TInputKind::Activate));
 }
 
 void Tfzellaro::CloseClick() {
@@ -208,11 +252,11 @@ void Tfzellaro::CloseClick() {
 }
 
 void Tfzellaro::Button1Click() {
-  Do(session_->Hint());
+  Send(session::MakeInput(session::TControl::Hint, session::TInputKind::Activate));
 }
 
 void Tfzellaro::Checkbox1Click() {
-  Do(session_->SetHighlight(SendMessageW(Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED));
+  Send(session::MakeInput(session::TControl::Highlight, session::TInputKind::Activate));
 }
 
 void Tfzellaro::PBoxPaint() {
@@ -222,126 +266,112 @@ void Tfzellaro::PBoxPaint() {
   GetClientRect(PBox, &client);
   GdiPaintArea area(dc, MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_),
                     MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_), dpi_);
-  if (session_) {
-    session_->Render(area);
+  if (window_) {
+    window_->Render(area);
   }
   EndPaint(PBox, &paint);
 }
 
-void Tfzellaro::PBoxMouseDown(int x, int y) {
-  RECT client;
-  GetClientRect(PBox, &client);
-  // The area's size as the paint handler gives it; the position as finely as it is known.
-  const auto logical = [this](int device) { return device * double{USER_DEFAULT_SCREEN_DPI} / dpi_; };
-  Do(session_->Click(logical(x), logical(y), MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_),
-                     MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_)));
+session::TAnswer Tfzellaro::Send(const session::TInput& input) {
+  if (!window_) {
+    return {};
+  }
+  const session::TAnswer answer = window_->Handle(input);
+  if (OnAnswer) {
+    OnAnswer(input, answer);
+  }
+  Apply(answer);
+  return answer;
 }
 
-void Tfzellaro::PBoxKey(session::TBoardKey key) {
-  Do(session_->BoardKey(key), key != session::TBoardKey::Press);
+void Tfzellaro::SendPointer(session::TControl control, session::TInputKind kind, session::TButton button) {
+  session::TInput input = session::MakeInput(control, kind);
+  input.Button = button;
+  Send(input);
 }
 
-void Tfzellaro::PBoxFocus(bool focused) {
-  if (session_) {
-    Do(session_->SetBoardFocus(focused), focused);
+void Tfzellaro::Apply(const session::TAnswer& answer) {
+  // A screen reader speaks an alert's object wherever the focus is.
+  if (answer.Announce) {
+    SetWindowTextW(Announcer, Widen(*answer.Announce).c_str());
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, Announcer, OBJID_CLIENT, CHILDID_SELF);
+  }
+  if (answer.SelectorText) {
+    if (TextOf(SpinEdit1) != *answer.SelectorText) {
+      SetWindowTextW(SpinEdit1, Widen(*answer.SelectorText).c_str());
+    }
+    const auto caret =
+        static_cast<WPARAM>(answer.Caret.value_or(static_cast<int>(answer.SelectorText->size())));
+    SendMessageW(SpinEdit1, EM_SETSEL, caret, static_cast<LPARAM>(caret));
+  }
+  if (answer.Checked) {
+    SendMessageW(Checkbox1, BM_SETCHECK, *answer.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  if (answer.Beep) {
+    MessageBeep(MB_OK);
+  }
+  if (answer.StopTimer) {
+    KillTimer(UpDown1, kSpinRepeatTimer);
+  }
+  if (answer.TimerMs) {
+    SetTimer(UpDown1, kSpinRepeatTimer, static_cast<UINT>(*answer.TimerMs), nullptr);
+  }
+  if (answer.Redraw) {
+    InvalidateRect(PBox, nullptr, FALSE);
+    UpdateWindow(PBox);
+  }
+  NotifyCells(answer);
+  // SetFocus would activate a window shown behind others; its activation brings the focus.
+  if (answer.Focus && GetActiveWindow() == Handle) {
+    if (const HWND control = WindowOf(*answer.Focus); control != nullptr && GetFocus() != control) {
+      SetFocus(control);
+    }
+    if (answer.SelectAll) {
+      SendMessageW(SpinEdit1, EM_SETSEL, 0, -1);
+    }
+  }
+  if (answer.AfterPaint) {
+    PostMessageW(Handle, kCongratulateMessage, 0, 0);
+  }
+  if (answer.Congratulate) {
+    ShowCongratulation();
+  }
+  if (answer.End) {
+    CloseClick();
   }
 }
 
-void Tfzellaro::PBoxPress(TCell cell) {
-  if (session_) {
-    Do(session_->PressCell(cell));
-  }
-}
-
-void Tfzellaro::PBoxFocusCell(TCell cell) {
-  if (session_) {
-    SetFocus(PBox);
-    Do(session_->FocusCell(cell), true);
-  }
-}
-
-void Tfzellaro::NotifyCells(bool focusCursor) {
-  const int n = session_->Game().BoardSize;
+void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
+  const int n = window_ ? window_->Game().Game().BoardSize : 0;
   if (!IsBoardSize(n)) {
     return;
   }
-  const session::TCellNamesTold::TChanges changes = cellNames_.Update(*session_);
-  for (const TCell cell : changes.Renamed) {
+  for (const TCell cell : answer.Renamed) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(cell, n));
   }
-  if (changes.NewBoard) {
+  if (answer.NewBoard) {
     NotifyWinEvent(EVENT_OBJECT_REORDER, PBox, OBJID_CLIENT, CHILDID_SELF);
   }
-  if (focusCursor && GetFocus() == PBox) {
-    NotifyWinEvent(EVENT_OBJECT_FOCUS, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(session_->Cursor(), n));
-  }
-}
-
-void Tfzellaro::SpinEdit1Step(int steps) {
-  if (const std::optional<int> next = session::StepSize(SpinEdit1Text(), steps)) {
-    SetWindowTextW(SpinEdit1, std::to_wstring(*next).c_str());
-    Button2Click();
-  }
-}
-
-// Whatever got into the field past the key handlers (an input method's text, above all) is put
-// back to the text last taken; only deletions are taken.
-void Tfzellaro::SpinEdit1Change() {
-  const std::wstring shown = Widen(SpinEdit1Text());
-  if (shown == spinTaken_ || session::SelectorTakesEdit(Narrow(spinTaken_), Narrow(shown))) {
-    spinTaken_ = shown;
-    return;
-  }
-  SetWindowTextW(SpinEdit1, spinTaken_.c_str());
-  SendMessageW(SpinEdit1, EM_SETSEL, static_cast<WPARAM>(spinTaken_.size()),
-               static_cast<LPARAM>(spinTaken_.size()));
-}
-
-void Tfzellaro::SpinRepeatFollow(session::TSpinRepeat::TTick tick) {
-  if (tick.Steps != 0) {
-    SpinEdit1Step(tick.Steps);
-  }
-  if (tick.NextMs) {
-    SetTimer(UpDown1, kSpinRepeatTimer, static_cast<UINT>(*tick.NextMs), nullptr);
-  } else {
-    KillTimer(UpDown1, kSpinRepeatTimer);
-  }
-}
-
-void Tfzellaro::SpinRepeatEnd() {
-  spinRepeat_.End();
-  if (UpDown1 != nullptr) {
-    KillTimer(UpDown1, kSpinRepeatTimer);
-  }
-}
-
-void Tfzellaro::Do(session::TAfter after, bool focusCursor) {
-  // A screen reader speaks an alert's object wherever the focus is.
-  if (const std::optional<std::string> text = session_ ? session_->TakeAnnouncement() : std::nullopt) {
-    SetWindowTextW(Announcer, Widen(*text).c_str());
-    NotifyWinEvent(EVENT_SYSTEM_ALERT, Announcer, OBJID_CLIENT, CHILDID_SELF);
-  }
-  if (after == session::TAfter::Nothing) {
-    return;
-  }
-  InvalidateRect(PBox, nullptr, FALSE);
-  UpdateWindow(PBox);
-  NotifyCells(focusCursor);
-  if (after == session::TAfter::RedrawAndCongratulate) {
-    PostMessageW(Handle, kCongratulateMessage, 0, 0);
+  if (answer.FocusedCell && GetFocus() == PBox) {
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(*answer.FocusedCell, n));
   }
 }
 
 void Tfzellaro::ShowCongratulation() {
-  if (!session_ || !session_->CongratulationDue()) {
-    return;
-  }
   MessageBoxW(Handle, Widen(texts::Congratulation).c_str(), Widen(texts::Title).c_str(), MB_OK);
   // The box's loop runs the window's messages too, and another program may close the window
   // meanwhile (taskkill sends WM_CLOSE): then the game has gone with it.
-  if (session_) {
-    session_->CongratulationClosed();
+  Send(session::MakeInput(session::TControl::Congratulation, session::TInputKind::Closed));
+}
+
+session::TControl Tfzellaro::ArrowAt(POINT point) const {
+  RECT client;
+  GetClientRect(UpDown1, &client);
+  if (PtInRect(&client, point) == 0) {
+    return session::TControl::None;
   }
+  return point.y < (client.top + client.bottom) / 2 ? session::TControl::SelectorUp
+                                                    : session::TControl::SelectorDown;
 }
 
 // ---- Window and controls ----
@@ -367,8 +397,7 @@ void Tfzellaro::CreateControls() {
   // Right before the field it names: assistive technology takes a field's name from there.
   Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
   // The arrows sit inside the field's border, as one 49 x 23 control.
-  spinTaken_ = std::to_wstring(session::SizeSelectorStart);
-  SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, spinTaken_,
+  SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, Widen(window_->SelectorText()),
                      ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
   UpDown1 = create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
   SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
@@ -387,7 +416,11 @@ void Tfzellaro::CreateControls() {
   SetWindowSubclass(SpinEdit1, &Tfzellaro::SpinEditProc, 0, self);
   SetWindowSubclass(UpDown1, &Tfzellaro::UpDownProc, 0, self);
   SetWindowSubclass(Memo1, &Tfzellaro::MemoProc, 0, self);
-  lastFocus_ = Checkbox1;
+  // Buttons tell of their focus only with BS_NOTIFY, which turns a quick second click into a
+  // double click instead of a click.
+  for (const HWND button : {Button2, Button1, Checkbox1}) {
+    SetWindowSubclass(button, &Tfzellaro::ButtonProc, 0, self);
+  }
 }
 
 void Tfzellaro::LayoutControls() {
@@ -463,51 +496,62 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     // A window started behind another one may never be activated; the first board comes anyway.
     case WM_SHOWWINDOW:
-      if (wParam != FALSE) {
-        FormShow();
-      } else {
-        SpinRepeatEnd();
-      }
+      Send(session::MakeInput(session::TControl::Window,
+                              wParam != FALSE ? session::TInputKind::Shown : session::TInputKind::Hidden));
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        SpinRepeatEnd();
-        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(Handle, focus)) {
-          lastFocus_ = focus;
-        }
-      } else {
-        SetFocus(lastFocus_ != nullptr ? lastFocus_ : Checkbox1);
-        FormActivate();
-      }
+      Send(session::MakeInput(session::TControl::Window, LOWORD(wParam) == WA_INACTIVE
+                                                             ? session::TInputKind::Inactive
+                                                             : session::TInputKind::Active));
       return 0;
-    case WM_COMMAND:
+    case WM_COMMAND: {
+      const auto control = ControlOf(reinterpret_cast<HWND>(lParam));
+      switch (HIWORD(wParam)) {
+        case EN_SETFOCUS: Send(session::MakeInput(control, session::TInputKind::FocusIn)); return 0;
+        case EN_KILLFOCUS: Send(session::MakeInput(control, session::TInputKind::FocusOut)); return 0;
+        default: break;
+      }
       switch (LOWORD(wParam)) {
         case IDM_MP1: CloseClick(); return 0;
         case IDM_MP2:
-        case kIdButton2: Button2Click(); return 0;
-        case kIdButton1: Button1Click(); return 0;
+        case kIdButton2:
+          if (HIWORD(wParam) == BN_CLICKED) {
+            Button2Click();
+          }
+          return 0;
+        case kIdButton1:
+          if (HIWORD(wParam) == BN_CLICKED) {
+            Button1Click();
+          }
+          return 0;
         case kIdCheckbox1:
           if (HIWORD(wParam) == BN_CLICKED) {
             Checkbox1Click();
           }
           return 0;
+        // Whatever got into the field past the keys (an input method's text, above all) is the
+        // window's to keep or put back.
         case kIdSpinEdit1:
           if (HIWORD(wParam) == EN_CHANGE) {
-            SpinEdit1Change();
+            session::TInput edit = session::MakeInput(session::TControl::Selector, session::TInputKind::Edit);
+            edit.Source = session::TEditSource::Deleted;
+            edit.Text = TextOf(SpinEdit1);
+            Send(edit);
           }
           return 0;
         default: return 0;
       }
+    }
+    // The up-down control never steps: its presses are the window's.
     case WM_NOTIFY:
       if (const auto* header = reinterpret_cast<const NMHDR*>(lParam);
           header->hwndFrom == UpDown1 && header->code == UDN_DELTAPOS) {
-        if (!arrowPressing_) {
-          SpinEdit1Step(reinterpret_cast<const NMUPDOWN*>(lParam)->iDelta);
-        }
-        return TRUE;  // the control's own position stays where it is
+        return TRUE;
       }
       return 0;
-    case kCongratulateMessage: ShowCongratulation(); return 0;
+    case kCongratulateMessage:
+      Send(session::MakeInput(session::TControl::Window, session::TInputKind::Painted));
+      return 0;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
       LayoutControls();
@@ -578,42 +622,49 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDBLCLK:
-      PBoxMouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_XBUTTONDBLCLK: {
+      session::TInput press = session::MakeInput(session::TControl::Board, session::TInputKind::Press);
+      press.Button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? session::TButton::Left
+                     : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? session::TButton::Right
+                     : message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK ? session::TButton::Middle
+                                                                                : session::TButton::Other;
+      // The area's size as the paint handler gives it; the position as finely as it is known.
+      RECT client;
+      GetClientRect(PBox, &client);
+      const auto logical = [this](int device) { return device * double{USER_DEFAULT_SCREEN_DPI} / dpi_; };
+      press.X = logical(GET_X_LPARAM(lParam));
+      press.Y = logical(GET_Y_LPARAM(lParam));
+      press.Width = MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_);
+      press.Height = MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_);
+      Send(press);
       return message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_KEYDOWN: {
-      std::optional<session::TBoardKey> key;
-      switch (session::IsBare(HeldModifiers()) ? wParam : 0) {
-        case VK_LEFT: key = session::TBoardKey::Left; break;
-        case VK_RIGHT: key = session::TBoardKey::Right; break;
-        case VK_UP: key = session::TBoardKey::Up; break;
-        case VK_DOWN: key = session::TBoardKey::Down; break;
-        case VK_SPACE: key = session::TBoardKey::Press; break;
-        default: break;
-      }
-      if (key && session_) {
-        PBoxKey(*key);
-        return 0;
-      }
-      return DefWindowProcW(PBox, message, wParam, lParam);
     }
-    // No digit is typed into the board; a few letters read it aloud. Ctrl's letters arrive as
-    // control characters and Alt's as WM_SYSCHAR, so only plain and shifted ones get here; above
-    // 0xD7FF a character may be half of a pair, and no reading key is there.
-    case WM_CHAR:
-      if (wParam >= 0x20 && wParam < 0xD800 && session_) {
-        Do(session_->BoardLetter(Narrow(std::wstring(1, static_cast<wchar_t>(wParam)))));
-      }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_CHAR: {
+      session::TInput text = session::MakeInput(session::TControl::Board, session::TInputKind::Text);
+      text.Text = CharacterText(wParam);
+      Send(text);
       return 0;
-    case WM_SETFOCUS: PBoxFocus(true); return 0;
-    case WM_KILLFOCUS: PBoxFocus(false); return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Send(session::MakeInput(session::TControl::Board, message == WM_SETFOCUS
+                                                            ? session::TInputKind::FocusIn
+                                                            : session::TInputKind::FocusOut));
+      return 0;
     case WM_GETOBJECT:
-      if (static_cast<LONG>(lParam) == OBJID_CLIENT && session_) {
+      if (static_cast<LONG>(lParam) == OBJID_CLIENT && window_) {
         if (accessible_ == nullptr) {
-          accessible_ = new TBoardAccessible(
-              PBox, session_.get(), [this](TCell cell) { PBoxPress(cell); },
-              [this](TCell cell) { PBoxFocusCell(cell); });
+          const auto cellInput = [this](session::TInputKind kind) {
+            return [this, kind](TCell cell) {
+              session::TInput input = session::MakeInput(session::TControl::Board, kind);
+              input.Cell = cell;
+              Send(input);
+            };
+          };
+          accessible_ =
+              new TBoardAccessible(PBox, &window_->Game(), cellInput(session::TInputKind::CellPress),
+                                   cellInput(session::TInputKind::CellFocus));
         }
         return LresultFromObject(IID_IAccessible, wParam, accessible_);
       }
@@ -622,114 +673,146 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// Nothing can be typed, pasted or cut into the size selector; Delete and Backspace still work.
+// What reaches the size selector besides its keys: characters, an input method's text, the edit's
+// own paste and cut, and the wheel.
 LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR /*id*/, DWORD_PTR self) {
   auto* form = reinterpret_cast<Tfzellaro*>(self);
-  const auto refuse = [](session::TTextSource source) {
-    if (session::RefusalBeeps(source)) {
-      MessageBeep(MB_OK);
-    }
-    return LRESULT{0};
-  };
-  const auto selector = [form](session::TSelectorInput input) {
-    if (const int steps = session::SelectorSteps(input, HeldModifiers()); steps != 0) {
-      form->SpinEdit1Step(steps);
-    }
-    return LRESULT{0};
+  const auto edit = [form](session::TEditSource source, std::string text) {
+    session::TInput input = session::MakeInput(session::TControl::Selector, session::TInputKind::Edit);
+    input.Source = source;
+    input.Text = std::move(text);
+    return form->Send(input).Handled;
   };
   switch (message) {
-    case WM_CHAR:
-      if (wParam >= 0x20) {
-        return refuse(session::TTextSource::Typed);
-      }
-      // Backspace, and Ctrl+A and Ctrl+C, which change nothing; the rest (Ctrl+V, Ctrl+X,
-      // line breaks) would.
-      if (wParam == 0x08 || wParam == 0x01 || wParam == 0x03) {
-        break;
-      }
-      return 0;
-    // Text the program sets is taken as it is; only what the player does is filtered.
-    case WM_SETTEXT: form->spinTaken_ = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L""; break;
-    case WM_PASTE: return refuse(session::TTextSource::Pasted);
-    case WM_CUT: return refuse(session::TTextSource::Cut);
-    // An input method's result; what still gets in is put back on EN_CHANGE.
-    case WM_IME_CHAR: return refuse(session::TTextSource::Composed);
-    case WM_MOUSEWHEEL:
-      return selector(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? session::TSelectorInput::WheelUp
-                                                         : session::TSelectorInput::WheelDown);
-    case WM_KEYDOWN:
-      // The edit pastes on Shift+Insert and cuts on Shift+Delete without a WM_PASTE or WM_CUT.
-      if ((wParam == VK_INSERT || wParam == VK_DELETE) && ShiftDown()) {
-        return refuse(wParam == VK_INSERT ? session::TTextSource::Pasted : session::TTextSource::Cut);
-      }
-      switch (wParam) {
-        case VK_UP: return selector(session::TSelectorInput::Up);
-        case VK_DOWN: return selector(session::TSelectorInput::Down);
-        case VK_PRIOR: return selector(session::TSelectorInput::PageUp);
-        case VK_NEXT: return selector(session::TSelectorInput::PageDown);
-        default: break;
+    case WM_CHAR: {
+      session::TInput text = session::MakeInput(session::TControl::Selector, session::TInputKind::Text);
+      text.Text = CharacterText(wParam);
+      if (form->Send(text).Handled) {
+        return 0;
       }
       break;
+    }
+    case WM_PASTE: edit(session::TEditSource::Pasted, ClipboardText(window)); return 0;
+    case WM_CUT: edit(session::TEditSource::Cut, {}); return 0;
+    // An input method's result; a composition that ends with none may have taken the selection
+    // with it all the same.
+    case WM_IME_STARTCOMPOSITION: form->composed_ = false; break;
+    case WM_IME_CHAR:
+      form->composed_ = true;
+      if (edit(session::TEditSource::Composed, CharacterText(wParam))) {
+        return 0;
+      }
+      break;
+    case WM_IME_ENDCOMPOSITION:
+      if (!form->composed_) {
+        edit(session::TEditSource::Composed, {});
+      }
+      break;
+    case WM_MOUSEWHEEL: {
+      session::TInput wheel = session::MakeInput(session::TControl::Selector, session::TInputKind::Wheel);
+      wheel.Delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      wheel.Held = HeldModifiers();
+      if (form->Send(wheel).Handled) {
+        return 0;
+      }
+      break;
+    }
     default: break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
-// A held arrow repeats by the game's rule; the control's own timers, which repeat at other
-// rates and speed up, are kept from it.
+// The arrows' presses, moves and releases; the control draws them pressed, and its own timers,
+// which repeat at other rates and speed up, never step.
 LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        UINT_PTR /*id*/, DWORD_PTR self) {
   auto* form = reinterpret_cast<Tfzellaro*>(self);
-  const auto upperHalf = [window](POINT point) {
-    RECT client;
-    GetClientRect(window, &client);
-    return point.y < (client.top + client.bottom) / 2;
-  };
+  const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      form->arrowPressing_ = true;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
       const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-      form->arrowPressing_ = false;
-      form->heldUpper_ = upperHalf({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      form->SpinRepeatFollow(form->spinRepeat_.Press(form->heldUpper_ ? 1 : -1));
+      const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+      form->SendPointer(form->ArrowAt(at), session::TInputKind::Press,
+                        left ? session::TButton::Left : session::TButton::Right);
       return result;
     }
+    case WM_MOUSEMOVE:
+      if ((wParam & MK_LBUTTON) != 0) {
+        form->SendPointer(form->ArrowAt(at), session::TInputKind::Move, session::TButton::Left);
+      }
+      break;
+    // Where the pointer is when the timer fires: a held button's moves may not come while it
+    // stands still over another window.
     case WM_TIMER:
-      if (wParam == kSpinRepeatTimer && form->spinRepeat_.Held()) {
+      if (wParam == kSpinRepeatTimer) {
         POINT cursor;
         GetCursorPos(&cursor);
         ScreenToClient(window, &cursor);
-        RECT client;
-        GetClientRect(window, &client);
-        form->spinRepeat_.PointerOver(PtInRect(&client, cursor) != 0 &&
-                                      upperHalf(cursor) == form->heldUpper_);
-        form->SpinRepeatFollow(form->spinRepeat_.Tick());
+        form->SendPointer(form->ArrowAt(cursor), session::TInputKind::Move, session::TButton::Left);
+        form->SendPointer(session::TControl::SelectorUp, session::TInputKind::Tick, session::TButton::Left);
+        return 0;
       }
-      return 0;
+      break;
     case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      form->SendPointer(session::TControl::SelectorUp, session::TInputKind::Release,
+                        message == WM_LBUTTONUP ? session::TButton::Left : session::TButton::Right);
+      break;
+    // The capture went elsewhere: as good as let go.
     case WM_CAPTURECHANGED:
-    case WM_CANCELMODE: form->SpinRepeatEnd(); break;
+    case WM_CANCELMODE:
+      form->SendPointer(session::TControl::SelectorUp, session::TInputKind::Release, session::TButton::Left);
+      break;
     default: break;
   }
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
-// The rules text stays editable, but on its lines: no line break can be typed or pasted.
+LRESULT CALLBACK Tfzellaro::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR /*id*/, DWORD_PTR self) {
+  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+    auto* form = reinterpret_cast<Tfzellaro*>(self);
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    form->Send(session::MakeInput(form->ControlOf(window), message == WM_SETFOCUS
+                                                               ? session::TInputKind::FocusIn
+                                                               : session::TInputKind::FocusOut));
+    return result;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The rules text: characters and pastes go by the window first. The edit pastes on Shift+Insert
+// without a WM_PASTE.
 LRESULT CALLBACK Tfzellaro::MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                     DWORD_PTR /*self*/) {
+                                     DWORD_PTR self) {
+  auto* form = reinterpret_cast<Tfzellaro*>(self);
+  const auto paste = [form, window] {
+    session::TInput edit = session::MakeInput(session::TControl::Rules, session::TInputKind::Edit);
+    edit.Source = session::TEditSource::Pasted;
+    edit.Text = ClipboardText(window);
+    if (const session::TAnswer answer = form->Send(edit); answer.Insert) {
+      const std::wstring text = Widen(*answer.Insert);
+      SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    return LRESULT{0};
+  };
   switch (message) {
-    case WM_CHAR:
-      if (wParam == L'\r' || wParam == L'\n') {
+    case WM_CHAR: {
+      session::TInput text = session::MakeInput(session::TControl::Rules, session::TInputKind::Text);
+      text.Text = CharacterText(wParam);
+      if (form->Send(text).Handled) {
         return 0;
       }
       break;
-    case WM_PASTE: PasteOnOneLine(window); return 0;
+    }
+    case WM_PASTE: return paste();
     case WM_KEYDOWN:
-      if (wParam == VK_INSERT && ShiftDown() && GetKeyState(VK_CONTROL) >= 0) {
-        PasteOnOneLine(window);
-        return 0;
+      if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+        return paste();
       }
       break;
     default: break;

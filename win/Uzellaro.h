@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "session/Session.h"
 #include "session/SizeSelector.h"
+#include "session/Window.h"
 #include "win/BoardAccessible.h"
 #include "win/surface/GdiPaintArea.h"
 
@@ -19,7 +21,8 @@ namespace zellaro::win {
 // before the first Tfzellaro. Loads the common controls' classes too.
 bool RegisterWindowClasses(HINSTANCE instance);
 
-// The game window. Each handler is one call of the session plus what its answer asks for.
+// The game window. It hands every input of its controls to the session's window and does what
+// the answer says.
 class Tfzellaro final {
  public:
   // Creates the window, hidden, and its controls (FormCreate runs). The games are drawn from the
@@ -32,37 +35,35 @@ class Tfzellaro final {
 
   // Shows the window; being shown or activated, whichever comes first, deals the first game.
   void Show(int showCommand) const;
-  // The message loop's first look at a message: the menu shortcuts, then the dialog keys.
-  // True when the message was handled and must not be dispatched.
-  bool PreTranslate(MSG& message) const;
+  // The message loop's first look at a message: every key goes to the window first, before it
+  // becomes a character. True when the message was handled and must not be dispatched.
+  bool PreTranslate(MSG& message);
 
-  [[nodiscard]] const session::TSession& Session() const { return *session_; }
+  [[nodiscard]] const session::TSession& Session() const { return window_->Game(); }
   // For tests that set up boards.
-  [[nodiscard]] session::TSession& MutableSession() { return *session_; }
+  [[nodiscard]] session::TSession& MutableSession() { return window_->MutableGame(); }
   [[nodiscard]] int Dpi() const { return dpi_; }
   // True while the window exists.
   [[nodiscard]] bool Alive() const { return Handle != nullptr; }
 
+  // Hands one input to the window and does what it answers.
+  session::TAnswer Send(const session::TInput& input);
+  // Every input and its answer, for tests that compare transcripts.
+  std::function<void(const session::TInput&, const session::TAnswer&)> OnAnswer;
+  // The control a window handle is, or None; and the handle of a control.
+  [[nodiscard]] session::TControl ControlOf(HWND window) const;
+  [[nodiscard]] HWND WindowOf(session::TControl control) const;
+  // What the window's selector shows.
+  [[nodiscard]] const std::string& SelectorText() const { return window_->SelectorText(); }
+
   // Event handlers, named after control and event.
   void FormCreate();
-  void FormShow();
-  void FormActivate();
   void FormDestroy();
   void Button2Click();
   void CloseClick();
   void Button1Click();
   void Checkbox1Click();
   void PBoxPaint();
-  void PBoxMouseDown(int x, int y);
-  void PBoxKey(session::TBoardKey key);
-  void PBoxFocus(bool focused);
-  void PBoxPress(TCell cell);
-  void PBoxFocusCell(TCell cell);
-  // An arrow or the Up or Down key of SpinEdit1, `steps` in the direction of the arrow.
-  void SpinEdit1Step(int steps);
-  void SpinEdit1Change();
-  void SpinRepeatFollow(session::TSpinRepeat::TTick tick);
-  void SpinRepeatEnd();
 
   HWND Handle = nullptr;
   HACCEL MM1 = nullptr;
@@ -87,6 +88,8 @@ class Tfzellaro final {
                                        DWORD_PTR self);
   static LRESULT CALLBACK UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR self);
+  static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR self);
   static LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                    DWORD_PTR self);
   LRESULT FormMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -96,28 +99,24 @@ class Tfzellaro final {
   void CreateControls();
   // Places the window's controls and font for the current dpi.
   void LayoutControls();
-  void Do(session::TAfter after, bool focusCursor = false);
-  // Tells assistive technology which cells changed their names since the last answer, and which
-  // cell has the focus.
-  void NotifyCells(bool focusCursor);
+  void Apply(const session::TAnswer& answer);
+  // Tells assistive technology what the answer changed on the board.
+  void NotifyCells(const session::TAnswer& answer);
   void ShowCongratulation();
   [[nodiscard]] int Scaled(int pixels) const;
-  [[nodiscard]] std::string SpinEdit1Text() const;
+  [[nodiscard]] std::string TextOf(HWND control) const;
+  // The arrow of UpDown1 under a point of its client area, or None.
+  [[nodiscard]] session::TControl ArrowAt(POINT point) const;
+  void SendPointer(session::TControl control, session::TInputKind kind, session::TButton button);
 
   HINSTANCE instance_;
   std::optional<std::uint64_t> seed_;
-  std::unique_ptr<session::TSession> session_;
+  std::unique_ptr<session::TWindow> window_;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   TGdiObject<HFONT> font_;
   TGdiObject<HBRUSH> panelBrush_;
-  HWND lastFocus_ = nullptr;
-  session::TSpinRepeat spinRepeat_;  // the held arrow of UpDown1
-  bool arrowPressing_ = false;
-  bool heldUpper_ =
-      false;  // which arrow is held              // while UpDown1 handles a press whose step the repeat makes
-  std::wstring spinTaken_;                  // SpinEdit1's text as last taken
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
-  session::TCellNamesTold cellNames_;
+  bool composed_ = false;                   // the input method's composition brought text
 };
 
 }  // namespace zellaro::win

@@ -205,7 +205,7 @@ class ScriptTest : public QObject {
 
   void scripts_data() {
     QTest::addColumn<int>("index");
-    const std::vector<zt::TScript> scripts = zt::ReadScripts(ZELLARO_WINDOW_SCRIPTS);
+    const std::vector<zt::TScript> scripts = zt::ReadScripts();
     for (std::size_t i = 0; i < scripts.size(); ++i) {
       QTest::newRow(scripts[i].Name.c_str()) << static_cast<int>(i);
     }
@@ -213,7 +213,7 @@ class ScriptTest : public QObject {
 
   void scripts() {
     QFETCH(int, index);
-    const zt::TScript script = zt::ReadScripts(ZELLARO_WINDOW_SCRIPTS).at(static_cast<std::size_t>(index));
+    const zt::TScript script = zt::ReadScripts().at(static_cast<std::size_t>(index));
     TQtPlayer player;
     const std::vector<std::string> faults = zt::RunScript(
         script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });

@@ -7,7 +7,7 @@ namespace zellaro::testing {
 namespace {
 
 std::vector<TScript> Scripts() {
-  return ReadScripts(ZELLARO_WINDOW_SCRIPTS);
+  return ReadScripts();
 }
 
 class WindowScripts : public ::testing::TestWithParam<TScript> {};
@@ -22,14 +22,7 @@ TEST_P(WindowScripts, BringTheirAnswers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Session, WindowScripts, ::testing::ValuesIn(Scripts()),
-                         [](const ::testing::TestParamInfo<TScript>& row) {
-                           std::string name;
-                           for (const char c : row.param.Name) {
-                             name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Session, WindowScripts, ::testing::ValuesIn(Scripts()), TScriptName());
 
 }  // namespace
 }  // namespace zellaro::testing

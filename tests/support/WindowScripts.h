@@ -1,10 +1,9 @@
 #pragma once
 
 // The window's behaviour as scripts of input, each step with the answers it must bring, read from
-// window-scripts.txt. The session runs them itself; each frontend's test performs the same steps
-// with its toolkit's real events and must record the same answers.
+// window-scripts.txt (built into the tests). The session runs them itself; each frontend's test performs the
+// same steps with its toolkit's real events and must record the same answers.
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "session/Window.h"
+#include "tests/support/WindowScriptsText.h"
 #include "view/BoardView.h"
 
 namespace zellaro::testing {
@@ -44,11 +44,8 @@ inline std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-inline std::vector<TScript> ReadScripts(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
-    throw std::runtime_error("cannot read " + path);
-  }
+inline std::vector<TScript> ReadScripts(const std::string& text = WindowScriptsText) {
+  std::istringstream file(text);
   std::vector<TScript> scripts;
   std::string line;
   while (std::getline(file, line)) {
@@ -200,6 +197,18 @@ inline std::string StateDiffers(const TScriptStep& step, const TShownState& show
   }
   return "";
 }
+
+// Names a test after its script, as test names may be written.
+struct TScriptName {
+  template <class TParamInfo>
+  std::string operator()(const TParamInfo& row) const {
+    std::string name;
+    for (const char c : row.param.Name) {
+      name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
+  }
+};
 
 // Joins the answers of one step the way every transcript does.
 class TTranscript final {

@@ -79,7 +79,7 @@ class TStorm {
   }
 
   std::string Event() {
-    const Tfzellaro& w = *window_;
+    Tfzellaro& w = *window_;
     const std::array<HWND, 5> focusable{w.Checkbox1, w.Button2, w.Button1, w.SpinEdit1, w.Memo1};
     const bool shift = Pick(5) == 0;
     const bool control = Pick(8) == 0;

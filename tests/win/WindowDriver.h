@@ -21,7 +21,7 @@ inline void RegisterOnce() {
 }
 
 // Runs the program's message loop body on everything queued, until the queue is empty.
-inline void Pump(const Tfzellaro& window) {
+inline void Pump(Tfzellaro& window) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
     if (message.message == WM_QUIT) {
@@ -35,7 +35,7 @@ inline void Pump(const Tfzellaro& window) {
 }
 
 // Pumps for `ms` milliseconds, so that timers fire.
-inline void PumpFor(const Tfzellaro& window, int ms) {
+inline void PumpFor(Tfzellaro& window, int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
     Pump(window);
@@ -55,7 +55,7 @@ inline void HoldModifiers(bool shift, bool control, bool alt) {
 }
 
 // A key pressed and released on `target`, as the keyboard would queue it.
-inline void PressKey(const Tfzellaro& window, HWND target, UINT key, bool extended = false) {
+inline void PressKey(Tfzellaro& window, HWND target, UINT key, bool extended = false) {
   const LPARAM flags = extended ? (1 << 24) : 0;
   const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
   const bool alt = GetKeyState(VK_MENU) < 0;
@@ -67,7 +67,7 @@ inline void PressKey(const Tfzellaro& window, HWND target, UINT key, bool extend
 }
 
 // A mouse button pressed and released at (x, y) of target's client area.
-inline void ClickAt(const Tfzellaro& window, HWND target, int x, int y, UINT down = WM_LBUTTONDOWN,
+inline void ClickAt(Tfzellaro& window, HWND target, int x, int y, UINT down = WM_LBUTTONDOWN,
                     WPARAM extra = 0) {
   const LPARAM at = MAKELPARAM(x, y);
   const UINT up = down == WM_LBUTTONDOWN   ? WM_LBUTTONUP

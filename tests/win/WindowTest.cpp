@@ -60,6 +60,19 @@ class WindowFixture : public ::testing::Test {
   void MarkCell() { At(window_->MutableSession().MutableGame().Entries, 2, 3) = 1; }
   [[nodiscard]] bool Marked() const { return At(Game().Entries, 2, 3) == 1; }
   [[nodiscard]] int Scaled(int pixels) const { return MulDiv(pixels, window_->Dpi(), 96); }
+  // Brings the selector to `shown` by its keys, as a player would: the arrows' steps, or Delete
+  // for an empty field. The focus is left on it.
+  void ShowSize(const std::wstring& shown) {
+    SetFocus(window_->SpinEdit1);
+    if (shown.empty()) {
+      SendMessageW(window_->SpinEdit1, EM_SETSEL, 0, -1);
+      PressKey(*window_, window_->SpinEdit1, VK_DELETE, true);
+    }
+    for (int guard = 0; guard < 8 && TextOf(window_->SpinEdit1) != shown; ++guard) {
+      PressKey(*window_, window_->SpinEdit1, TextOf(window_->SpinEdit1) < shown ? VK_UP : VK_DOWN, true);
+    }
+    ASSERT_EQ(TextOf(window_->SpinEdit1), shown);
+  }
   // A press on the board's paint box at a 96-dpi point.
   void ClickBoard(int x, int y, UINT down = WM_LBUTTONDOWN, WPARAM extra = 0) {
     ClickAt(*window_, window_->PBox, Scaled(x), Scaled(y), down, extra);
@@ -338,8 +351,7 @@ class SizeSteps : public WindowFixture, public ::testing::WithParamInterface<Ste
 
 TEST_P(SizeSteps, UpAndDownStepWithinThreeToEightAndEveryChangeDealsAGame) {
   const StepCase c = GetParam();
-  SetFocus(window_->SpinEdit1);
-  SetWindowTextW(window_->SpinEdit1, c.shown);
+  ShowSize(c.shown);
   const int sizeBefore = Game().BoardSize;
   MarkCell();
   HoldModifiers(false, c.control, c.alt);
@@ -405,7 +417,7 @@ TEST_F(WindowFixture, DeleteEmptiesSpinEdit1WithoutAGameAndTheNextGameIsThree) {
 
 // The arrows: the upper one steps up, and holding it steps again after 400 ms, then every 100 ms.
 TEST_F(WindowFixture, HeldArrowStepsOnceThenRepeatsUntilReleased) {
-  SetWindowTextW(window_->SpinEdit1, L"3");
+  ShowSize(L"3");
   RECT arrows;
   GetClientRect(window_->UpDown1, &arrows);
   POINT upper{arrows.right / 2, arrows.bottom / 4};
@@ -420,14 +432,14 @@ TEST_F(WindowFixture, HeldArrowStepsOnceThenRepeatsUntilReleased) {
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"8") << "the repeat went on to the end";
   PostMessageW(window_->UpDown1, WM_LBUTTONUP, 0, MAKELPARAM(upper.x, upper.y));
   Pump(*window_);
-  SetWindowTextW(window_->SpinEdit1, L"5");
+  ShowSize(L"5");
   PumpFor(*window_, 300);
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"5") << "steps after the release";
 }
 
 // Off the arrow the repeat pauses and back on it goes on; a lost activation ends it.
 TEST_F(WindowFixture, HeldArrowPausesOffTheArrowAndEndsWithTheActivation) {
-  SetWindowTextW(window_->SpinEdit1, L"3");
+  ShowSize(L"3");
   RECT arrows;
   GetClientRect(window_->UpDown1, &arrows);
   const POINT upper{arrows.right / 2, arrows.bottom / 4};

@@ -1,0 +1,260 @@
+// The window's scripts, performed with the messages Windows would queue for them on the real
+// window: every answer must be the one the session gives to the same script.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "tests/support/WindowScripts.h"
+#include "tests/win/WindowDriver.h"
+#include "win/WideText.h"
+
+namespace zellaro::win {
+namespace {
+
+namespace zt = zellaro::testing;
+using testing::HoldModifiers;
+using testing::PressKey;
+using testing::Pump;
+using testing::PumpFor;
+using testing::TextOf;
+
+UINT VirtualKey(const zt::TKeyStroke& stroke) {
+  using session::TKey;
+  switch (stroke.Key) {
+    case TKey::Enter: return VK_RETURN;
+    case TKey::Escape: return VK_ESCAPE;
+    case TKey::Tab: return VK_TAB;
+    case TKey::Left: return VK_LEFT;
+    case TKey::Right: return VK_RIGHT;
+    case TKey::Up: return VK_UP;
+    case TKey::Down: return VK_DOWN;
+    case TKey::PageUp: return VK_PRIOR;
+    case TKey::PageDown: return VK_NEXT;
+    case TKey::Home: return VK_HOME;
+    case TKey::End: return VK_END;
+    case TKey::Space: return VK_SPACE;
+    case TKey::Backspace: return VK_BACK;
+    case TKey::Delete: return VK_DELETE;
+    case TKey::Insert: return VK_INSERT;
+    case TKey::Character: return static_cast<UINT>(stroke.Character);
+    case TKey::Other: break;
+  }
+  return 0;
+}
+
+bool IsExtended(UINT key) {
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+    case VK_DELETE:
+    case VK_INSERT: return true;
+    default: return false;
+  }
+}
+
+void PutOnClipboard(HWND owner, const std::string& text) {
+  const std::wstring wide = Widen(text);
+  if (!OpenClipboard(owner)) {
+    return;
+  }
+  EmptyClipboard();
+  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes); data != nullptr) {
+    std::memcpy(GlobalLock(data), wide.c_str(), bytes);
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+  }
+  CloseClipboard();
+}
+
+// Performs the scripts' steps on one window with the messages a player's input would queue.
+class TWin32Player final {
+ public:
+  TWin32Player() {
+    testing::RegisterOnce();
+    HoldModifiers(false, false, false);
+    window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), zt::ScriptSeed);
+    window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
+      transcript_.Add(answer);
+      ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
+    };
+    window_->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(window_->Handle);
+    PumpFor(*window_, 100);
+    transcript_.Take();
+  }
+  TWin32Player(const TWin32Player&) = delete;
+  TWin32Player& operator=(const TWin32Player&) = delete;
+  ~TWin32Player() {
+    HoldModifiers(false, false, false);
+    if (other_ != nullptr) {
+      DestroyWindow(other_);
+    }
+  }
+
+  std::string Do(const zt::TScriptStep& step) {
+    Tfzellaro& w = *window_;
+    const auto& args = step.Args;
+    if (!w.Alive()) {
+      return "(the window is gone)";
+    }
+    if (step.Verb == "key") {
+      const zt::TKeyStroke stroke = zt::ParseKey(args.at(0));
+      HoldModifiers(stroke.Held.Shift, stroke.Held.Ctrl, stroke.Held.Alt);
+      const UINT key = VirtualKey(stroke);
+      PressKey(w, GetFocus() != nullptr ? GetFocus() : w.Handle, key, IsExtended(key));
+      HoldModifiers(false, false, false);
+    } else if (step.Verb == "compose") {
+      const std::wstring text = Widen(zt::TReferenceWindow::Unescaped(args.empty() ? "" : args.at(0)));
+      PostMessageW(GetFocus(), WM_IME_STARTCOMPOSITION, 0, 0);
+      for (const wchar_t c : text) {
+        PostMessageW(GetFocus(), WM_IME_CHAR, c, 1);
+      }
+      PostMessageW(GetFocus(), WM_IME_ENDCOMPOSITION, 0, 0);
+      Pump(w);
+    } else if (step.Verb == "paste") {
+      PutOnClipboard(w.Handle, zt::TReferenceWindow::Unescaped(args.at(0)));
+      HoldModifiers(false, true, false);
+      PressKey(w, GetFocus(), 'V');
+      HoldModifiers(false, false, false);
+    } else if (step.Verb == "click") {
+      testing::ClickAt(w, w.WindowOf(zt::ControlNamed(args.at(0))), 4, 4);
+    } else if (step.Verb == "press" || step.Verb == "release") {
+      const session::TControl control = zt::ControlNamed(args.at(0));
+      const HWND target = control == session::TControl::Board ? w.PBox : w.UpDown1;
+      const POINT at = PointOn(control, args);
+      const session::TButton button = zt::ButtonNamed(args.at(1));
+      const bool press = step.Verb == "press";
+      const UINT message = button == session::TButton::Left    ? (press ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                           : button == session::TButton::Right ? (press ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                                                               : (press ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+      if (press && target == w.UpDown1) {
+        buttons_ |= button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON;
+      } else if (target == w.UpDown1) {
+        buttons_ &= ~static_cast<WPARAM>(button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON);
+      }
+      if (press) {
+        MovePointer(target, at);
+      }
+      PostMessageW(target, message, buttons_, MAKELPARAM(at.x, at.y));
+      Pump(w);
+    } else if (step.Verb == "move") {
+      const POINT at = PointOn(zt::ControlNamed(args.at(0)), args);
+      MovePointer(w.UpDown1, at);
+      PostMessageW(w.UpDown1, WM_MOUSEMOVE, buttons_, MAKELPARAM(at.x, at.y));
+      Pump(w);
+    } else if (step.Verb == "tick") {
+      const int before = ticks_;
+      for (int waited = 0; ticks_ == before && waited < 2000; waited += 10) {
+        PumpFor(w, 10);
+      }
+      if (ticks_ == before) {
+        return "(no tick came)";
+      }
+    } else if (step.Verb == "wait") {
+      PumpFor(w, 500);
+    } else if (step.Verb == "wheel") {
+      RECT field;
+      GetWindowRect(GetFocus(), &field);
+      const auto delta =
+          static_cast<WORD>(static_cast<SHORT>(args.at(0) == "up" ? WHEEL_DELTA : -WHEEL_DELTA));
+      PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
+                   MAKELPARAM(field.left + 4, field.top + 4));
+      Pump(w);
+    } else if (step.Verb == "cellpress" || step.Verb == "cellfocus") {
+      IAccessible* board = nullptr;
+      if (AccessibleObjectFromWindow(w.PBox, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                     reinterpret_cast<void**>(&board)) != S_OK) {
+        return "(no accessible board)";
+      }
+      const int n = w.Session().Game().BoardSize;
+      VARIANT child;
+      VariantInit(&child);
+      child.vt = VT_I4;
+      child.lVal = (std::stoi(args.at(1)) - 1) * n + std::stoi(args.at(0));
+      if (step.Verb == "cellpress") {
+        board->accDoDefaultAction(child);
+      } else {
+        board->accSelect(SELFLAG_TAKEFOCUS, child);
+      }
+      board->Release();
+      Pump(w);
+    } else if (step.Verb == "deactivate") {
+      other_ = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      SetForegroundWindow(other_);
+      SetActiveWindow(other_);
+      PumpFor(w, 50);
+    }
+    return transcript_.Take();
+  }
+
+  [[nodiscard]] zt::TShownState Shown() const {
+    return {Narrow(TextOf(window_->SpinEdit1)), window_->ControlOf(GetFocus()),
+            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED};
+  }
+
+ private:
+  // The pointer itself goes there too: the window looks where it is when the repeat ticks.
+  static void MovePointer(HWND target, POINT at) {
+    ClientToScreen(target, &at);
+    SetCursorPos(at.x, at.y);
+  }
+
+  // Where on its window a control is, in device pixels: an arrow's middle, a cell's centre, or
+  // off the arrows.
+  [[nodiscard]] POINT PointOn(session::TControl control, const std::vector<std::string>& args) const {
+    const int dpi = window_->Dpi();
+    if (control == session::TControl::Board) {
+      if (args.size() < 4) {
+        return {1, 1};
+      }
+      const auto [x, y] =
+          zt::CellCentre(window_->Session().Game().BoardSize, std::stoi(args.at(2)), std::stoi(args.at(3)));
+      return {static_cast<LONG>(x * dpi / USER_DEFAULT_SCREEN_DPI),
+              static_cast<LONG>(y * dpi / USER_DEFAULT_SCREEN_DPI)};
+    }
+    RECT arrows;
+    GetClientRect(window_->UpDown1, &arrows);
+    if (control == session::TControl::SelectorUp) {
+      return {arrows.right / 2, arrows.bottom / 4};
+    }
+    if (control == session::TControl::SelectorDown) {
+      return {arrows.right / 2, arrows.bottom * 3 / 4};
+    }
+    return {arrows.right + 40, arrows.bottom + 40};
+  }
+
+  std::unique_ptr<Tfzellaro> window_;
+  zt::TTranscript transcript_;
+  int ticks_ = 0;
+  WPARAM buttons_ = 0;
+  HWND other_ = nullptr;
+};
+
+class WindowScripts : public ::testing::TestWithParam<zt::TScript> {};
+
+TEST_P(WindowScripts, BringTheSessionsAnswers) {
+  TWin32Player player;
+  for (const std::string& fault : zt::RunScript(
+           GetParam(), [&](const zt::TScriptStep& step) { return player.Do(step); },
+           [&] { return player.Shown(); })) {
+    ADD_FAILURE() << fault;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Win32, WindowScripts, ::testing::ValuesIn(zt::ReadScripts()), zt::TScriptName());
+
+}  // namespace
+}  // namespace zellaro::win
