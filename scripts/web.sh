@@ -52,7 +52,7 @@ if [[ $action =~ ^(test|tidy)$ ]]; then
   # The suites run under node; they list their cases when run, not while building.
   configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
-  targets+=(model_tests view_tests session_tests canvas_surface_tests)
+  targets+=(model_tests view_tests session_tests canvas_surface_tests zellaro_test_web)
 fi
 # clang-tidy needs only the compile commands.
 [[ $action == tidy ]] && targets=()

@@ -10,10 +10,17 @@
     const program = JSON.parse(UTF8ToString(_zl_interface()));
     const texts = program.texts;
     const layout = program.layout;
-    const Answer = program.answer;
-    const BoardKey = program.boardKey;
-    const SelectorInput = program.selectorInput;
-    const TextSource = program.textSource;
+    // The window's inputs by name, as the program numbers them.
+    const numbered = (names) => {
+      const numbers = {};
+      names.forEach((name, index) => { numbers[name] = index; });
+      return numbers;
+    };
+    const Control = numbered(program.input.controls);
+    const Kind = numbered(program.input.kinds);
+    const Key = numbered(program.input.keys);
+    const Source = numbered(program.input.sources);
+    const Button = numbered(program.input.buttons);
     const win = byId('window');
     const board = byId('board');
     const boardBox = byId('board-box');
@@ -198,7 +205,7 @@
         if (beside < side && cellAt8(beside) >= least) side = beside;
       }
       side = snap(side);
-      const f = fit(_zl_board_size(), side);
+      const f = fit(boardSize, side);
       zoom = f.zoom;
       area = { width: f.size, height: f.size };
       let boardLeft = left;
@@ -260,20 +267,20 @@
     // The board's cells for assistive technology: a grid of elements over the canvas, row by
     // row, named by the program, with the cursor's cell the one Tab reaches.
     let cellElements = [];
+    let boardSize = 0;
+    let cursor = 1;
     const REPLACED_CELL_MS = 100;
-    function cellName(x, y) {
-      const length = _zl_cell_name_length(x, y);
-      return UTF8ToString(_zl_spoken_text(), length);
-    }
+    // While the cells are made anew the board keeps the focus, whatever the elements do.
+    let rebuilding = false;
     function buildCells() {
-      const n = _zl_board_size();
       const hadFocus = cells.contains(document.activeElement);
+      rebuilding = true;
       cells.replaceChildren();
       cellElements = [];
-      for (let y = 1; y <= n; ++y) {
+      for (let y = 1; y <= boardSize; ++y) {
         const row = document.createElement('div');
         row.setAttribute('role', 'row');
-        for (let x = 1; x <= n; ++x) {
+        for (let x = 1; x <= boardSize; ++x) {
           const cell = document.createElement('div');
           cell.setAttribute('role', 'gridcell');
           cell.tabIndex = -1;
@@ -286,32 +293,27 @@
       }
       place();
       if (hadFocus) cursorCell().focus();
+      rebuilding = false;
     }
     function cursorCell() {
-      return cellElements[_zl_cursor() - 1];
+      return cellElements[cursor - 1];
     }
+    // Each cell over the square a click steps it in.
     function placeCells(snap) {
-      const n = _zl_board_size();
-      const size = _zl_board_geometry(n, area.width, area.height, 0);
-      const x0 = _zl_board_geometry(n, area.width, area.height, 1);
-      const y0 = _zl_board_geometry(n, area.width, area.height, 2);
       cells.style.left = board.style.left;
       cells.style.top = board.style.top;
       for (const cell of cellElements) {
-        cell.style.left = snap((x0 + (cell.dataset.x - 1) * size) * zoom) + 'px';
-        cell.style.top = snap((y0 + (cell.dataset.y - 1) * size) * zoom) + 'px';
-        cell.style.width = cell.style.height = snap(size * zoom) + 'px';
+        const part = (index) => _zl_cell_square(Number(cell.dataset.x), Number(cell.dataset.y), area.width, area.height, index);
+        cell.style.left = snap(part(0) * zoom) + 'px';
+        cell.style.top = snap(part(1) * zoom) + 'px';
+        cell.style.width = cell.style.height = snap(part(2) * zoom) + 'px';
       }
     }
-    // Tells the cells what the last answer changed, and moves the focus with the cursor.
-    function updateCells() {
-      const count = _zl_cell_changes();
-      const list = HEAP32.subarray(_zl_cell_change_list() >> 2, (_zl_cell_change_list() >> 2) + count);
-      // Another size names every cell anew; the same size keeps the elements.
-      if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
-      for (let i = 0; i < count; ++i) {
-        const cell = cellElements[list[i] - 1];
-        const name = cellName(Number(cell.dataset.x), Number(cell.dataset.y));
+    // Tells the cells what the answer renamed, and keeps the one Tab reaches at the cursor.
+    function updateCells(answer) {
+      for (const index of answer.renamed) {
+        const cell = cellElements[index - 1];
+        const name = UTF8ToString(_zl_cell_name(Number(cell.dataset.x), Number(cell.dataset.y)));
         // A screen reader ignores a focused cell's new name; a new element in its place, named
         // before it takes the focus, is read out in full. The old one goes in a later task, so
         // that the browser tells of the focus first: told of the focused element's removal first,
@@ -323,131 +325,100 @@
           fresh.focus();
           cell.tabIndex = -1;
           setTimeout(() => cell.remove(), REPLACED_CELL_MS);
-          cellElements[list[i] - 1] = fresh;
+          cellElements[index - 1] = fresh;
         } else {
           cell.setAttribute('aria-label', name);
         }
       }
-      const cursor = cursorCell();
-      for (const cell of cellElements) cell.tabIndex = cell === cursor ? 0 : -1;
-      if (cells.contains(document.activeElement) && document.activeElement !== cursor) cursor.focus();
+      for (const cell of cellElements) cell.tabIndex = cell === cursorCell() ? 0 : -1;
+      if (answer.cell && cells.contains(document.activeElement) && document.activeElement !== cursorCell()) {
+        cursorCell().focus();
+      }
     }
 
-    function follow(answer) {
-      const said = _zl_take_announcement();
-      if (said >= 0) byId('announce').textContent = UTF8ToString(_zl_spoken_text(), said);
-      if (answer === Answer.nothing) return;
-      // Another size of board lays the touch layouts out anew before it is drawn.
-      if (cellElements.length !== _zl_board_size() * _zl_board_size()) buildCells();
-      render();
-      updateCells();
-      if (answer === Answer.redrawAndCongratulate) {
-        // After the frame that shows the finished board, if that board is still the one shown.
-        requestAnimationFrame(() => setTimeout(() => {
-          if (_zl_congratulation_due()) dialog.showModal();
-        }, 0));
-      }
+    // The page's elements for the window's controls, and back.
+    const controls = [['board', cells], ['selector', size], ['selectorUp', byId('size-up')],
+      ['selectorDown', byId('size-down')], ['newGame', byId('new-game')], ['hint', byId('hint')],
+      ['highlight', highlight], ['rules', byId('memo')], ['congratulation', dialog]];
+    function controlOf(element) {
+      // (No destructuring here: Emscripten's optimiser cannot parse it in a loop head.)
+      for (const entry of controls) if (element && entry[1].contains(element)) return Control[entry[0]];
+      return element && win.contains(element) ? Control.window : Control.none;
+    }
+    function elementOf(name) {
+      if (name === 'board') return cursorCell() || cells;
+      const found = controls.find((entry) => entry[0] === name);
+      return found ? found[1] : null;
     }
 
     // The modifiers held with a key or a wheel turn, packed as the program reads them.
     const held = (event) => (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0);
 
-    // Puts the text into the program's buffer at offset bytes; returns its length there.
-    function toBuffer(value, offset) {
-      const bytes = new TextEncoder().encode(value).subarray(0, _zl_text_buffer_size() - offset);
-      HEAPU8.set(bytes, _zl_text_buffer() + offset);
-      return bytes.length;
-    }
-    // The field's text as last taken; whatever else got in (an input method's text, above all,
-    // whose composition cannot be cancelled beforehand) is put back to it.
-    let takenText = size.value;
-    function takeOrRefuse(event) {
-      if (event.isComposing) return;
-      const before = toBuffer(takenText, 0);
-      const after = toBuffer(size.value, before);
-      if (size.value === takenText || _zl_selector_takes_edit(before, after)) {
-        takenText = size.value;
-      } else {
-        size.value = takenText;
+    // Hands one input to the program and does what it answers. `input` names what differs from
+    // nothing: control, kind, key, character, held, text, source, button, x, y, w, h, delta, cell.
+    let repeatTimer = 0;
+    function send(input) {
+      const bytes = new TextEncoder().encode(input.text || '');
+      HEAPU8.set(bytes, _zl_text(bytes.length));
+      const cell = input.cell || [0, 0];
+      const selection = input.control === Control.selector ? [size.selectionStart || 0, size.selectionEnd || 0] : [0, 0];
+      const answer = JSON.parse(UTF8ToString(_zl_input(input.control, input.kind, input.key || 0,
+        input.character || 0, input.held || 0, input.source || 0, input.button || 0, input.x || 0, input.y || 0,
+        input.w || 0, input.h || 0, input.delta || 0, cell[0], cell[1], selection[0], selection[1])));
+      if (Module.zellaroRecord) {
+        Module.zellaroRecord.push({ control: program.input.controls[input.control], kind: program.input.kinds[input.kind],
+          describe: answer.describe });
       }
+      // (A page cannot close its tab: "end" has nothing to do here.)
+      apply(answer);
+      return answer;
     }
 
-    // The field's own text: while an input method composes in it, what it shows is not yet its.
-    let composing = false;
-    function takenTextInBuffer() {
-      return toBuffer(composing ? takenText : size.value, 0);
-    }
-
-    function newGame() {
-      follow(_zl_new_game_from_text(takenTextInBuffer()));
-    }
-
-    function step(steps) {
-      const next = _zl_step_size(takenTextInBuffer(), steps);
-      if (next === 0) return;
-      size.value = takenText = String(next);
-      size.setAttribute('aria-valuenow', size.value);
-      newGame();
-    }
-
-    dialog.addEventListener('close', () => _zl_congratulation_closed());
-
-    // The drawing's pixels are ratio device pixels each, whatever the canvas's box.
-    function press(event) {
-      const box = board.getBoundingClientRect();
-      const dpr = window.devicePixelRatio || 1;
-      const x = (event.clientX - box.left) * dpr / ratio;
-      const y = (event.clientY - box.top) * dpr / ratio;
-      follow(_zl_click(x, y, area.width, area.height));
-    }
-    board.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
-      press(event);
-    });
-    // Every button press counts, as on the desktop: a button pressed while another is held comes
-    // as a pointermove whose button is now among those down.
-    const buttonBits = [1, 4, 2, 8, 16];
-    board.addEventListener('pointermove', (event) => {
-      if (event.button >= 0 && (event.buttons & (buttonBits[event.button] || 0)) !== 0) press(event);
-    });
-    board.addEventListener('contextmenu', (event) => event.preventDefault());
-    // A middle button would start scrolling.
-    board.addEventListener('mousedown', (event) => event.preventDefault());
-
-    byId('new-game').addEventListener('click', newGame);
-    byId('hint').addEventListener('click', () => {
-      follow(_zl_hint());
-    });
-    cells.addEventListener('keydown', (event) => {
-      const key = BoardKey[event.key];
-      if (key !== undefined && _zl_is_bare(held(event))) {
-        event.preventDefault();
-        follow(_zl_board_key(key));
-      } else if ([...event.key].length === 1 && _zl_is_typed(held(event))) {
-        follow(_zl_board_letter(toBuffer(event.key, 0)));
+    function apply(answer) {
+      if (answer.say !== undefined) byId('announce').textContent = answer.say;
+      if (answer.size !== undefined) {
+        size.value = answer.size;
+        size.setSelectionRange(answer.caret, answer.caret);
+        size.setAttribute('aria-valuenow', answer.size);
       }
-    });
-    // A screen reader's browse mode moves the focus to the cell it reads: the cursor follows.
-    cells.addEventListener('focusin', (event) => {
-      follow(_zl_set_board_focus(1));
-      const cell = event.target.closest('[role="gridcell"]');
-      if (cell) follow(_zl_focus_cell(Number(cell.dataset.x), Number(cell.dataset.y)));
-    });
-    cells.addEventListener('focusout', (event) => {
-      if (!cells.contains(event.relatedTarget)) follow(_zl_set_board_focus(0));
-    });
-    // An assistive technology's press; a pointer never reaches the cells.
-    cells.addEventListener('click', (event) => {
-      const cell = event.target.closest('[role="gridcell"]');
-      if (cell) follow(_zl_press_cell(Number(cell.dataset.x), Number(cell.dataset.y)));
-    });
-    highlight.addEventListener('change', () => follow(_zl_set_highlight(highlight.checked ? 1 : 0)));
+      if (answer.checked !== undefined) highlight.checked = answer.checked === 1;
+      if (answer.beep) beep();
+      if (answer.stop) {
+        clearTimeout(repeatTimer);
+        repeatTimer = 0;
+      }
+      if (answer.timer !== undefined) {
+        clearTimeout(repeatTimer);
+        repeatTimer = setTimeout(() => send({ control: Control.selectorUp, kind: Kind.tick }), answer.timer);
+      }
+      cursor = answer.cursor;
+      if (answer.redraw) {
+        // Another size of board lays the touch layouts out anew before it is drawn.
+        if (answer.n !== boardSize) {
+          boardSize = answer.n;
+          buildCells();
+        }
+        render();
+      }
+      if (answer.redraw || answer.cell) updateCells(answer);
+      if (answer.focus !== undefined) {
+        const element = elementOf(answer.focus);
+        if (element && document.activeElement !== element) element.focus();
+        if (answer.selectAll) size.select();
+      }
+      // After the frame that shows the finished board.
+      if (answer.afterPaint) {
+        requestAnimationFrame(() => setTimeout(() => send({ control: Control.window, kind: Kind.painted }), 0));
+      }
+      if (answer.congratulate) dialog.showModal();
+    }
+    dialog.addEventListener('close', () => send({ control: Control.congratulation, kind: Kind.closed }));
 
-    // A short tone, as the desktop's beep for refused typing; made only once a key asked for it.
+    // A short tone, as the desktop's beep; made only once a key asked for it.
     let audio = null;
-    function refuse(source) {
-      if (!_zl_refusal_beeps(source) || typeof AudioContext !== 'function') return;
+    function beep() {
+      if (typeof AudioContext !== 'function') return;
       audio = audio || new AudioContext();
       const tone = audio.createOscillator();
       const volume = audio.createGain();
@@ -457,147 +428,161 @@
       tone.start();
       tone.stop(audio.currentTime + 0.08);
     }
-    const sourceOf = (inputType) => inputType === 'insertCompositionText' ? TextSource.composed
-      : inputType === 'insertFromPaste' || inputType === 'insertFromPasteAsQuotation' ? TextSource.pasted
-        : inputType === 'insertFromDrop' ? TextSource.dropped
-          : inputType === 'deleteByCut' ? TextSource.cut : TextSource.typed;
 
-    // Only deletions get into the field; the session's rule decides what else beeps.
+    // Every key goes to the window before the focused control sees it; keys of an input
+    // method's composition are the input method's.
+    document.addEventListener('keydown', (event) => {
+      if (event.isComposing) return;
+      const key = Key[event.key] !== undefined ? Key[event.key]
+        : /^[a-zA-Z0-9]$/.test(event.key) ? Key.Character : Key.Other;
+      const answer = send({ control: controlOf(document.activeElement), kind: Kind.key, key,
+        character: key === Key.Character ? event.key.toUpperCase().charCodeAt(0) : 0, held: held(event),
+        text: [...event.key].length === 1 ? event.key : '' });
+      if (answer.handled) event.preventDefault();
+    }, true);
+
+    // What the field's own editing would bring in besides the keys; what it brings in regardless
+    // (a composition, which cannot be refused beforehand) is put back.
+    const sourceOf = (inputType) => inputType.startsWith('insertComposition') ? Source.composed
+      : inputType.startsWith('insertFromPaste') ? Source.pasted
+        : inputType === 'insertFromDrop' ? Source.dropped
+          : inputType === 'deleteByCut' ? Source.cut
+            : inputType.startsWith('delete') ? Source.deleted : Source.typed;
     size.addEventListener('beforeinput', (event) => {
-      if (event.inputType !== 'deleteContentForward' && event.inputType !== 'deleteContentBackward') {
-        event.preventDefault();
-        refuse(sourceOf(event.inputType));
-      }
+      // A composition cannot be refused beforehand, nor a deletion without its key be told
+      // apart from the text it leaves: both are asked of the window once they are done.
+      if (event.inputType === 'insertCompositionText' || event.inputType === 'deleteContentBackward' ||
+        event.inputType === 'deleteContentForward') return;
+      const answer = send({ control: Control.selector, kind: Kind.edit, source: sourceOf(event.inputType), text: event.data || '' });
+      if (answer.handled) event.preventDefault();
+    });
+    size.addEventListener('input', (event) => {
+      if (!event.isComposing) send({ control: Control.selector, kind: Kind.edit, source: Source.deleted, text: size.value });
+    });
+    size.addEventListener('compositionend', (event) => {
+      send({ control: Control.selector, kind: Kind.edit, source: Source.composed, text: event.data || '' });
     });
     size.addEventListener('drop', (event) => event.preventDefault());
-    size.addEventListener('input', takeOrRefuse);
-    // A composition's text is never taken, nor what it replaced: cancelled over a selection, it
-    // would otherwise leave the field empty.
-    size.addEventListener('compositionstart', () => { composing = true; });
-    size.addEventListener('compositionend', (event) => {
-      composing = false;
-      if (event.data) refuse(TextSource.composed);
-      size.value = takenText;
-    });
-    size.addEventListener('keydown', (event) => {
-      const input = SelectorInput[event.key];
-      if (input === undefined) return;
-      const steps = _zl_selector_steps(input, held(event));
-      // What the selector leaves alone (Alt's and Meta's keys) is the browser's.
-      if (steps === 0 && !_zl_is_typed(held(event))) return;
-      event.preventDefault();
-      if (steps !== 0) step(steps);
-    });
     size.addEventListener('wheel', (event) => {
-      const steps = _zl_selector_steps(event.deltaY < 0 ? SelectorInput.WheelUp : SelectorInput.WheelDown, held(event));
-      if (steps !== 0) {
-        event.preventDefault();
-        step(steps);
-      }
+      const answer = send({ control: Control.selector, kind: Kind.wheel, delta: event.deltaY < 0 ? 1 : -1, held: held(event) });
+      if (answer.handled) event.preventDefault();
     }, { passive: false });
 
-    // A held arrow steps by the session's rule: it pauses while the pointer is off the arrow and
-    // ends when the button is let go, the capture is lost, or the page loses the focus or is hidden.
-    let repeatTimer = 0;
-    let heldArrow = null;
-    function followRepeat(steps) {
-      if (steps !== 0) step(steps);
-      clearTimeout(repeatTimer);
-      const next = _zl_spin_next_ms();
-      repeatTimer = next >= 0 ? setTimeout(() => followRepeat(_zl_spin_tick()), next) : 0;
+    // The pointer's buttons, as the program names them.
+    const buttonOf = (button) => button === 0 ? Button.left : button === 1 ? Button.middle : button === 2 ? Button.right : Button.other;
+    // A button pressed or let go while another is held comes as a pointermove whose button is the
+    // one that changed.
+    const buttonBits = [1, 4, 2, 8, 16];
+    const changed = (event) => event.button >= 0 && event.type === 'pointermove'
+      ? ((event.buttons & (buttonBits[event.button] || 0)) !== 0 ? Kind.press : Kind.release) : null;
+
+    // The drawing's pixels are ratio device pixels each, whatever the canvas's box.
+    function boardPress(event) {
+      const box = board.getBoundingClientRect();
+      const dpr = window.devicePixelRatio || 1;
+      send({ control: Control.board, kind: Kind.press, button: buttonOf(event.button),
+        x: (event.clientX - box.left) * dpr / ratio, y: (event.clientY - box.top) * dpr / ratio, w: area.width, h: area.height });
     }
-    function letGo() {
-      _zl_spin_end();
-      clearTimeout(repeatTimer);
-      repeatTimer = 0;
-      heldArrow = null;
-    }
-    // (No destructuring here: Emscripten's optimiser cannot parse it in a loop head.)
-    for (const arrowStep of [{ id: 'size-up', steps: 1 }, { id: 'size-down', steps: -1 }]) {
-      const arrow = byId(arrowStep.id);
-      const hold = (event) => {
-        letGo();
-        heldArrow = arrow;
-        arrow.setPointerCapture(event.pointerId);
-        followRepeat(_zl_spin_press(arrowStep.steps));
+    board.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      boardPress(event);
+    });
+    board.addEventListener('pointermove', (event) => {
+      if (changed(event) === Kind.press) boardPress(event);
+    });
+    board.addEventListener('contextmenu', (event) => event.preventDefault());
+    // A middle button would start scrolling.
+    board.addEventListener('mousedown', (event) => event.preventDefault());
+
+    // The arrows: each captures the pointer it was pressed with, so that its moves and its
+    // release come there wherever it goes.
+    for (const name of ['selectorUp', 'selectorDown']) {
+      const arrow = elementOf(name);
+      const over = (event) => {
+        const box = arrow.getBoundingClientRect();
+        return event.clientX >= box.left && event.clientX < box.right && event.clientY >= box.top && event.clientY < box.bottom;
       };
       arrow.addEventListener('pointerdown', (event) => {
         event.preventDefault();
-        if (event.button === 0) hold(event);
+        arrow.setPointerCapture(event.pointerId);
+        send({ control: Control[name], kind: Kind.press, button: buttonOf(event.button) });
       });
-      // Captured, the pointer's moves come here wherever it is. A button pressed or let go while
-      // another is held comes as a move too: the left button's own press and release start and
-      // end the hold, whatever the other buttons do, as on the desktop.
       arrow.addEventListener('pointermove', (event) => {
-        const leftDown = (event.buttons & 1) !== 0;
-        if (heldArrow !== arrow) {
-          if (event.button === 0 && leftDown) hold(event);
-          return;
-        }
-        if (!leftDown) {
-          letGo();
-          return;
-        }
-        const box = arrow.getBoundingClientRect();
-        _zl_spin_over(event.clientX >= box.left && event.clientX < box.right && event.clientY >= box.top &&
-          event.clientY < box.bottom ? 1 : 0);
+        const kind = changed(event);
+        if (kind !== null) send({ control: Control[name], kind, button: buttonOf(event.button) });
+        else if (event.buttons !== 0) send({ control: over(event) ? Control[name] : Control.none, kind: Kind.move });
       });
-      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
-        arrow.addEventListener(type, () => { if (heldArrow === arrow) letGo(); });
+      arrow.addEventListener('pointerup', (event) => send({ control: Control[name], kind: Kind.release, button: buttonOf(event.button) }));
+      for (const type of ['pointercancel', 'lostpointercapture']) {
+        arrow.addEventListener(type, () => send({ control: Control[name], kind: Kind.release, button: Button.left }));
       }
       arrow.addEventListener('contextmenu', (event) => event.preventDefault());
+      // A press while another button is held would focus the arrow, as a pointerdown does not.
+      arrow.addEventListener('mousedown', (event) => event.preventDefault());
     }
-    window.addEventListener('blur', letGo);
-    document.addEventListener('visibilitychange', () => { if (document.hidden) letGo(); });
+    window.addEventListener('blur', () => send({ control: Control.window, kind: Kind.inactive }));
+    window.addEventListener('focus', () => send({ control: Control.window, kind: Kind.active }));
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) send({ control: Control.window, kind: Kind.hidden });
+    });
 
-    // The rules stay editable, on their lines: no line break is typed, and pasted or dropped
-    // text comes in on one line.
-    const memo = byId('memo');
-    function oneLine(value) {
-      let result = '';
-      // In pieces that fit the program's buffer (a UTF-16 unit takes at most three bytes of
-      // UTF-8), never splitting a CR LF or a surrogate pair.
-      for (let start = 0; start < value.length;) {
-        let end = Math.min(value.length, start + Math.floor(_zl_text_buffer_size() / 3));
-        if (end < value.length && /[\r\uD800-\uDBFF]/.test(value[end - 1])) end -= 1;
-        const bytes = new TextEncoder().encode(value.slice(start, end));
-        HEAPU8.set(bytes, _zl_text_buffer());
-        result += UTF8ToString(_zl_text_buffer(), _zl_one_line(bytes.length));
-        start = end;
+    byId('new-game').addEventListener('click', () => send({ control: Control.newGame, kind: Kind.activate }));
+    byId('hint').addEventListener('click', () => send({ control: Control.hint, kind: Kind.activate }));
+    highlight.addEventListener('change', () => send({ control: Control.highlight, kind: Kind.activate }));
+
+    // The focus, as the window keeps it: the board is one control however many cells it has, and
+    // the selector one with its arrows.
+    const spin = byId('spin');
+    const groupOf = (element) => cells.contains(element) ? cells : spin.contains(element) ? spin : element;
+    win.addEventListener('focusin', (event) => {
+      if (rebuilding) return;
+      const control = controlOf(event.target);
+      // A screen reader's browse mode moves the focus to the cell it reads: the cursor follows,
+      // as it does where a screen reader asks the board to focus a cell.
+      const cell = event.target.closest('[role="gridcell"]');
+      if (cell && cell !== cursorCell()) {
+        send({ control, kind: Kind.cellFocus, cell: [Number(cell.dataset.x), Number(cell.dataset.y)] });
       }
-      return result;
-    }
-    function insertOnOneLine(value) {
-      memo.setRangeText(oneLine(value), memo.selectionStart, memo.selectionEnd, 'end');
-    }
-    // Pasted and dropped text comes in as it is unless it holds a line break; paste itself is
-    // never refused. Where the browser does not hand the text to beforeinput, the paste event
-    // before it has it.
+      const group = groupOf(event.target);
+      if (control !== Control.none && control !== Control.window && !(event.relatedTarget && group.contains(event.relatedTarget))) {
+        send({ control, kind: Kind.focusIn });
+      }
+    });
+    win.addEventListener('focusout', (event) => {
+      if (rebuilding) return;
+      const control = controlOf(event.target);
+      const group = groupOf(event.target);
+      if (control !== Control.none && control !== Control.window && !(event.relatedTarget && group.contains(event.relatedTarget))) {
+        send({ control, kind: Kind.focusOut });
+      }
+    });
+    // An assistive technology's press; a pointer never reaches the cells.
+    cells.addEventListener('click', (event) => {
+      const cell = event.target.closest('[role="gridcell"]');
+      if (cell) send({ control: Control.board, kind: Kind.cellPress, cell: [Number(cell.dataset.x), Number(cell.dataset.y)] });
+    });
+
+    // The rules stay editable, on their lines: what is pasted or dropped goes in as the window
+    // says, and a line break that came without its key (a phone's keyboard) is the window's too.
+    const memo = byId('memo');
     let pasted = '';
     memo.addEventListener('paste', (event) => {
       pasted = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     });
     memo.addEventListener('beforeinput', (event) => {
       if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-        event.preventDefault();
+        if (send({ control: Control.rules, kind: Kind.text, text: '\n' }).handled) event.preventDefault();
         return;
       }
       if (event.inputType !== 'insertFromPaste' && event.inputType !== 'insertFromDrop') return;
       const value = event.data !== null && event.data !== undefined ? event.data
         : event.dataTransfer ? event.dataTransfer.getData('text/plain') : pasted;
-      if (!/[\r\n\u2028\u2029]/.test(value)) return;
+      const answer = send({ control: Control.rules, kind: Kind.edit,
+        source: event.inputType === 'insertFromDrop' ? Source.dropped : Source.pasted, text: value });
+      if (answer.insert === undefined) return;
       event.preventDefault();
-      insertOnOneLine(value);
+      memo.setRangeText(answer.insert, memo.selectionStart, memo.selectionEnd, 'end');
     });
-
-    // Enter deals a new game wherever the focus is, before the focused control sees it; with a
-    // modifier it does nothing, not even press the focused button. Esc has no window to close in
-    // a browser and does nothing.
-    document.addEventListener('keydown', (event) => {
-      if (event.key !== 'Enter' || dialog.open || event.isComposing) return;
-      event.preventDefault();
-      if (_zl_is_bare(held(event))) newGame();
-    }, true);
 
     window.addEventListener('resize', repaint);
     coarse.addEventListener('change', repaint);
@@ -621,9 +606,8 @@
     const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
     _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
     place();
-    follow(_zl_shown(takenTextInBuffer()));
     win.style.visibility = 'visible';
-    highlight.focus();
+    send({ control: Control.window, kind: Kind.shown });
     Module.zellaroReady = performance.now();
     document.documentElement.classList.add('ready');
   }

@@ -12,6 +12,10 @@ const build = path.resolve(process.argv[2] || 'build-web');
 // The window's texts, as CMake wrote them from session/Texts.h.
 const TEXTS = JSON.parse(fs.readFileSync(path.join(process.env.ZELLARO_TEXTS || path.join(build, 'texts'), 'texts.json'), 'utf8'));
 const shots = path.join(build, 'screenshots');
+// The play-throughs use the tests' build of the page, which can also tell the solution; the shipped
+// one is checked for what only it must keep (offline, its notices, its policy, no such calls).
+const TEST_PAGE_DIR = '/test-site/';
+const TEST_PAGE = TEST_PAGE_DIR + 'index.html';
 fs.mkdirSync(shots, { recursive: true });
 
 let failures = 0;
@@ -43,17 +47,34 @@ async function cellPoint(page, x, y) {
   return boardPoint(page, g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 2), g.y0 + (y - 1) * g.cell + Math.floor(g.cell * 3 / 4));
 }
 
+// Brings the selector to `size` with its arrow keys, as a player would; the page's own text is the
+// window's, so it is never set behind its back.
+async function showSize(page, size) {
+  await page.focus('#size');
+  for (let guard = 0; guard < 8; ++guard) {
+    const shown = Number(await page.evaluate(() => document.getElementById('size').value));
+    if (shown === size) return;
+    await page.keyboard.press(shown < size ? 'ArrowUp' : 'ArrowDown');
+  }
+}
+
 async function clickCell(page, x, y) {
   const p = await cellPoint(page, x, y);
   await page.mouse.click(p.x, p.y);
 }
 
-const entry = (page, x, y) => page.evaluate((a, b) => __zl._zl_entry(a, b), x, y);
-const filled = (page) => page.evaluate(() => {
+// A cell's entry as its name says it, which every form of the page has: 0 for an empty one.
+const entry = (page, x, y) => page.evaluate((a, b) => {
+  const said = document.querySelector('#cells [data-x="' + a + '"][data-y="' + b + '"]').getAttribute('aria-label');
+  const value = said.split(', ')[2];
+  return /^[1-8]$/.test(value) ? Number(value) : 0;
+}, x, y);
+const filled = async (page) => {
+  const n = await page.evaluate(() => __zl._zl_board_size());
   let count = 0;
-  for (let y = 1; y <= __zl._zl_board_size(); ++y) for (let x = 1; x <= __zl._zl_board_size(); ++x) count += __zl._zl_entry(x, y) ? 1 : 0;
+  for (let y = 1; y <= n; ++y) for (let x = 1; x <= n; ++x) count += await entry(page, x, y) ? 1 : 0;
   return count;
-});
+};
 const solution = (page) => page.evaluate(() => {
   const rows = [];
   for (let y = 1; y <= __zl._zl_board_size(); ++y) {
@@ -156,9 +177,9 @@ async function desktop(browser, origin, chromium = true) {
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   await countDialogs(page);
   // The page's own files, and its favicon, which is a data: address.
-  const foreign = watchRequests(page, [origin + '/site/', 'data:']);
+  const foreign = watchRequests(page, [origin + TEST_PAGE_DIR, 'data:']);
   const errors = watchErrors(page);
-  await open(page, origin + '/site/index.html');
+  await open(page, origin + TEST_PAGE);
   await page.screenshot({ path: path.join(shots, 'desktop-start.png') });
 
   check(await page.evaluate((title) => document.documentElement.lang === 'de' && document.title === title, TEXTS.Title),
@@ -393,7 +414,7 @@ async function desktop(browser, origin, chromium = true) {
   if (chromium) {
     // Chords on the arrow: letting the left button go ends the hold while the right stays down,
     // and a left press while the right is held starts one.
-    await page.evaluate(() => { document.getElementById('size').value = '3'; });
+    await showSize(page, 3);
     const arrow = await (await page.$('#size-up')).boundingBox();
     const mouse = await page.target().createCDPSession();
     const send = (type, button, buttons) => mouse.send('Input.dispatchMouseEvent',
@@ -406,7 +427,7 @@ async function desktop(browser, origin, chromium = true) {
     await new Promise((resolve) => setTimeout(resolve, 700));
     const leftGone = await value();
     await send('mouseReleased', 'right', 0);
-    await page.evaluate(() => { document.getElementById('size').value = '3'; });
+    await showSize(page, 3);
     await send('mousePressed', 'right', 2);
     await send('mousePressed', 'left', 3);
     await new Promise((resolve) => setTimeout(resolve, 700));
@@ -418,7 +439,7 @@ async function desktop(browser, origin, chromium = true) {
       leftGone + ', ' + rightFirst + ')');
   }
   // Off the arrow the repeat pauses, back on it it goes on; another tab in front ends it.
-  await page.evaluate(() => { document.getElementById('size').value = '3'; });
+  await showSize(page, 3);
   const upBox = await (await page.$('#size-up')).boundingBox();
   const sizeNow = () => page.evaluate(() => Number(document.getElementById('size').value));
   await page.mouse.move(upBox.x + upBox.width / 2, upBox.y + upBox.height / 2);
@@ -484,7 +505,7 @@ const layoutRow = (name, by, m) => layoutRows.push('| ' + name + ' | ' + by + ' 
   Math.round(m.newGame.width) + ' x ' + Math.round(m.newGame.height) + ' | ' +
   (m.scrollHeight > m.height || m.scrollWidth > m.width ? 'yes, to ' + m.scrollWidth + ' x ' + m.scrollHeight : 'no') + ' |');
 const eight = async (page) => {
-  await page.evaluate(() => { document.getElementById('size').value = '8'; });
+  await showSize(page, 8);
   await page.click('#new-game');
 };
 
@@ -498,7 +519,7 @@ async function phone(browser, origin) {
     const page = await browser.newPage();
     await page.emulate({ viewport: { width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
       userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-    await open(page, origin + '/site/index.html');
+    await open(page, origin + TEST_PAGE);
     await eight(page);
     const m = await measure(page);
     layoutRow('phone ' + width + ' x ' + height, 'touch', m);
@@ -535,7 +556,7 @@ async function phone(browser, origin) {
   const wide = await browser.newPage();
   await wide.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
     userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-  await open(wide, origin + '/site/index.html');
+  await open(wide, origin + TEST_PAGE);
   await eight(wide);
   await wide.click('#rules-summary');
   const l = await measure(wide);
@@ -558,7 +579,7 @@ async function tablet(browser, origin) {
     const name = width + ' x ' + height;
     const page = await browser.newPage();
     await page.emulate({ viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, userAgent: tabletAgent });
-    await open(page, origin + '/site/index.html');
+    await open(page, origin + TEST_PAGE);
     await eight(page);
     const m = await measure(page);
     layoutRow('tablet ' + name, 'touch', m);
@@ -583,7 +604,7 @@ async function tablet(browser, origin) {
 
     const mouse = await browser.newPage();
     await mouse.emulate({ viewport: { width, height, deviceScaleFactor: 2, isMobile: false, hasTouch: false }, userAgent: '' });
-    await open(mouse, origin + '/site/index.html');
+    await open(mouse, origin + TEST_PAGE);
     await eight(mouse);
     const w = await measure(mouse);
     layoutRow('tablet ' + name, 'mouse', w);
@@ -616,7 +637,7 @@ async function tablet(browser, origin) {
 async function fractional(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
-  await open(page, origin + '/site/index.html');
+  await open(page, origin + TEST_PAGE);
   const g = geometry(6);
   const blurred = await page.evaluate((geo) => {
     const canvas = document.getElementById('board');
@@ -665,7 +686,7 @@ async function sharpOnScreen(browser, origin, chromium = true) {
       } else {
         await page.setViewport({ width: layout.width, height: layout.height, deviceScaleFactor: ratio });
       }
-      await open(page, origin + '/site/index.html');
+      await open(page, origin + TEST_PAGE);
       await new Promise((resolve) => setTimeout(resolve, 200));
       // The canvas, and the part of it the page shows (on a phone only the board itself).
       const where = await page.evaluate(() => {
@@ -869,6 +890,8 @@ async function policy(browser, url, what) {
   const globals = await page.evaluate(() => ['Module', 'HEAP32', '_zl_solution', '_zl_click', 'UTF8ToString']
     .filter((name) => name in window));
   check(globals.length === 0, what + ': the program keeps to itself (' + globals.join(', ') + ')');
+  const hooks = await page.evaluate(() => ['_zl_solution', '_zl_entry', '_zl_new_game'].filter((name) => name in __zl));
+  check(hooks.length === 0, what + ': the tests\' calls are not in it (' + hooks.join(', ') + ')');
   await clickCell(page, 1, 1);
   check(await entry(page, 1, 1) === 1, what + ': plays under its policy');
   await page.close();
@@ -892,7 +915,7 @@ async function accessibility(browser, origin) {
   await page.setBypassCSP(true);
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   const errors = watchErrors(page);
-  await open(page, origin + '/site/index.html');
+  await open(page, origin + TEST_PAGE);
   const tree = await page.accessibility.snapshot({ interestingOnly: false });
   const grids = nodesOf(tree, 'grid');
   check(grids.length === 1 && grids[0].name === TEXTS.BoardName, 'the board is a grid named ' + TEXTS.BoardName);
@@ -999,7 +1022,7 @@ async function accessibility(browser, origin) {
 async function playByEar(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
-  await open(page, origin + '/site/index.html');
+  await open(page, origin + TEST_PAGE);
   const names = async () => nodesOf(nodesOf(await page.accessibility.snapshot({ interestingOnly: false }), 'grid')[0],
     'gridcell').map((cell) => cell.name);
   const solve = (cellNames) => JSON.parse(require('child_process').execFileSync('python3',
@@ -1030,7 +1053,7 @@ async function congratulationOnlyOverItsBoard(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
   await countDialogs(page);
-  await open(page, origin + '/site/index.html');
+  await open(page, origin + TEST_PAGE);
   for (const then of ['Enter', 'tap again']) {
     await page.evaluate(() => {
       for (let y = 1; y <= __zl._zl_board_size(); ++y) {
@@ -1057,7 +1080,7 @@ async function congratulationOnlyOverItsBoard(browser, origin) {
   await page.close();
 }
 
-async function singleFile(browser) {
+async function singleFile(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   const file = 'file://' + path.join(build, 'zellaro.html');
@@ -1071,11 +1094,141 @@ async function singleFile(browser) {
   // The seed of tests/model/RandomTest.cpp deals the same first board here as in the native and
   // the Windows builds.
   const seeded = await page.browser().newPage();
-  await open(seeded, file + '#seed=12345');
+  await open(seeded, origin + TEST_PAGE + '#seed=12345');
   const first = await solution(seeded);
   await seeded.close();
   check(first === '534612/156234/421365/312456/643521/265143', 'seed 12345 deals the same first board: ' + first);
   await page.close();
+}
+
+
+// The window's scripts (tests/support/window-scripts.txt) with the browser's own input: every
+// answer the page records must be the one the session gives to the same script.
+async function windowScripts(browser, origin) {
+  const text = fs.readFileSync(path.join(__dirname, '..', 'support', 'window-scripts.txt'), 'utf8');
+  const scripts = [];
+  for (const line of text.split('\n')) {
+    const trimmed = line.trim();
+    if (trimmed === '' || trimmed.startsWith('#')) continue;
+    if (line.startsWith('script ')) {
+      scripts.push({ name: trimmed.slice(7), steps: [] });
+      continue;
+    }
+    const arrow = trimmed.indexOf('=>');
+    const words = trimmed.slice(0, arrow).trim().split(/\s+/);
+    scripts[scripts.length - 1].steps.push({ line: trimmed, verb: words[0], args: words.slice(1), expected: trimmed.slice(arrow + 2).trim() });
+  }
+  const unescaped = (value) => (value || '').replace(/\\(.)/g, (all, c) => c === 'n' ? '\n' : c === 's' ? ' ' : c);
+  const puppeteerKey = { Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
+    Down: 'ArrowDown', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home', End: 'End', Space: 'Space',
+    Backspace: 'Backspace', Delete: 'Delete', Insert: 'Insert' };
+  const modifierKey = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'Meta' };
+  const ids = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down', NewGame: '#new-game',
+    Hint: '#hint', Highlight: '#highlight', Rules: '#memo' };
+  let faults = 0;
+  for (const script of scripts) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+    await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await open(page, origin + TEST_PAGE + '#seed=1');
+    await page.evaluate(() => { __zl.zellaroRecord = []; });
+    const cdp = await page.target().createCDPSession();
+    let inputs = '';
+    const taken = () => page.evaluate(() => __zl.zellaroRecord.splice(0)).then((records) => {
+      inputs = records.map((r) => r.control + ' ' + r.kind).join(', ');
+      return records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
+    });
+    const centre = (selector) => page.evaluate((which) => {
+      const box = document.querySelector(which).getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    }, selector);
+    const shown = () => page.evaluate((controlIds) => {
+      const active = document.activeElement;
+      const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
+        document.querySelector(controlIds[name]).contains(active)) || 'None';
+      return { size: document.getElementById('size').value, focus, checked: document.getElementById('highlight').checked };
+    }, ids);
+    for (const step of script.steps) {
+      const args = step.args;
+      if (step.verb === 'key') {
+        const parts = args[0].split('+');
+        const name = parts.pop();
+        for (const modifier of parts) await page.keyboard.down(modifierKey[modifier]);
+        await page.keyboard.press(puppeteerKey[name] || (/^[0-9]$/.test(name) ? 'Digit' + name : 'Key' + name.toUpperCase()));
+        for (const modifier of parts.reverse()) await page.keyboard.up(modifierKey[modifier]);
+      } else if (step.verb === 'compose') {
+        const composed = unescaped(args[0]);
+        await cdp.send('Input.imeSetComposition', { text: composed || 'x', selectionStart: 1, selectionEnd: 1 });
+        if (composed) await cdp.send('Input.insertText', { text: composed });
+        else await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+      } else if (step.verb === 'paste') {
+        await page.evaluate((value) => navigator.clipboard.writeText(value), unescaped(args[0]));
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyV');
+        await page.keyboard.up('Control');
+      } else if (step.verb === 'click') {
+        const box = await page.evaluate((which) => {
+          const r = document.querySelector(which).getBoundingClientRect();
+          return { x: r.left + 4, y: r.top + 4 };
+        }, ids[args[0]]);
+        await page.mouse.click(box.x, box.y);
+      } else if (step.verb === 'press' || step.verb === 'release') {
+        if (step.verb === 'press') {
+          const at = args[0] === 'Board' ? (args.length > 3 ? await cellPoint(page, Number(args[2]), Number(args[3])) : await boardPoint(page, 1, 1))
+            : await centre(ids[args[0]]);
+          await page.mouse.move(at.x, at.y);
+          await page.mouse.down({ button: args[1] });
+        } else {
+          await page.mouse.up({ button: args[1] });
+        }
+      } else if (step.verb === 'move') {
+        const at = args[0] === 'None' ? { x: 5, y: 690 } : await centre(ids[args[0]]);
+        await page.mouse.move(at.x, at.y);
+      } else if (step.verb === 'tick') {
+        const tick = await page.evaluate(() => __zl.zellaroRecord.length);
+        try {
+          await page.waitForFunction((from) => __zl.zellaroRecord.slice(from).some((r) => r.kind === 'tick'), { timeout: 2000 }, tick);
+        } catch (error) {
+          await page.evaluate(() => __zl.zellaroRecord.push({ describe: '(no tick came)' }));
+        }
+      } else if (step.verb === 'wait') {
+        await new Promise((resolve) => setTimeout(resolve, 500));
+      } else if (step.verb === 'wheel') {
+        const at = await centre('#size');
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.wheel({ deltaY: args[0] === 'up' ? -100 : 100 });
+      } else if (step.verb === 'cellpress' || step.verb === 'cellfocus') {
+        await page.evaluate((x, y, press) => {
+          const cell = document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]');
+          if (press) cell.click();
+          else cell.focus();
+        }, args[0], args[1], step.verb === 'cellpress');
+      } else if (step.verb === 'deactivate') {
+        // Another window taking the activation is what the page hears as its blur.
+        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      const got = await taken();
+      if (got !== step.expected) {
+        faults += 1;
+        console.log('     ' + script.name + ': ' + step.line + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
+      }
+      if (step.verb === 'check') {
+        const state = await shown();
+        for (const part of args) {
+          const [key, value] = part.split('=');
+          const actual = key === 'size' ? JSON.stringify(state.size) : key === 'focus' ? state.focus : state.checked ? '1' : '0';
+          if (actual !== value) {
+            faults += 1;
+            console.log('     ' + script.name + ': ' + step.line + '\n       ' + key + ' is ' + actual);
+          }
+        }
+      }
+    }
+    await cdp.detach();
+    await page.close();
+  }
+  check(faults === 0, 'the page gives the session\'s answers to the window\'s ' + scripts.length + ' scripts');
 }
 
 (async () => {
@@ -1084,6 +1237,7 @@ async function singleFile(browser) {
   const browser = await launch();
   try {
     await surfaceTests(browser, origin);
+    await windowScripts(browser, origin);
     await desktop(browser, origin);
     await phone(browser, origin);
     await tablet(browser, origin);
@@ -1092,7 +1246,7 @@ async function singleFile(browser) {
     await accessibility(browser, origin);
     await playByEar(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
-    await singleFile(browser);
+    await singleFile(browser, origin);
     await installable(browser, origin);
     await notices(browser, origin);
     await policy(browser, origin + '/site/index.html', 'the served page');

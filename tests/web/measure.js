@@ -60,7 +60,8 @@ async function drawing(page) {
 
 (async () => {
   const server = await serve(build);
-  const url = `http://127.0.0.1:${server.address().port}/site/index.html`;
+  // The tests' build: it can deal and play without the window around the game.
+  const url = `http://127.0.0.1:${server.address().port}/test-site/index.html`;
   const browser = await launch();
   const browserVersion = (await browser.version()).replace(/^HeadlessChrome\//, '');
   let drawn = null;

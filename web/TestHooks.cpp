@@ -1,0 +1,39 @@
+// Calls only the browser tests' build has: the board as it is meant to be, and the game's
+// steps without the window around them, for the measurements. The shipped page has none of them.
+#include <emscripten/emscripten.h>
+
+#include "web/PageWindow.h"
+
+namespace {
+
+zellaro::session::TSession& Game() {
+  return zellaro::web::PageWindow().MutableGame();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int zl_entry(int x, int y) {
+  const zellaro::TGameState& game = Game().Game();
+  return zellaro::IsOnBoard(game, {x, y}) ? zellaro::At(game.Entries, x, y) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_solution(int x, int y) {
+  const zellaro::TGameState& game = Game().Game();
+  return zellaro::IsOnBoard(game, {x, y}) ? zellaro::At(game.Solution, x, y) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_new_game(int boardSize) {
+  return static_cast<int>(Game().NewGame(boardSize));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_click(double x, double y, int w, int h) {
+  return static_cast<int>(Game().Click(x, y, w, h));
+}
+
+EMSCRIPTEN_KEEPALIVE int zl_set_highlight(int on) {
+  return static_cast<int>(Game().SetHighlight(on != 0));
+}
+
+}  // extern "C"
