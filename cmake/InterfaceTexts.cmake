@@ -1,32 +1,68 @@
-# The interface's fixed texts, read from session/Texts.h at configure time, so that the files
-# written for people (the manual page, LIESMICH.txt) and the tests in other languages quote the
-# program rather than a copy of it. Each `inline constexpr std::string_view Name = "…";` becomes
-# the CMake variable TEXT_Name (ROFF_Name with unbreakable spaces), and all of them are written to
-#   ${CMAKE_BINARY_DIR}/texts/texts.json  {"Name": "…", …}
-#   ${CMAKE_BINARY_DIR}/texts/texts.sh    text_Name='…' lines, for `source`
-set(zellaroTextsHeader ${PROJECT_SOURCE_DIR}/session/Texts.h)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zellaroTextsHeader})
-file(STRINGS ${zellaroTextsHeader} zellaroTextLines ENCODING UTF-8
-     REGEX "^inline constexpr std::string_view [A-Za-z]+ = \"[^\"\\\\]*\";")
+# The interface's fixed texts and the few values a page and its tests need besides, read from
+# the headers at configure time, so that the files written for people (the manual page,
+# LIESMICH.txt), the browser's page and the tests in other languages quote the program rather
+# than a copy of it. Each `inline constexpr std::string_view Name = "…";` of session/Texts.h and
+# view/Surface.h becomes the CMake variable TEXT_Name (ROFF_Name with unbreakable spaces), each
+# `inline constexpr view::TColor Name{r, g, b};` of session/WindowLayout.h becomes COLOUR_Name
+# ("#rrggbb"), and all of them are written to
+#   ${CMAKE_BINARY_DIR}/texts/texts.json   {"Name": "…", …}
+#   ${CMAKE_BINARY_DIR}/texts/texts.sh     text_Name='…' lines, for `source`
+#   ${CMAKE_BINARY_DIR}/texts/texts.cmake  set(TEXT_Name "…") lines, for the build's scripts
+set(zellaroTextsHeaders ${PROJECT_SOURCE_DIR}/session/Texts.h ${PROJECT_SOURCE_DIR}/view/Surface.h)
+set(zellaroColoursHeader ${PROJECT_SOURCE_DIR}/session/WindowLayout.h)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zellaroTextsHeaders}
+                                                                                  ${zellaroColoursHeader})
 set(zellaroTextsJson "")
-set(zellaroTextsShell "# Written by CMake from session/Texts.h.\n")
-foreach(line IN LISTS zellaroTextLines)
-  string(REGEX REPLACE "^inline constexpr std::string_view ([A-Za-z]+) = \"([^\"]*)\";.*$" "\\1" name "${line}")
-  string(REGEX REPLACE "^inline constexpr std::string_view ([A-Za-z]+) = \"([^\"]*)\";.*$" "\\2" value "${line}")
-  if(value MATCHES "'")
-    message(FATAL_ERROR "session/Texts.h: ${name} holds a quote, which texts.sh cannot carry")
-  endif()
-  set(TEXT_${name} "${value}")
-  # In a manual page a quoted text breaks nowhere.
-  string(REPLACE " " "\\~" ROFF_${name} "${value}")
-  if(zellaroTextsJson)
-    string(APPEND zellaroTextsJson ",\n")
-  endif()
-  string(APPEND zellaroTextsJson "  \"${name}\": \"${value}\"")
-  string(APPEND zellaroTextsShell "text_${name}='${value}'\n")
+set(zellaroTextsShell "# Written by CMake from session/Texts.h and view/Surface.h.\n")
+set(zellaroTextsCMake "# Written by CMake from session/Texts.h, view/Surface.h and session/WindowLayout.h.\n")
+# (Without the closing semicolon, which would split CMake's list of matches.)
+set(zellaroTextPattern "inline constexpr std::string_view ([A-Za-z]+) =[ \n]+\"([^\"\n]*)\"")
+foreach(header IN LISTS zellaroTextsHeaders)
+  file(READ ${header} source)
+  string(REGEX MATCHALL "${zellaroTextPattern}" definitions "${source}")
+  foreach(definition IN LISTS definitions)
+    string(REGEX REPLACE "${zellaroTextPattern}" "\\1" name "${definition}")
+    string(REGEX REPLACE "${zellaroTextPattern}" "\\2" value "${definition}")
+    if(value MATCHES "'")
+      message(FATAL_ERROR "${header}: ${name} holds a quote, which texts.sh cannot carry")
+    endif()
+    set(TEXT_${name} "${value}")
+    # In a manual page a quoted text breaks nowhere.
+    string(REPLACE " " "\\~" ROFF_${name} "${value}")
+    if(zellaroTextsJson)
+      string(APPEND zellaroTextsJson ",\n")
+    endif()
+    string(APPEND zellaroTextsJson "  \"${name}\": \"${value}\"")
+    string(APPEND zellaroTextsShell "text_${name}='${value}'\n")
+    string(APPEND zellaroTextsCMake "set(TEXT_${name} \"${value}\")\n")
+  endforeach()
+endforeach()
+file(READ ${zellaroColoursHeader} source)
+set(zellaroColourPattern "inline constexpr view::TColor ([A-Za-z]+){([0-9]+), ([0-9]+), ([0-9]+)}")
+string(REGEX MATCHALL "${zellaroColourPattern}" definitions "${source}")
+foreach(definition IN LISTS definitions)
+  string(REGEX REPLACE "${zellaroColourPattern}" "\\1;\\2;\\3;\\4" parts "${definition}")
+  list(POP_FRONT parts name)
+  set(hex "#")
+  foreach(part IN LISTS parts)
+    math(EXPR digits "${part}" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX REPLACE "^0x" "" digits "${digits}")
+    string(LENGTH "${digits}" length)
+    if(length EQUAL 1)
+      set(digits "0${digits}")
+    endif()
+    string(TOLOWER "${digits}" digits)
+    string(APPEND hex "${digits}")
+  endforeach()
+  set(COLOUR_${name} "${hex}")
+  string(APPEND zellaroTextsCMake "set(COLOUR_${name} \"${hex}\")\n")
 endforeach()
 if(NOT DEFINED TEXT_NewGameButton OR NOT DEFINED TEXT_Congratulation)
   message(FATAL_ERROR "session/Texts.h: the interface's texts were not found")
 endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.json CONTENT "{\n${zellaroTextsJson}\n}\n" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.sh CONTENT "${zellaroTextsShell}" @ONLY)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.cmake CONTENT "${zellaroTextsCMake}" @ONLY)
+if(NOT DEFINED COLOUR_PanelGrey OR NOT DEFINED TEXT_FontFace)
+  message(FATAL_ERROR "the window's colours and face were not found")
+endif()

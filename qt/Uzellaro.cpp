@@ -515,10 +515,24 @@ void Tfzellaro::FormCreate() {
   PBox->Session = &window_->Game();
 }
 
+// The controls outlive this object's own part (QWidget's destructor deletes them, and their
+// focus moves meanwhile): nothing of theirs may call back into it.
 void Tfzellaro::FormDestroy() {
   if (inputFilter_) {
     qApp->removeEventFilter(inputFilter_.get());
   }
+  SpinEdit1->TakesEdit = nullptr;
+  SpinEdit1->CanStep = nullptr;
+  SpinEdit1->OnFocusOut = nullptr;
+  Memo1->OnInsert = nullptr;
+  PBox->OnPaint = nullptr;
+  PBox->OnPress = nullptr;
+  PBox->OnFocusCell = nullptr;
+  disconnect(Button2, nullptr, this, nullptr);
+  disconnect(Button1, nullptr, this, nullptr);
+  disconnect(Checkbox1, nullptr, this, nullptr);
+  disconnect(MP1, nullptr, this, nullptr);
+  disconnect(MP2, nullptr, this, nullptr);
 }
 
 void Tfzellaro::showEvent(QShowEvent* event) {

@@ -29,6 +29,17 @@ inline constexpr std::string_view RulesName = "Spielregeln";
 inline constexpr std::string_view RulesDisclosure = "Regeln";
 inline constexpr std::string_view PressAction = "Drücken";
 
+// The browser's page until the program runs: while it loads, and why it cannot run.
+inline constexpr std::string_view LoadingNotice = "Zellaro wird geladen …";
+inline constexpr std::string_view NoScriptNotice =
+    "Zellaro braucht JavaScript. Bitte JavaScript einschalten und die Seite neu laden.";
+inline constexpr std::string_view NoWasmNotice =
+    "Zellaro kann in diesem Browser nicht laufen: Er kann kein WebAssembly ausführen.";
+inline constexpr std::string_view LoadFailedNotice =
+    "Zellaro konnte nicht geladen werden. Bitte die Seite neu laden.";
+inline constexpr std::string_view StartFailedNotice =
+    "Zellaro konnte nicht gestartet werden. Bitte die Seite neu laden.";
+
 // The rules beside the board (Memo1), one entry per line; several lines end in a space.
 inline constexpr std::array<std::string_view, 20> RulesLines{
     "In das Spielfeld sind ",

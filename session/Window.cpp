@@ -138,7 +138,7 @@ TAnswer TWindow::Handle(const TInput& input) {
       if (input.Control == TControl::Selector) {
         return SelectorEdit(input);
       }
-      if (input.Control == TControl::Rules && input.Source != TEditSource::Deleted) {
+      if (input.Control == TControl::Rules && input.Source != TEditSource::Deleted && !input.Text.empty()) {
         TAnswer answer;
         answer.Handled = true;
         answer.Insert = texts::OnOneLine(input.Text);

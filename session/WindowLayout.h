@@ -33,8 +33,8 @@ inline constexpr TRect Checkbox1{32, 472, 137, 17};
 inline constexpr int Memo1TextMargin = 2;
 
 inline constexpr view::TColor PanelGrey{240, 240, 240};
-inline constexpr int FontPixelHeight = 12;  // "Verdana"
-inline constexpr std::string_view FontFace = "Verdana";
+inline constexpr int FontPixelHeight = 12;  // view::FontFace
+inline constexpr std::string_view FontFace = view::FontFace;
 
 // Holding a selector arrow steps again after this delay, then at this interval.
 inline constexpr int SpinRepeatDelayMs = 400;

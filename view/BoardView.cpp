@@ -15,7 +15,6 @@ constexpr int kMargin = 60;
 constexpr int kClueFontSize = 9;
 constexpr int kWallWidth = 3;
 constexpr int kFrameWidth = 3;
-constexpr std::string_view kFontFace = "Verdana";
 
 TOrigin OriginFor(int cellSize, int boardSize, int w, int h) {
   return {(w - boardSize * cellSize) / 2, (h - boardSize * cellSize) / 2 - 5};
@@ -166,7 +165,7 @@ void RenderBoard(TBoardGeometry& geometry, const TGameState& game, IPaintArea& a
   // Without a board (no game yet, or no room for one) the area shows the blank image.
   if (IsBoardSize(game.BoardSize) && geometry.CellSize > 0) {
     IDrawSurface& canvas = image->Canvas();
-    canvas.SetFontFace(kFontFace);
+    canvas.SetFontFace(FontFace);
     DrawCells(geometry, game, origin, canvas);
     if (focus && IsOnBoard(game, *focus) && geometry.CellSize >= 8) {
       DrawFocus(geometry, *focus, origin, canvas);

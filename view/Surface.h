@@ -18,6 +18,11 @@ inline constexpr TColor clBlack{0, 0, 0};
 inline constexpr TColor clYellow{255, 255, 0};
 inline constexpr TColor clNavy{0, 0, 128};
 
+// The face the board and the window are drawn in, and the one fontconfig gives for it where it is
+// missing, which a browser has to be told by name.
+inline constexpr std::string_view FontFace = "Verdana";
+inline constexpr std::string_view FallbackFace = "DejaVu Sans";
+
 // What the board needs of a canvas. Coordinates are pixels of the paint area.
 class IDrawSurface {
  public:

@@ -4,7 +4,9 @@
 # its inline style and, in the one-file page, of its inline script, so that nothing else inline
 # can run or style the page; only the served page links the manifest and may start the service
 # worker.
-# cmake -DPAGE=index.html [-DSCRIPT=zellaro.js] -DOUTPUT=out.html -P WritePage.cmake
+# The page's texts, face and colours are the program's: @TEXT_Name@ and @COLOUR_Name@ are put in
+# from TEXTS, the file CMake wrote from the headers.
+# cmake -DPAGE=index.html -DTEXTS=texts.cmake [-DSCRIPT=zellaro.js] -DOUTPUT=out.html -P WritePage.cmake
 
 # The base64 form of a hex digest, as CSP writes hashes.
 function(hex_to_base64 hex out)
@@ -40,6 +42,16 @@ function(inline_hash text out)
 endfunction()
 
 file(READ ${PAGE} page)
+include(${TEXTS})
+string(REGEX MATCHALL "@(TEXT|COLOUR)_[A-Za-z]+@" placeholders "${page}")
+list(REMOVE_DUPLICATES placeholders)
+foreach(placeholder IN LISTS placeholders)
+  string(REGEX REPLACE "^@(.*)@$" "\\1" name "${placeholder}")
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "${PAGE}: the program has no ${name}")
+  endif()
+  string(REPLACE "${placeholder}" "${${name}}" page "${page}")
+endforeach()
 string(REGEX MATCH "<style>(.*)</style>" style "${page}")
 inline_hash("${CMAKE_MATCH_1}" styleHash)
 

@@ -5,7 +5,7 @@ mergeInto(LibraryManager.library, {
   zellaro_measure: function (face, faceLength, pixels, text, textLength, what) {
     if (!Module.zellaroMeasure) Module.zellaroMeasure = document.createElement('canvas').getContext('2d');
     const measure = Module.zellaroMeasure;
-    measure.font = pixels + 'px "' + UTF8ToString(face, faceLength) + '", "DejaVu Sans", sans-serif';
+    measure.font = pixels + 'px ' + UTF8ToString(face, faceLength);
     const metrics = measure.measureText(what == 0 ? UTF8ToString(text, textLength) : 'Hg');
     if (what == 0) return Math.round(metrics.width);
     const ascent = Math.round(metrics.fontBoundingBoxAscent);
@@ -48,8 +48,7 @@ mergeInto(LibraryManager.library, {
         context.fillRect(op[i + 1], op[i + 2], op[i + 3], op[i + 4]);
         i += 6;
       } else if (op[i] == 2) {
-        context.font = op[i + 1] / 1000 + 'px "' + UTF8ToString(chars + op[i + 2], op[i + 3]) +
-          '", "DejaVu Sans", sans-serif';
+        context.font = op[i + 1] / 1000 + 'px ' + UTF8ToString(chars + op[i + 2], op[i + 3]);
         i += 4;
       } else {
         fill(op[i + 3]);

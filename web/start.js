@@ -7,22 +7,23 @@
   // page, whose script is inline, runs from the disk and registers nothing.
   const served = Boolean(document.currentScript && document.currentScript.src);
 
+  // The texts are the program's, written into the page when it was built.
+  const failure = document.getElementById('failure');
   function fail(text) {
-    const failure = document.getElementById('failure');
     failure.textContent = text;
     failure.hidden = false;
     document.documentElement.classList.add('failed');
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    fail('Zellaro kann in diesem Browser nicht laufen: Er kann kein WebAssembly ausführen.');
+    fail(failure.dataset.noWasm);
     return;
   }
   let program;
   try {
     program = createZellaro();
   } catch (error) {
-    fail('Zellaro konnte nicht geladen werden. Bitte die Seite neu laden.');
+    fail(failure.dataset.loadFailed);
     return;
   }
   program.then((ready) => {
@@ -33,8 +34,8 @@
         navigator.serviceWorker.register('sw.js').catch(() => {});
       }
     } catch (error) {
-      fail('Zellaro konnte nicht gestartet werden. Bitte die Seite neu laden.');
+      fail(failure.dataset.startFailed);
       throw error;
     }
-  }, () => fail('Zellaro konnte nicht geladen werden. Bitte die Seite neu laden.'));
+  }, () => fail(failure.dataset.loadFailed));
 })();

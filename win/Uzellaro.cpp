@@ -284,12 +284,6 @@ session::TAnswer Tfzellaro::Send(const session::TInput& input) {
   return answer;
 }
 
-void Tfzellaro::SendPointer(session::TControl control, session::TInputKind kind, session::TButton button) {
-  session::TInput input = session::MakeInput(control, kind);
-  input.Button = button;
-  Send(input);
-}
-
 void Tfzellaro::Apply(const session::TAnswer& answer) {
   // A screen reader speaks an alert's object wherever the focus is.
   if (answer.Announce) {
@@ -413,13 +407,10 @@ void Tfzellaro::CreateControls() {
   UDACCEL oneStep{0, 1};
   SendMessageW(UpDown1, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&oneStep));
   const auto self = reinterpret_cast<DWORD_PTR>(this);
-  SetWindowSubclass(SpinEdit1, &Tfzellaro::SpinEditProc, 0, self);
-  SetWindowSubclass(UpDown1, &Tfzellaro::UpDownProc, 0, self);
-  SetWindowSubclass(Memo1, &Tfzellaro::MemoProc, 0, self);
-  // Buttons tell of their focus only with BS_NOTIFY, which turns a quick second click into a
-  // double click instead of a click.
-  for (const HWND button : {Button2, Button1, Checkbox1}) {
-    SetWindowSubclass(button, &Tfzellaro::ButtonProc, 0, self);
+  // Their focus too: buttons tell of it only with BS_NOTIFY, which turns a quick second click
+  // into a double click instead of a click.
+  for (const HWND control : {SpinEdit1, UpDown1, Memo1, Button2, Button1, Checkbox1}) {
+    SetWindowSubclass(control, &Tfzellaro::ControlProc, 0, self);
   }
 }
 
@@ -505,12 +496,6 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                                              : session::TInputKind::Active));
       return 0;
     case WM_COMMAND: {
-      const auto control = ControlOf(reinterpret_cast<HWND>(lParam));
-      switch (HIWORD(wParam)) {
-        case EN_SETFOCUS: Send(session::MakeInput(control, session::TInputKind::FocusIn)); return 0;
-        case EN_KILLFOCUS: Send(session::MakeInput(control, session::TInputKind::FocusOut)); return 0;
-        default: break;
-      }
       switch (LOWORD(wParam)) {
         case IDM_MP1: CloseClick(); return 0;
         case IDM_MP2:
@@ -615,43 +600,7 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: PBoxPaint(); return 0;
     case WM_ERASEBKGND: return 1;  // the paint covers every pixel
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDBLCLK: {
-      session::TInput press = session::MakeInput(session::TControl::Board, session::TInputKind::Press);
-      press.Button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK   ? session::TButton::Left
-                     : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK ? session::TButton::Right
-                     : message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK ? session::TButton::Middle
-                                                                                : session::TButton::Other;
-      // The area's size as the paint handler gives it; the position as finely as it is known.
-      RECT client;
-      GetClientRect(PBox, &client);
-      const auto logical = [this](int device) { return device * double{USER_DEFAULT_SCREEN_DPI} / dpi_; };
-      press.X = logical(GET_X_LPARAM(lParam));
-      press.Y = logical(GET_Y_LPARAM(lParam));
-      press.Width = MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_);
-      press.Height = MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_);
-      Send(press);
-      return message == WM_XBUTTONDOWN || message == WM_XBUTTONDBLCLK ? TRUE : 0;
-    }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_CHAR: {
-      session::TInput text = session::MakeInput(session::TControl::Board, session::TInputKind::Text);
-      text.Text = CharacterText(wParam);
-      Send(text);
-      return 0;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      Send(session::MakeInput(session::TControl::Board, message == WM_SETFOCUS
-                                                            ? session::TInputKind::FocusIn
-                                                            : session::TInputKind::FocusOut));
-      return 0;
     case WM_GETOBJECT:
       if (static_cast<LONG>(lParam) == OBJID_CLIENT && window_) {
         if (accessible_ == nullptr) {
@@ -669,155 +618,120 @@ LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return LresultFromObject(IID_IAccessible, wParam, accessible_);
       }
       return DefWindowProcW(PBox, message, wParam, lParam);
-    default: return DefWindowProcW(PBox, message, wParam, lParam);
+    default: {
+      const std::optional<LRESULT> done = Translate(PBox, message, wParam, lParam);
+      return done ? *done : DefWindowProcW(PBox, message, wParam, lParam);
+    }
   }
 }
 
-// What reaches the size selector besides its keys: characters, an input method's text, the edit's
-// own paste and cut, and the wheel.
-LRESULT CALLBACK Tfzellaro::SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* form = reinterpret_cast<Tfzellaro*>(self);
-  const auto edit = [form](session::TEditSource source, std::string text) {
-    session::TInput input = session::MakeInput(session::TControl::Selector, session::TInputKind::Edit);
+// The controls' own messages that are input: characters, the edits' paste and cut, an input
+// method's text, the wheel, the pointer's buttons and moves, the focus, and the repeat's timer.
+LRESULT CALLBACK Tfzellaro::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR /*id*/, DWORD_PTR self) {
+  const std::optional<LRESULT> done =
+      reinterpret_cast<Tfzellaro*>(self)->Translate(window, message, wParam, lParam);
+  return done ? *done : DefSubclassProc(window, message, wParam, lParam);
+}
+
+std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  using session::TInputKind;
+  const session::TControl control = ControlOf(window);
+  const bool arrows = window == UpDown1;
+  const auto send = [&](session::TInput input) {
+    const session::TAnswer answer = Send(input);
+    if (answer.Insert) {
+      SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(*answer.Insert).c_str()));
+    }
+    return answer.Handled ? std::optional<LRESULT>(0) : std::nullopt;
+  };
+  const auto edit = [&](session::TEditSource source, std::string text) {
+    session::TInput input = session::MakeInput(control, TInputKind::Edit);
     input.Source = source;
     input.Text = std::move(text);
-    return form->Send(input).Handled;
+    return send(input);
   };
-  switch (message) {
-    case WM_CHAR: {
-      session::TInput text = session::MakeInput(session::TControl::Selector, session::TInputKind::Text);
-      text.Text = CharacterText(wParam);
-      if (form->Send(text).Handled) {
-        return 0;
-      }
-      break;
+  const auto pointer = [&](TInputKind kind, session::TButton button, POINT at) {
+    session::TInput input = session::MakeInput(arrows ? ArrowAt(at) : control, kind);
+    input.Button = button;
+    // The board's area as the paint handler gives it; the position as finely as it is known.
+    RECT client;
+    GetClientRect(window, &client);
+    input.X = at.x * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
+    input.Y = at.y * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
+    input.Width = MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_);
+    input.Height = MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_);
+    // The arrows draw themselves pressed; they never step on their own.
+    if (arrows && kind == TInputKind::Press) {
+      DefSubclassProc(window, message, wParam, lParam);
     }
-    case WM_PASTE: edit(session::TEditSource::Pasted, ClipboardText(window)); return 0;
-    case WM_CUT: edit(session::TEditSource::Cut, {}); return 0;
-    // An input method's result; a composition that ends with none may have taken the selection
-    // with it all the same.
-    case WM_IME_STARTCOMPOSITION: form->composed_ = false; break;
-    case WM_IME_CHAR:
-      form->composed_ = true;
-      if (edit(session::TEditSource::Composed, CharacterText(wParam))) {
-        return 0;
-      }
-      break;
-    case WM_IME_ENDCOMPOSITION:
-      if (!form->composed_) {
-        edit(session::TEditSource::Composed, {});
-      }
-      break;
-    case WM_MOUSEWHEEL: {
-      session::TInput wheel = session::MakeInput(session::TControl::Selector, session::TInputKind::Wheel);
-      wheel.Delta = GET_WHEEL_DELTA_WPARAM(wParam);
-      wheel.Held = HeldModifiers();
-      if (form->Send(wheel).Handled) {
-        return 0;
-      }
-      break;
-    }
-    default: break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
-}
-
-// The arrows' presses, moves and releases; the control draws them pressed, and its own timers,
-// which repeat at other rates and speed up, never step.
-LRESULT CALLBACK Tfzellaro::UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR /*id*/, DWORD_PTR self) {
-  auto* form = reinterpret_cast<Tfzellaro*>(self);
+    const std::optional<LRESULT> done = send(input);
+    return arrows && kind == TInputKind::Press ? std::optional<LRESULT>(0) : done;
+  };
   const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK: {
-      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-      const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
-      form->SendPointer(form->ArrowAt(at), session::TInputKind::Press,
-                        left ? session::TButton::Left : session::TButton::Right);
-      return result;
+    case WM_CHAR: {
+      session::TInput text = session::MakeInput(control, TInputKind::Text);
+      text.Text = CharacterText(wParam);
+      return send(text);
     }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Send(session::MakeInput(control, message == WM_SETFOCUS ? TInputKind::FocusIn : TInputKind::FocusOut));
+      return std::nullopt;
+    // The edit pastes on Shift+Insert without a WM_PASTE.
+    case WM_KEYDOWN:
+      if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+        return edit(session::TEditSource::Pasted, ClipboardText(window)).value_or(0);
+      }
+      return std::nullopt;
+    case WM_PASTE: return edit(session::TEditSource::Pasted, ClipboardText(window)).value_or(0);
+    case WM_CUT: return edit(session::TEditSource::Cut, {});
+    // An input method's result; a composition that ends with none may have taken the selection
+    // with it all the same.
+    case WM_IME_STARTCOMPOSITION: composed_ = false; return std::nullopt;
+    case WM_IME_CHAR: composed_ = true; return edit(session::TEditSource::Composed, CharacterText(wParam));
+    case WM_IME_ENDCOMPOSITION: return composed_ ? std::nullopt : edit(session::TEditSource::Composed, {});
+    case WM_MOUSEWHEEL: {
+      session::TInput wheel = session::MakeInput(control, TInputKind::Wheel);
+      wheel.Delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      wheel.Held = HeldModifiers();
+      return send(wheel);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return pointer(TInputKind::Press, session::TButton::Left, at);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: return pointer(TInputKind::Press, session::TButton::Right, at);
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: return pointer(TInputKind::Press, session::TButton::Middle, at);
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK: pointer(TInputKind::Press, session::TButton::Other, at); return TRUE;
+    case WM_LBUTTONUP: pointer(TInputKind::Release, session::TButton::Left, at); return std::nullopt;
+    case WM_RBUTTONUP: pointer(TInputKind::Release, session::TButton::Right, at); return std::nullopt;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0) {
-        form->SendPointer(form->ArrowAt(at), session::TInputKind::Move, session::TButton::Left);
+        pointer(TInputKind::Move, session::TButton::Left, at);
       }
-      break;
+      return std::nullopt;
+    // The capture went elsewhere: as good as let go.
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE: pointer(TInputKind::Release, session::TButton::Left, at); return std::nullopt;
     // Where the pointer is when the timer fires: a held button's moves may not come while it
-    // stands still over another window.
+    // stands still.
     case WM_TIMER:
-      if (wParam == kSpinRepeatTimer) {
+      if (wParam != kSpinRepeatTimer) {
+        return std::nullopt;
+      }
+      {
         POINT cursor;
         GetCursorPos(&cursor);
         ScreenToClient(window, &cursor);
-        form->SendPointer(form->ArrowAt(cursor), session::TInputKind::Move, session::TButton::Left);
-        form->SendPointer(session::TControl::SelectorUp, session::TInputKind::Tick, session::TButton::Left);
-        return 0;
+        pointer(TInputKind::Move, session::TButton::Left, cursor);
       }
-      break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-      form->SendPointer(session::TControl::SelectorUp, session::TInputKind::Release,
-                        message == WM_LBUTTONUP ? session::TButton::Left : session::TButton::Right);
-      break;
-    // The capture went elsewhere: as good as let go.
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE:
-      form->SendPointer(session::TControl::SelectorUp, session::TInputKind::Release, session::TButton::Left);
-      break;
-    default: break;
+      Send(session::MakeInput(session::TControl::SelectorUp, TInputKind::Tick));
+      return 0;
+    default: return std::nullopt;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Tfzellaro::ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR /*id*/, DWORD_PTR self) {
-  if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
-    auto* form = reinterpret_cast<Tfzellaro*>(self);
-    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-    form->Send(session::MakeInput(form->ControlOf(window), message == WM_SETFOCUS
-                                                               ? session::TInputKind::FocusIn
-                                                               : session::TInputKind::FocusOut));
-    return result;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
-}
-
-// The rules text: characters and pastes go by the window first. The edit pastes on Shift+Insert
-// without a WM_PASTE.
-LRESULT CALLBACK Tfzellaro::MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                     DWORD_PTR self) {
-  auto* form = reinterpret_cast<Tfzellaro*>(self);
-  const auto paste = [form, window] {
-    session::TInput edit = session::MakeInput(session::TControl::Rules, session::TInputKind::Edit);
-    edit.Source = session::TEditSource::Pasted;
-    edit.Text = ClipboardText(window);
-    if (const session::TAnswer answer = form->Send(edit); answer.Insert) {
-      const std::wstring text = Widen(*answer.Insert);
-      SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    return LRESULT{0};
-  };
-  switch (message) {
-    case WM_CHAR: {
-      session::TInput text = session::MakeInput(session::TControl::Rules, session::TInputKind::Text);
-      text.Text = CharacterText(wParam);
-      if (form->Send(text).Handled) {
-        return 0;
-      }
-      break;
-    }
-    case WM_PASTE: return paste();
-    case WM_KEYDOWN:
-      if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
-        return paste();
-      }
-      break;
-    default: break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace zellaro::win

@@ -84,14 +84,8 @@ class Tfzellaro final {
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PaintBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK SpinEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR self);
-  static LRESULT CALLBACK UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR self);
-  static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR self);
-  static LRESULT CALLBACK MemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                   DWORD_PTR self);
+  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
   LRESULT FormMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT PanelMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,7 +101,9 @@ class Tfzellaro final {
   [[nodiscard]] std::string TextOf(HWND control) const;
   // The arrow of UpDown1 under a point of its client area, or None.
   [[nodiscard]] session::TControl ArrowAt(POINT point) const;
-  void SendPointer(session::TControl control, session::TInputKind kind, session::TButton button);
+  // A control's message as the window's input: the result when it was handled, or none for the
+  // control's own handling.
+  std::optional<LRESULT> Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   HINSTANCE instance_;
   std::optional<std::uint64_t> seed_;

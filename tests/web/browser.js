@@ -823,8 +823,8 @@ async function notices(browser, origin) {
   await new Promise((resolve) => setTimeout(resolve, 900));
   const loading = await shown(slow, 'loading');
   await slow.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
-  check(loading === 'Zellaro wird geladen …' && await shown(slow, 'loading') === '',
-    'a slow load says "Zellaro wird geladen …" until the board is there (' + JSON.stringify(loading) + ')');
+  check(loading === TEXTS.LoadingNotice && await shown(slow, 'loading') === '',
+    'a slow load says "' + TEXTS.LoadingNotice + '" until the board is there (' + JSON.stringify(loading) + ')');
   await done(slow);
 
   const missing = await fresh();
@@ -836,7 +836,7 @@ async function notices(browser, origin) {
   await missing.goto(url);
   await missing.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 15000 }).catch(() => {});
   const lost = await shown(missing, 'failure');
-  check(lost.startsWith('Zellaro konnte nicht geladen werden.') && await shown(missing, 'loading') === '',
+  check(lost === TEXTS.LoadFailedNotice && await shown(missing, 'loading') === '',
     'without its wasm the page says so: ' + lost);
   await done(missing);
 
@@ -844,7 +844,7 @@ async function notices(browser, origin) {
   await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   await old.goto(url);
   const noWasm = await shown(old, 'failure');
-  check(noWasm.includes('kein WebAssembly'), 'without WebAssembly the page says so: ' + noWasm);
+  check(noWasm === TEXTS.NoWasmNotice, 'without WebAssembly the page says so: ' + noWasm);
   await done(old);
 
   const off = await fresh();
@@ -858,7 +858,7 @@ async function notices(browser, origin) {
   };
   walk(await off.accessibility.snapshot({ interestingOnly: false }));
   const said = names.join(' | ');
-  check(said.includes('Zellaro braucht JavaScript.'), 'with JavaScript off the page says so: ' + said);
+  check(said.includes(TEXTS.NoScriptNotice), 'with JavaScript off the page says so: ' + said);
   await done(off);
 }
 

@@ -85,9 +85,12 @@ void TCanvasDrawSurface::SetBrushClear() {
   brushSolid_ = false;
 }
 
+// The face as CSS names it, with the face that stands in for it and the browser's own last.
 void TCanvasDrawSurface::SetFontFace(std::string_view face) {
-  if (face != fontFace_) {
-    fontFace_ = face;
+  std::string family =
+      "\"" + std::string(face) + "\", \"" + std::string(view::FallbackFace) + "\", sans-serif";
+  if (family != fontFace_) {
+    fontFace_ = std::move(family);
     font_ = nullptr;
   }
 }

@@ -90,7 +90,7 @@ class TCanvasDrawSurface final : public view::IDrawSurface {
   view::TColor brushColor_ = view::clWhite;
   bool brushSolid_ = true;
   view::TColor fontColor_ = view::clBlack;
-  std::string fontFace_ = "Verdana";
+  std::string fontFace_;  // a CSS family list; set by SetFontFace before any text
   int fontPixels_ = 12;
   TCanvasFont* font_ = nullptr;          // of fontFace_ and fontPixels_, once looked up
   TCanvasFont* recordedFont_ = nullptr;  // the font the commands draw with so far

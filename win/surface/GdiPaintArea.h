@@ -118,7 +118,7 @@ class GdiDrawSurface final : public view::IDrawSurface {
   COLORREF brushColor_ = RGB(255, 255, 255);
   bool brushSolid_ = true;
   COLORREF fontColor_ = RGB(0, 0, 0);
-  std::wstring fontFace_ = L"Verdana";
+  std::wstring fontFace_;  // set by SetFontFace before any text
   int fontPoints_ = 10;
   HFONT fontSelected_ = nullptr;
   HGDIOBJ fontBefore_ = nullptr;
