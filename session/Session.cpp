@@ -64,14 +64,18 @@ std::optional<TCell> TSession::CellAt(double x, double y, int w, int h) const {
   return view::HitTest(geometry_, game_.BoardSize, BoardPixel(x), BoardPixel(y), w, h);
 }
 
-std::optional<TSession::TCellSquare> TSession::CellSquare(TCell cell, int w, int h) const {
-  if (!IsOnBoard(game_, cell)) {
+std::optional<TCellSquare> CellSquareIn(int boardSize, TCell cell, int w, int h) {
+  if (!IsBoardSize(boardSize) || cell.X < 1 || cell.Y < 1 || cell.X > boardSize || cell.Y > boardSize) {
     return std::nullopt;
   }
   view::TBoardGeometry geometry;
-  const view::TOrigin origin = view::ComputeGeometry(geometry, game_.BoardSize, w, h);
+  const view::TOrigin origin = view::ComputeGeometry(geometry, boardSize, w, h);
   return TCellSquare{origin.OriginX + (cell.X - 1) * geometry.CellSize,
                      origin.OriginY + (cell.Y - 1) * geometry.CellSize, geometry.CellSize};
+}
+
+std::optional<TCellSquare> TSession::CellSquare(TCell cell, int w, int h) const {
+  return CellSquareIn(game_.BoardSize, cell, w, h);
 }
 
 TAfter TSession::Click(double x, double y, int w, int h) {

@@ -27,6 +27,14 @@ enum class TAfter {
 // screen's scale, so a click on a cell's edge goes to the same cell on every frontend.
 [[nodiscard]] int BoardPixel(double position);
 
+// Where cell (x, y) of a board of boardSize lies in a paint area of w x h, in its pixels.
+struct TCellSquare {
+  int Left = 0;
+  int Top = 0;
+  int Side = 0;
+};
+[[nodiscard]] std::optional<TCellSquare> CellSquareIn(int boardSize, TCell cell, int w, int h);
+
 // The keys the board takes while it has the keyboard focus. The cursor is the accessible form of
 // the click: Press steps the cursor's cell exactly as a click on it would.
 enum class TBoardKey { Left, Right, Up, Down, Press };
@@ -63,12 +71,7 @@ class TSession final {
   [[nodiscard]] std::optional<TCell> CellAt(double x, double y, int w, int h) const;
   // Where cell (x, y) lies in a paint area of w x h, in its pixels, for assistive technology:
   // the square a click steps that cell in.
-  struct TCellSquare {
-    int Left = 0;
-    int Top = 0;
-    int Side = 0;
-  };
-  [[nodiscard]] std::optional<TCellSquare> CellSquare(TCell cell, int w, int h) const;
+  [[nodiscard]] std::optional<struct TCellSquare> CellSquare(TCell cell, int w, int h) const;
   // Fills one empty or wrong cell, if two or more are left; HintedCell() tells which.
   TAfter Hint();
   // An assistive technology pressed cell (x, y): it steps as a click on it would, and the

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "session/PagePlacement.h"
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/Window.h"
@@ -259,45 +261,40 @@ EMSCRIPTEN_KEEPALIVE int zl_board_size() {
   return Window()->Game().Game().BoardSize;
 }
 
-// Where cell (x, y) lies in a paint area of w x h: part 0 its left, 1 its top, 2 its side.
-EMSCRIPTEN_KEEPALIVE int zl_cell_square(int x, int y, int w, int h, int part) {
-  const auto square = Window()->Game().CellSquare({x, y}, w, h);
-  if (!square) {
-    return 0;
+// Where the page's parts go in a view of width x height CSS pixels at ratio device pixels each,
+// as JSON; a finger plays or not. The touch layouts ask first for the panel's heights at a width
+// ("measure"): with the rules closed and as they are, given in a second call (below 0: not yet).
+EMSCRIPTEN_KEEPALIVE const char* zl_place(int width, int height, double ratio, int finger, double panelClosed,
+                                          double panel) {
+  const auto known = [](double value) { return value >= 0 ? std::optional<double>(value) : std::nullopt; };
+  const layout::TPagePlacement page = layout::PlacePage(
+      width, height, ratio, finger != 0, Window()->Game().Game().BoardSize, known(panelClosed), known(panel));
+  // Every digit a double has, so that the page lays out exactly the numbers computed here.
+  const auto number = [](double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.17g", value);
+    return std::string(text.data());
+  };
+  const auto box = [&number](const layout::TBox& b) {
+    return "[" + number(b.Left) + "," + number(b.Top) + "," + number(b.Width) + "," + number(b.Height) + "]";
+  };
+  std::string out = "{\"mode\":" + std::to_string(static_cast<int>(page.Mode));
+  if (page.MeasurePanelAt) {
+    Outgoing() = out + ",\"measure\":" + number(*page.MeasurePanelAt) + "}";
+    return Outgoing().c_str();
   }
-  return part == 0 ? square->Left : part == 1 ? square->Top : square->Side;
-}
-
-// The cells' squares of a board of boardSize in a paint area of w x h: part 0 the cell size,
-// 1 and 2 the board's top-left corner.
-EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int boardSize, int w, int h, int part) {
-  zellaro::view::TBoardGeometry geometry;
-  const zellaro::view::TOrigin origin = zellaro::view::ComputeGeometry(geometry, boardSize, w, h);
-  return part == 0 ? geometry.CellSize : (part == 1 ? origin.OriginX : origin.OriginY);
-}
-
-// What a board of boardSize draws in an area of w x h, its frame included: part 0 left, 1 top,
-// 2 right, 3 bottom (inclusive).
-EMSCRIPTEN_KEEPALIVE int zl_board_bounds(int boardSize, int w, int h, int part) {
-  const zellaro::view::TPixelBand bounds = zellaro::view::BoardBounds(boardSize, w, h);
-  switch (part) {
-    case 0: return bounds.X0;
-    case 1: return bounds.Y0;
-    case 2: return bounds.X1;
-    default: return bounds.Y1;
+  out += ",\"zoom\":" + number(page.Zoom) + ",\"area\":[" + std::to_string(page.AreaWidth) + "," +
+         std::to_string(page.AreaHeight) + "],\"window\":" + box(page.Window) +
+         ",\"panel\":" + box(page.Panel) + ",\"boardBox\":" + box(page.BoardBox) +
+         ",\"canvas\":" + box(page.Canvas) + ",\"controls\":{\"size-label\":" + box(page.SizeLabel) +
+         ",\"spin\":" + box(page.Spin) + ",\"new-game\":" + box(page.NewGame) +
+         ",\"rules\":" + box(page.Rules) + ",\"hint\":" + box(page.Hint) +
+         ",\"highlight-label\":" + box(page.Highlight) + "},\"cells\":[";
+  for (std::size_t i = 0; i < page.Cells.size(); ++i) {
+    out += (i == 0 ? "" : ",") + box(page.Cells[i]);
   }
-}
-
-// Where the window opens in an area of areaWidth x areaHeight: part 0 its left, 1 its top.
-EMSCRIPTEN_KEEPALIVE int zl_window_origin(int areaWidth, int areaHeight, int width, int height, int part) {
-  const layout::TRect placed = layout::CentredOn({0, 0, areaWidth, areaHeight}, width, height);
-  return part == 0 ? placed.Left : placed.Top;
-}
-
-// The page's layout for a view of width x height, and whether a finger plays: 0 the window, 1
-// portrait, 2 landscape.
-EMSCRIPTEN_KEEPALIVE int zl_page_layout(int width, int height, int finger) {
-  return static_cast<int>(layout::PageLayout(width, height, finger != 0));
+  Outgoing() = out + "]}";
+  return Outgoing().c_str();
 }
 
 // The texts, the layout and the inputs' names, as JSON.

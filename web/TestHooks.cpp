@@ -2,6 +2,7 @@
 // steps without the window around them, for the measurements. The shipped page has none of them.
 #include <emscripten/emscripten.h>
 
+#include "view/BoardView.h"
 #include "web/PageWindow.h"
 
 namespace {
@@ -30,6 +31,15 @@ EMSCRIPTEN_KEEPALIVE int zl_new_game(int boardSize) {
 
 EMSCRIPTEN_KEEPALIVE int zl_click(double x, double y, int w, int h) {
   return static_cast<int>(Game().Click(x, y, w, h));
+}
+
+// The board's geometry in a paint area of w x h: part 0 the cell size, 1 and 2 the board's top
+// left corner.
+EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int w, int h, int part) {
+  zellaro::view::TBoardGeometry geometry;
+  const zellaro::view::TOrigin origin =
+      zellaro::view::ComputeGeometry(geometry, Game().Game().BoardSize, w, h);
+  return part == 0 ? geometry.CellSize : (part == 1 ? origin.OriginX : origin.OriginY);
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_set_highlight(int on) {

@@ -60,22 +60,11 @@
     let ratio = 1;
     // The canvas's box in device pixels as laid out.
     let deviceBox = null;
-
-    // The canvas is shown without resampling only when its box is a whole number of device
-    // pixels and of CSS pixels too (Chromium composites it in CSS pixels): lengths are multiples
-    // of this many device pixels, 3 at a ratio of 1.5, 5 at 1.25, 21 at 2.625. Anything else
-    // blends the board's lines into their neighbours.
-    function deviceGrain(dpr) {
-      for (let grain = 1; grain <= 64; ++grain) {
-        if (Math.abs(grain / dpr - Math.round(grain / dpr)) < 1e-6) return grain;
-      }
-      return 1;
-    }
-
     // The paint area the board is drawn into, in the drawing's pixels; the touch layouts show
     // only the part of it the board covers.
     let area = { width: layout.board.width, height: layout.board.height };
-    let zoom = 1;  // CSS pixels per drawing pixel
+    // The cells' boxes over the canvas, as the program placed them last.
+    let cellBoxes = [];
 
     // A finger plays where the primary pointer is coarse or once the page is touched.
     const coarse = window.matchMedia('(pointer: coarse)');
@@ -83,146 +72,64 @@
     const TAP_CLICK_MS = 500;
     const modes = ['desktop', 'portrait', 'landscape'];
 
-    // The program says where the 791 x 583 window is laid out as on the desktop; elsewhere the
-    // board spans the width in portrait, or the height in landscape, with the same controls as
-    // touch targets beside or below it. Positions and sizes are snapped to runs of device pixels,
-    // so that the canvas maps one to one onto the screen.
+    function placeAt(element, box) {
+      element.style.left = box[0] + 'px';
+      element.style.top = box[1] + 'px';
+      element.style.width = box[2] + 'px';
+      element.style.height = box[3] < 0 ? 'auto' : box[3] + 'px';
+    }
+
+    // The program says where everything goes: the 791 x 583 window as on the desktop, or the
+    // touch layouts, whose panel it asks to be measured first. The page only sets the layout's
+    // presentation (the font, the arrows' glyphs, the rules open or closed) and applies.
     function place() {
       const dpr = window.devicePixelRatio || 1;
       const viewWidth = document.documentElement.clientWidth;
       const viewHeight = document.documentElement.clientHeight;
-      const grain = deviceGrain(dpr);
-      // Down, so that nothing ends beyond the screen.
-      const snap = (v) => Math.floor(v * dpr / grain + 1e-6) * grain / dpr;
-      const mode = modes[_zl_page_layout(viewWidth, viewHeight, coarse.matches || touched ? 1 : 0)];
+      const finger = coarse.matches || touched ? 1 : 0;
+      const placed = (closed, height) => JSON.parse(UTF8ToString(_zl_place(viewWidth, viewHeight, dpr, finger, closed, height)));
+      let plan = placed(-1, -1);
+      const mode = modes[plan.mode];
+      const rules = byId('rules');
+      const panel = byId('panel');
       // Coming to a touch layout, the rules start closed: opened, they would take the screen.
-      if (mode !== 'desktop' && document.documentElement.dataset.layout !== mode) byId('rules').open = false;
+      if (mode !== 'desktop' && document.documentElement.dataset.layout !== mode) rules.open = false;
       document.documentElement.dataset.layout = mode;
       document.documentElement.toggleAttribute('data-touch', mode !== 'desktop');
-      if (mode === 'desktop') placeWindow(viewWidth, viewHeight, snap);
-      else placeTouch(mode, viewWidth, viewHeight, snap, grain / dpr);
-      ratio = zoom * dpr;
+      const desktop = mode === 'desktop';
+      win.style.fontSize = (desktop ? layout.fontPixels : layout.touch.fontPixels) + 'px';
+      byId('memo').style.padding = desktop ? layout.memoMargin + 'px' : '';
+      byId('size-up').textContent = desktop ? '\u25B2' : '+';
+      byId('size-down').textContent = desktop ? '\u25BC' : '\u2212';
+      if (desktop) rules.open = true;
+      if (plan.measure !== undefined) {
+        placeAt(panel, [0, 0, plan.measure, -1]);
+        const open = rules.open;
+        rules.open = false;
+        const closed = panel.offsetHeight;
+        rules.open = open;
+        plan = placed(closed, panel.offsetHeight);
+      }
+      placeAt(win, plan.window);
+      placeAt(panel, plan.panel);
+      for (const id of Object.keys(plan.controls)) {
+        if (desktop) placeAt(byId(id), plan.controls[id]);
+        else byId(id).style.left = byId(id).style.top = byId(id).style.width = byId(id).style.height = '';
+      }
+      placeAt(boardBox, plan.boardBox);
+      placeAt(board, plan.canvas);
+      area = { width: plan.area[0], height: plan.area[1] };
+      ratio = plan.zoom * dpr;
       // For the tests, which check the screen against the drawing.
       Module.zellaroArea = area;
       Module.zellaroRatio = ratio;
-      const canvasBox = { width: parseFloat(board.style.width), height: parseFloat(board.style.height) };
-      // The backing store is that box in device pixels; the drawing, a pixel or a few off its own
-      // size, leaves them in the board's white margin.
-      deviceBox = { width: Math.round(canvasBox.width * dpr), height: Math.round(canvasBox.height * dpr) };
+      // The backing store is the canvas's box in device pixels; the drawing, a pixel or a few off
+      // its own size, leaves them in the board's white margin.
+      deviceBox = { width: Math.round(plan.canvas[2] * dpr), height: Math.round(plan.canvas[3] * dpr) };
       Module.zellaroDeviceBox = deviceBox;
-      placeCells(snap);
+      cellBoxes = plan.cells;
+      placeCells();
       watchRatio(dpr);
-    }
-
-    function placeAt(element, left, top, width, height) {
-      element.style.left = left + 'px';
-      element.style.top = top + 'px';
-      element.style.width = width + 'px';
-      element.style.height = height + 'px';
-    }
-
-    // The desktop window, exactly at its layout, centred on the page.
-    function placeWindow(viewWidth, viewHeight, snap) {
-      // Edges are snapped, not sizes, so that what ends at the window's edge still ends there.
-      const put = (element, r) => placeAt(element, snap(r.left), snap(r.top), snap(r.left + r.width) - snap(r.left),
-        snap(r.top + r.height) - snap(r.top));
-      area = { width: layout.board.width, height: layout.board.height };
-      zoom = 1;
-      put(win, { left: 0, top: 0, width: layout.width, height: layout.height });
-      win.style.left = snap(_zl_window_origin(viewWidth, viewHeight, layout.width, layout.height, 0)) + 'px';
-      win.style.top = snap(_zl_window_origin(viewWidth, viewHeight, layout.width, layout.height, 1)) + 'px';
-      win.style.fontSize = layout.fontPixels + 'px';
-      const controls = [['panel', layout.panel], ['size-label', layout.sizeLabel], ['spin', layout.spin],
-        ['new-game', layout.newGame], ['rules', layout.memo], ['hint', layout.hint], ['highlight-label', layout.highlight]];
-      for (const control of controls) put(byId(control[0]), control[1]);
-      byId('rules').open = true;
-      byId('memo').style.padding = layout.memoMargin + 'px';
-      put(boardBox, layout.board);
-      placeAt(board, 0, 0, snap(layout.board.width), snap(layout.board.height));
-      byId('size-up').textContent = '\u25B2';
-      byId('size-down').textContent = '\u25BC';
-    }
-
-    // The touch layouts: the board as large as the screen allows, its cells at 8 x 8 no smaller
-    // than the numbers of layout.touch say, the margin around it shrinking for that, and the
-    // controls in a column below it (portrait) or beside it (landscape). On a tablet the column
-    // would leave the board no room, or grow into bars across the screen: the board gives way to
-    // it as far as its cells allow, and the column keeps to its widths, centred with the board.
-    function placeTouch(mode, viewWidth, viewHeight, snap, grainCss) {
-      const touch = layout.touch;
-      const portrait = mode === 'portrait';
-      const across = portrait ? viewWidth : viewHeight;
-      const least = !portrait ? touch.minCell8Landscape : viewWidth < touch.narrowWidth ? touch.minCell8Narrow : touch.minCell8;
-      // What the page shows of a square paint area: the board, its frame and one white pixel
-      // around it.
-      const shownOf = (n, size) => {
-        const x0 = _zl_board_bounds(n, size, size, 0) - 1;
-        return { size, x0, y0: _zl_board_bounds(n, size, size, 1) - 1, shown: _zl_board_bounds(n, size, size, 2) + 2 - x0,
-          cell: _zl_board_geometry(n, size, size, 0) };
-      };
-      // A paint area whose shown part comes out about the side's size, so that the drawing's pixels
-      // are nearly CSS pixels (the view's margins around the board are added to the side), and the
-      // zoom that fits that part into the side, less a run of device pixels for the snapping.
-      const fit = (n, side) => {
-        const probe = Math.max(1, Math.round(side));
-        const f = shownOf(n, probe + probe - shownOf(n, probe).shown);
-        f.zoom = (side - grainCss) / f.shown;
-        return f;
-      };
-      const cellAt8 = (side) => {
-        const f8 = fit(8, side);
-        return f8.zoom * f8.cell;
-      };
-      let margin = touch.maxMargin;
-      while (margin > 0 && cellAt8(across - 2 * margin) < least) margin -= 1;
-      const left = snap(margin);
-      win.style.left = '0px';
-      win.style.top = '0px';
-      win.style.width = viewWidth + 'px';
-      win.style.fontSize = touch.fontPixels + 'px';
-      const panel = byId('panel');
-      for (const id of ['size-label', 'spin', 'new-game', 'rules', 'hint', 'highlight-label']) {
-        const element = byId(id);
-        element.style.left = element.style.top = element.style.width = element.style.height = '';
-      }
-      byId('memo').style.padding = '';
-      byId('size-up').textContent = '+';
-      byId('size-down').textContent = '\u2212';
-      let side = across - 2 * margin;
-      let panelWidth;
-      if (portrait) {
-        panelWidth = snap(Math.min(viewWidth - 2 * left, touch.maxPanelWidth));
-        placeAt(panel, 0, 0, panelWidth, 0);
-        panel.style.height = 'auto';
-        // The rules' summary counts, not its text: a player opens that on purpose.
-        const open = byId('rules').open;
-        byId('rules').open = false;
-        const below = viewHeight - 2 * left - touch.gap - panel.offsetHeight;
-        byId('rules').open = open;
-        if (below < side && cellAt8(below) >= least) side = below;
-      } else {
-        const beside = viewWidth - 2 * left - touch.gap - touch.minPanelWidth;
-        if (beside < side && cellAt8(beside) >= least) side = beside;
-      }
-      side = snap(side);
-      const f = fit(boardSize, side);
-      zoom = f.zoom;
-      area = { width: f.size, height: f.size };
-      let boardLeft = left;
-      if (portrait) {
-        boardLeft = snap((viewWidth - side) / 2);
-        placeAt(panel, snap((viewWidth - panelWidth) / 2), left + side + touch.gap, panelWidth, 0);
-        panel.style.height = 'auto';
-      } else {
-        panelWidth = snap(Math.min(viewWidth - side - 2 * left - touch.gap, touch.maxPanelWidth));
-        boardLeft = snap((viewWidth - side - touch.gap - panelWidth) / 2);
-        placeAt(panel, boardLeft + side + touch.gap, left, panelWidth, viewHeight - 2 * left);
-      }
-      placeAt(boardBox, boardLeft, left, side, side);
-      // Centred in its box; the canvas's margins lie outside it, cut off.
-      const inset = (side - f.shown * zoom) / 2;
-      placeAt(board, snap(inset - f.x0 * zoom), snap(inset - f.y0 * zoom), snap(f.size * zoom), snap(f.size * zoom));
-      win.style.height = portrait ? left + side + touch.gap + panel.offsetHeight + left + 'px' : viewHeight + 'px';
     }
 
     // Where the browser tells it, the canvas's box in whole device pixels as it is laid out: the
@@ -299,15 +206,10 @@
       return cellElements[cursor - 1];
     }
     // Each cell over the square a click steps it in.
-    function placeCells(snap) {
+    function placeCells() {
       cells.style.left = board.style.left;
       cells.style.top = board.style.top;
-      for (const cell of cellElements) {
-        const part = (index) => _zl_cell_square(Number(cell.dataset.x), Number(cell.dataset.y), area.width, area.height, index);
-        cell.style.left = snap(part(0) * zoom) + 'px';
-        cell.style.top = snap(part(1) * zoom) + 'px';
-        cell.style.width = cell.style.height = snap(part(2) * zoom) + 'px';
-      }
+      cellElements.forEach((cell, index) => { if (cellBoxes[index]) placeAt(cell, cellBoxes[index]); });
     }
     // Tells the cells what the answer renamed, and keeps the one Tab reaches at the cursor.
     function updateCells(answer) {

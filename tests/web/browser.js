@@ -35,16 +35,13 @@ async function boardPoint(page, lx, ly) {
   }, lx, ly);
 }
 
-// The board's geometry in the paint area the page draws it into now.
-const pageGeometry = (page) => page.evaluate(() => {
-  const area = __zl.zellaroArea;
-  return { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 0),
-    x0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 1), y0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 2) };
-});
-
+// A point in cell (x, y) as the page shows it, below its middle, where no clue is: the program
+// puts the cell's element for assistive technology over the square a click steps it in.
 async function cellPoint(page, x, y) {
-  const g = await pageGeometry(page);
-  return boardPoint(page, g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 2), g.y0 + (y - 1) * g.cell + Math.floor(g.cell * 3 / 4));
+  return page.evaluate((a, b) => {
+    const box = document.querySelector('#cells [data-x="' + a + '"][data-y="' + b + '"]').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height * 3 / 4 };
+  }, x, y);
 }
 
 // Brings the selector to `size` with its arrow keys, as a player would; the page's own text is the
@@ -694,8 +691,8 @@ async function sharpOnScreen(browser, origin, chromium = true) {
         const box = canvas.getBoundingClientRect();
         const shown = document.getElementById('board-box').getBoundingClientRect();
         const area = __zl.zellaroArea;
-        const geo = { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 0),
-          x0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 1), y0: __zl._zl_board_geometry(__zl._zl_board_size(), area.width, area.height, 2) };
+        const geo = { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(area.width, area.height, 0),
+          x0: __zl._zl_board_geometry(area.width, area.height, 1), y0: __zl._zl_board_geometry(area.width, area.height, 2) };
         return { left: box.left, top: box.top, width: canvas.width, height: canvas.height, geo,
           scale: __zl.zellaroRatio, shown: [shown.left, shown.top, shown.right, shown.bottom] };
       });
