@@ -46,34 +46,35 @@ session::TModifiers Held(Qt::KeyboardModifiers modifiers) {
           .Meta = modifiers.testFlag(Qt::MetaModifier)};
 }
 
+constexpr std::pair<int, session::TKey> kKeys[] = {{Qt::Key_Return, session::TKey::Enter},
+                                                   {Qt::Key_Enter, session::TKey::Enter},
+                                                   {Qt::Key_Escape, session::TKey::Escape},
+                                                   {Qt::Key_Tab, session::TKey::Tab},
+                                                   {Qt::Key_Backtab, session::TKey::Tab},
+                                                   {Qt::Key_Left, session::TKey::Left},
+                                                   {Qt::Key_Right, session::TKey::Right},
+                                                   {Qt::Key_Up, session::TKey::Up},
+                                                   {Qt::Key_Down, session::TKey::Down},
+                                                   {Qt::Key_PageUp, session::TKey::PageUp},
+                                                   {Qt::Key_PageDown, session::TKey::PageDown},
+                                                   {Qt::Key_Home, session::TKey::Home},
+                                                   {Qt::Key_End, session::TKey::End},
+                                                   {Qt::Key_Space, session::TKey::Space},
+                                                   {Qt::Key_Backspace, session::TKey::Backspace},
+                                                   {Qt::Key_Delete, session::TKey::Delete},
+                                                   {Qt::Key_Insert, session::TKey::Insert}};
+
 session::TInput KeyInput(session::TControl control, const QKeyEvent& event) {
-  using session::TKey;
   session::TInput input = session::MakeInput(control, session::TInputKind::Key);
   const int key = event.key();
-  switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: input.Key = TKey::Enter; break;
-    case Qt::Key_Escape: input.Key = TKey::Escape; break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: input.Key = TKey::Tab; break;
-    case Qt::Key_Left: input.Key = TKey::Left; break;
-    case Qt::Key_Right: input.Key = TKey::Right; break;
-    case Qt::Key_Up: input.Key = TKey::Up; break;
-    case Qt::Key_Down: input.Key = TKey::Down; break;
-    case Qt::Key_PageUp: input.Key = TKey::PageUp; break;
-    case Qt::Key_PageDown: input.Key = TKey::PageDown; break;
-    case Qt::Key_Home: input.Key = TKey::Home; break;
-    case Qt::Key_End: input.Key = TKey::End; break;
-    case Qt::Key_Space: input.Key = TKey::Space; break;
-    case Qt::Key_Backspace: input.Key = TKey::Backspace; break;
-    case Qt::Key_Delete: input.Key = TKey::Delete; break;
-    case Qt::Key_Insert: input.Key = TKey::Insert; break;
-    default:
-      if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
-        input.Key = TKey::Character;
-        input.Character = static_cast<char>(key);
-      }
-      break;
+  if (const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                       [key](const auto& entry) { return entry.first == key; });
+      known != std::end(kKeys)) {
+    input.Key = known->second;
+  }
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    input.Key = session::TKey::Character;
+    input.Character = static_cast<char>(key);
   }
   input.Held = Held(event.modifiers());
   input.Text = event.text().toStdString();

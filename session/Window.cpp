@@ -207,11 +207,7 @@ TAnswer TWindow::Handle(const TInput& input) {
       }
       return answer;
     }
-    case TInputKind::Active: {
-      TAnswer answer = Follow(session_.Activate(selectorText_));
-      answer.Focus = focus_;
-      return answer;
-    }
+    case TInputKind::Active: return Follow(session_.Activate(selectorText_));
     case TInputKind::Hidden:
     case TInputKind::Inactive: return EndRepeat();
     case TInputKind::Tick: {

@@ -74,26 +74,24 @@ session::TModifiers HeldModifiers() {
           .Meta = GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
 }
 
+constexpr std::pair<WPARAM, session::TKey> kKeys[] = {
+    {VK_RETURN, session::TKey::Enter},   {VK_ESCAPE, session::TKey::Escape},
+    {VK_TAB, session::TKey::Tab},        {VK_LEFT, session::TKey::Left},
+    {VK_RIGHT, session::TKey::Right},    {VK_UP, session::TKey::Up},
+    {VK_DOWN, session::TKey::Down},      {VK_PRIOR, session::TKey::PageUp},
+    {VK_NEXT, session::TKey::PageDown},  {VK_HOME, session::TKey::Home},
+    {VK_END, session::TKey::End},        {VK_SPACE, session::TKey::Space},
+    {VK_BACK, session::TKey::Backspace}, {VK_DELETE, session::TKey::Delete},
+    {VK_INSERT, session::TKey::Insert}};
+
 session::TKey KeyOf(WPARAM key) {
-  using session::TKey;
-  switch (key) {
-    case VK_RETURN: return TKey::Enter;
-    case VK_ESCAPE: return TKey::Escape;
-    case VK_TAB: return TKey::Tab;
-    case VK_LEFT: return TKey::Left;
-    case VK_RIGHT: return TKey::Right;
-    case VK_UP: return TKey::Up;
-    case VK_DOWN: return TKey::Down;
-    case VK_PRIOR: return TKey::PageUp;
-    case VK_NEXT: return TKey::PageDown;
-    case VK_HOME: return TKey::Home;
-    case VK_END: return TKey::End;
-    case VK_SPACE: return TKey::Space;
-    case VK_BACK: return TKey::Backspace;
-    case VK_DELETE: return TKey::Delete;
-    case VK_INSERT: return TKey::Insert;
-    default: return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ? TKey::Character : TKey::Other;
+  for (const auto& [vk, ours] : kKeys) {
+    if (vk == key) {
+      return ours;
+    }
   }
+  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ? session::TKey::Character
+                                                                  : session::TKey::Other;
 }
 
 // The clipboard's text, or nothing.
@@ -490,7 +488,11 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Send(session::MakeInput(session::TControl::Window,
                               wParam != FALSE ? session::TInputKind::Shown : session::TInputKind::Hidden));
       return 0;
+    // An activated window gets its focus back where the window keeps it.
     case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && window_) {
+        SetFocus(WindowOf(window_->Focus()));
+      }
       Send(session::MakeInput(session::TControl::Window, LOWORD(wParam) == WA_INACTIVE
                                                              ? session::TInputKind::Inactive
                                                              : session::TInputKind::Active));

@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyleOptionSpinBox>
 #include <QtTest>
 #include <memory>
@@ -69,9 +71,22 @@ class TQtPlayer final {
  public:
   TQtPlayer() : window_(std::make_unique<Tfzellaro>(nullptr, zt::ScriptSeed)) {
     window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
-      transcript_.Add(answer);
+      (zt::AfterThePaint(input) ? painted_ : transcript_).Add(answer);
       ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
+      paintPending_ = (paintPending_ || answer.AfterPaint) && input.Kind != session::TInputKind::Painted;
+      boxes_ += answer.Congratulate ? 1 : 0;
+      closes_ += input.Kind == session::TInputKind::Closed ? 1 : 0;
     };
+    // A congratulation is dismissed as soon as it shows, as its OK would be.
+    closer_.setInterval(20);
+    QObject::connect(&closer_, &QTimer::timeout, [] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+          box->defaultButton()->click();
+        }
+      }
+    });
+    closer_.start();
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
@@ -148,6 +163,14 @@ class TQtPlayer final {
                                             : QAccessibleActionInterface::setFocusAction());
       // The cell's focus is told once Qt has told of the board's.
       QTest::qWait(10);
+    } else if (step.Verb == "painted") {
+      if (paintPending_ && !QTest::qWaitFor([this] { return !paintPending_; }, 2000)) {
+        return "(the drawing was never on screen)";
+      }
+      if (boxes_ > closes_ && !QTest::qWaitFor([this] { return boxes_ == closes_; }, 2000)) {
+        return "(the congratulation stayed open)";
+      }
+      return painted_.Take();
     } else if (step.Verb == "deactivate") {
       other_ = std::make_unique<QWidget>();
       other_->show();
@@ -189,7 +212,12 @@ class TQtPlayer final {
   std::unique_ptr<Tfzellaro> window_;
   std::unique_ptr<QWidget> other_;
   zt::TTranscript transcript_;
+  zt::TTranscript painted_;
+  QTimer closer_;
   int ticks_ = 0;
+  bool paintPending_ = false;
+  int boxes_ = 0;
+  int closes_ = 0;
 };
 
 }  // namespace

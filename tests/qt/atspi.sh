@@ -39,7 +39,10 @@ start_a11y_bus
 export XDG_RUNTIME_DIR=$out/runtime GSETTINGS_BACKEND=memory
 rm -rf "$XDG_RUNTIME_DIR" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 start_game() {
+  # (Where the sanitizers are built in, the slow unwinder sees through Qt's frames, so that the
+  # suppression of the screen reader's pending key can name where it was made.)
   env -u QT_SCALE_FACTOR QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
     LSAN_OPTIONS="suppressions=$here/../lsan.supp" "$program" >"$out/program-$1.log" 2>&1 &
   app_pid=$!
   find_game_window || fail "no window titled Zellaro"

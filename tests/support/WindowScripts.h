@@ -210,6 +210,12 @@ struct TScriptName {
   }
 };
 
+// Whether an input is the drawing's or the congratulation's, whose answers come when the toolkit
+// gets to them: a frontend's transcript gives them at the script's "painted" step.
+inline bool AfterThePaint(const session::TInput& input) {
+  return input.Kind == session::TInputKind::Painted || input.Kind == session::TInputKind::Closed;
+}
+
 // Joins the answers of one step the way every transcript does.
 class TTranscript final {
  public:
@@ -304,6 +310,14 @@ class TReferenceWindow final {
       Handle(input);
     } else if (step.Verb == "deactivate") {
       Handle(MakeInput(TControl::Window, TInputKind::Inactive));
+    } else if (step.Verb == "painted") {
+      // The drawing a finished board asked for is on screen: the congratulation comes, and is
+      // dismissed, if that board is still the one shown.
+      if (std::exchange(paintPending_, false)) {
+        if (Handle(MakeInput(TControl::Window, TInputKind::Painted)).Congratulate) {
+          Handle(MakeInput(TControl::Congratulation, TInputKind::Closed));
+        }
+      }
     } else if (step.Verb != "wait" && step.Verb != "check") {
       throw std::runtime_error("no verb " + step.Verb);
     }
@@ -340,12 +354,7 @@ class TReferenceWindow final {
     if (answer.Focus) {
       MoveFocus(*answer.Focus);
     }
-    if (answer.AfterPaint) {
-      Handle(session::MakeInput(session::TControl::Window, session::TInputKind::Painted));
-    }
-    if (answer.Congratulate) {
-      Handle(session::MakeInput(session::TControl::Congratulation, session::TInputKind::Closed));
-    }
+    paintPending_ = paintPending_ || answer.AfterPaint;
     return answer;
   }
 
@@ -362,6 +371,7 @@ class TReferenceWindow final {
   session::TWindow window_;
   TTranscript transcript_;
   session::TControl focus_ = session::TWindow::FirstFocus;
+  bool paintPending_ = false;
   // The field's selection (the caret where both ends meet), as every toolkit keeps it.
   std::pair<int, int> selection_{0, 0};
 };

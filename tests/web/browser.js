@@ -1130,10 +1130,21 @@ async function windowScripts(browser, origin) {
     await open(page, origin + TEST_PAGE + '#seed=1');
     await page.evaluate(() => { __zl.zellaroRecord = []; });
     const cdp = await page.target().createCDPSession();
+    // The drawing's and the congratulation's answers come when the browser gets to them; the
+    // "painted" step gives them.
     let inputs = '';
+    let painted = [];
+    let paintPending = false;
+    const afterPaint = (r) => r.kind === 'painted' || r.kind === 'closed';
+    const joined = (records) => records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
     const taken = () => page.evaluate(() => __zl.zellaroRecord.splice(0)).then((records) => {
       inputs = records.map((r) => r.control + ' ' + r.kind).join(', ');
-      return records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
+      for (const r of records) {
+        if (r.describe.includes('after-paint')) paintPending = true;
+        if (r.kind === 'painted') paintPending = false;
+      }
+      painted = painted.concat(records.filter(afterPaint));
+      return joined(records.filter((r) => !afterPaint(r)));
     });
     const centre = (selector) => page.evaluate((which) => {
       const box = document.querySelector(which).getBoundingClientRect();
@@ -1200,6 +1211,24 @@ async function windowScripts(browser, origin) {
           if (press) cell.click();
           else cell.focus();
         }, args[0], args[1], step.verb === 'cellpress');
+      } else if (step.verb === 'painted') {
+        const seen = async (test) => {
+          for (let waited = 0; waited < 2000; waited += 20) {
+            const other = await taken();
+            if (other !== '') painted.push({ kind: 'other', describe: '(' + other + ')' });
+            if (test()) return true;
+            await new Promise((resolve) => setTimeout(resolve, 20));
+          }
+          return false;
+        };
+        await seen(() => !paintPending);
+        if (painted.some((r) => r.describe.includes('congratulate'))) {
+          await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 2000 });
+          await page.keyboard.press('Enter');
+          await seen(() => painted.some((r) => r.kind === 'closed'));
+        }
+        await page.evaluate((records) => { __zl.zellaroRecord.push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
+        painted = [];
       } else if (step.verb === 'deactivate') {
         // Another window taking the activation is what the page hears as its blur.
         await page.evaluate(() => window.dispatchEvent(new Event('blur')));

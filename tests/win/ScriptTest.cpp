@@ -86,8 +86,11 @@ class TWin32Player final {
     HoldModifiers(false, false, false);
     window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), zt::ScriptSeed);
     window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
-      transcript_.Add(answer);
+      (zt::AfterThePaint(input) ? painted_ : transcript_).Add(answer);
       ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
+      paintPending_ = (paintPending_ || answer.AfterPaint) && input.Kind != session::TInputKind::Painted;
+      boxes_ += answer.Congratulate ? 1 : 0;
+      closes_ += input.Kind == session::TInputKind::Closed ? 1 : 0;
     };
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(window_->Handle);
@@ -190,6 +193,14 @@ class TWin32Player final {
       }
       board->Release();
       Pump(w);
+    } else if (step.Verb == "painted") {
+      for (int waited = 0; (paintPending_ || boxes_ > closes_) && waited < 2000; waited += 10) {
+        PumpFor(w, 10);
+      }
+      if (paintPending_ || boxes_ > closes_) {
+        return "(no congratulation came and went)";
+      }
+      return painted_.Take();
     } else if (step.Verb == "deactivate") {
       other_ = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -238,7 +249,13 @@ class TWin32Player final {
 
   std::unique_ptr<Tfzellaro> window_;
   zt::TTranscript transcript_;
+  zt::TTranscript painted_;
+  // Answers each congratulation with OK as soon as it shows.
+  testing::TBoxWatcher watcher_;
   int ticks_ = 0;
+  bool paintPending_ = false;
+  int boxes_ = 0;
+  int closes_ = 0;
   WPARAM buttons_ = 0;
   HWND other_ = nullptr;
 };
