@@ -590,7 +590,7 @@ session::TAnswer Tfzellaro::Send(const session::TInput& input) {
   if (!window_) {
     return {};
   }
-  const session::TAnswer answer = window_->Handle(input);
+  session::TAnswer answer = window_->Handle(input);
   if (OnAnswer) {
     OnAnswer(input, answer);
   }

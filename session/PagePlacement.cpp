@@ -120,14 +120,15 @@ void PlaceTouch(TPagePlacement& page, int viewWidth, int viewHeight, const TSnap
   const TShown fit = Fit(boardSize, side, grainCss);
   page.Zoom = fit.Zoom;
   page.AreaWidth = page.AreaHeight = fit.Size;
-  double boardLeft = left;
+  if (!portrait) {
+    panelWidth = snap(std::min(viewWidth - side - 2 * left - touch::Gap, double{touch::MaxPanelWidth}));
+  }
+  const double boardLeft =
+      snap(portrait ? (viewWidth - side) / 2 : (viewWidth - side - touch::Gap - panelWidth) / 2);
   if (portrait) {
-    boardLeft = snap((viewWidth - side) / 2);
     page.Panel = {snap((viewWidth - panelWidth) / 2), left + side + touch::Gap, panelWidth, -1};
     page.Window = {0, 0, double(viewWidth), left + side + touch::Gap + *panelHeight + left};
   } else {
-    panelWidth = snap(std::min(viewWidth - side - 2 * left - touch::Gap, double{touch::MaxPanelWidth}));
-    boardLeft = snap((viewWidth - side - touch::Gap - panelWidth) / 2);
     page.Panel = {boardLeft + side + touch::Gap, left, panelWidth, viewHeight - 2 * left};
     page.Window = {0, 0, double(viewWidth), double(viewHeight)};
   }
