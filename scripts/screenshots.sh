@@ -13,8 +13,13 @@ take_arguments 0 "$@"
 build=$root/build-screenshots
 pictures=$root/docs/screenshots
 mkdir -p "$build" "$pictures"
-source "$root/tests/support/screen.sh"
 jobs=$(build_jobs)
+# The board's geometry the pictures click by, as the build writes it.
+cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELLARO_BUILD_TESTS=OFF \
+  -DZELLARO_BUILD_BENCH=OFF -DZELLARO_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$build/linux" --parallel "$jobs" --target screen_geometry_sh >/dev/null
+export ZELLARO_TEXTS=$build/linux/texts
+source "$root/tests/support/screen.sh"
 
 app_pid=""
 xvfb_pid=""
@@ -51,7 +56,8 @@ play() {
   x0=$1
   y0=$2
   for _ in 1 2 3 4 5 6 7; do
-    click 96 448  # "Hilfe geben"
+    # shellcheck disable=SC2086  # the point is two words
+    click $panel_button_hint
   done
   # Cells (1, 1) and (2, 3) once, (4, 5) twice: digits whatever the hints left.
   local cell
@@ -59,7 +65,8 @@ play() {
     # shellcheck disable=SC2086  # the cell is two words
     click $(cell_centre 6 $cell)
   done
-  click 40 480  # "korrekte Einträge"
+  # shellcheck disable=SC2086
+  click $panel_checkbox
   sleep 0.5
 }
 
@@ -81,8 +88,6 @@ quit() {
 }
 
 linux() {
-  cmake -S "$root" -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELLARO_BUILD_TESTS=OFF \
-    -DZELLARO_BUILD_BENCH=OFF -DZELLARO_BUILD_TOOLS=OFF >/dev/null
   cmake --build "$build/linux" --parallel "$jobs" --target pzellaro >/dev/null
   start_private_xvfb "$build/xvfb-linux.log"
   env -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=xcb "$build/linux/qt/pzellaro" >"$build/linux.log" 2>&1 &

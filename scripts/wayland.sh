@@ -17,6 +17,8 @@ bash "$root/scripts/deps.sh" weston qt6-wayland xvfb xdotool x11-utils imagemagi
 [[ -x $program && -x $window_test ]] || { echo "build first: scripts/build.sh $build"; exit 1; }
 mkdir -p "$out"
 
+# The board's geometry the screenshots are read by, as the build wrote it.
+export ZELLARO_TEXTS=$build/texts
 bash "$root/tests/support/desktop.sh" wayland "$program" "$out/desktop"
 bash "$root/tests/qt/wayland_hidpi.sh" "$program" "$out/hidpi"
 

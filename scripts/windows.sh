@@ -41,7 +41,7 @@ cross_googletest "$build" cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain"
 configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest")
 suites=(tests/win/version_tests tests/model/model_tests tests/view/view_tests tests/session/session_tests
   tests/win/gdisurface_tests tests/win/window_tests)
-targets=(pzellaro gdi_render_bench win_storm msaa_walker)
+targets=(pzellaro gdi_render_bench win_storm msaa_walker screen_geometry)
 for suite in "${suites[@]}"; do
   targets+=("$(basename "$suite")")
 done
@@ -92,7 +92,9 @@ wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 restart_wineserver
 
 step "desktop test"
-bash "$root/tests/support/desktop.sh" wine "$exe" "$build/desktop" || failed+=(desktop)
+# The board's geometry the screenshots are read by, written by the cross-built program itself.
+wine "$build/session/screen_geometry.exe" "Z:$build/texts/geometry.sh" >/dev/null 2>&1 || failed+=(geometry)
+ZELLARO_TEXTS=$build/texts bash "$root/tests/support/desktop.sh" wine "$exe" "$build/desktop" || failed+=(desktop)
 
 step "screen reader's walk"
 bash "$root/tests/win/msaa.sh" "$exe" "$build/tests/win/msaa_walker.exe" "$build/msaa" || failed+=(msaa)

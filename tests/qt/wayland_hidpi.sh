@@ -30,17 +30,18 @@ start_wayland_game "$program" "$out/program.log" "$out/program.wl" ||
   fail "no window titled Zellaro in weston's scene graph"
 window=$weston_window
 client_area="${area_w}x${area_h}+${area_x}+${area_y}"
-[[ "${area_w}x${area_h}" == 1582x1166 ]] || fail "client area is ${area_w}x${area_h} device pixels, not 2 x 791x583"
+[[ "${area_w}x${area_h}" == "$((2 * ${client%x*}))x$((2 * ${client#*x}))" ]] ||
+  fail "client area is ${area_w}x${area_h} device pixels, not 2 x $client"
 grep -q 'set_buffer_scale(2)' "$out/program.wl" || fail "the program did not draw at scale 2"
 
-# The 6 x 6 frame's left band, PBox x = 36..38, is client x = 458..463 in device pixels.
+# The 6 x 6 frame's 3-pixel left band is 6 device pixels from twice its client x.
 band() {
   shot sharp || return 1
   local x
-  for x in 458 459 460 461 462 463; do
+  for ((x = 2 * frame_x_6; x < 2 * frame_x_6 + 6; ++x)); do
     [[ $(pixel sharp "$x" 600) == 000080 ]] || return 1
   done
-  [[ $(pixel sharp 457 600) == FFFFFF && $(pixel sharp 464 600) == FFFFFF ]]
+  [[ $(pixel sharp $((2 * frame_x_6 - 1)) 600) == FFFFFF && $(pixel sharp $((2 * frame_x_6 + 6)) 600) == FFFFFF ]]
 }
 wait_for band || fail "the frame band is not 6 device pixels of navy between white ones"
 # Around the band and the frame's corner nothing but the two colours: no ramps of a scaled copy.
@@ -52,4 +53,4 @@ done
 xdotool key Escape
 expect_clean_exit "$app_pid" "the program"
 app_pid=""
-echo "PASS (wayland, scale 2): 1582x1166 buffer, the board drawn sharp; screenshot $out/sharp.png"
+echo "PASS (wayland, scale 2): $((2 * ${client%x*}))x$((2 * ${client#*x})) buffer, the board drawn sharp; screenshot $out/sharp.png"

@@ -61,7 +61,7 @@ x_other_windows() {
 }
 x_main_window() {
   xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    END {print x, y, 791, 583}'
+    END {print x, y, '"${client/x/, }"'}'
 }
 x_click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # Hands the box the keyboard, as a desktop would: with FOCUS_COMMAND, windowfocus where there is
@@ -134,8 +134,8 @@ start_wayland() {
     # weston draws its cursor into the shots: park it in a corner no check looks at.
     xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
   }
-  other_windows() { weston_client_areas "$app_pid" Zellaro | grep -v " 791 583$" || true; }
-  main_window() { echo "$area_x $area_y 791 583"; }
+  other_windows() { weston_client_areas "$app_pid" Zellaro | grep -v " ${client/x/ }$" || true; }
+  main_window() { echo "$area_x $area_y ${client/x/ }"; }
   # weston focuses the box itself, and gives the focus back to the game when it closes.
   keyboard_entries=0
   focus_box() { keyboard_entries=$(grep -c 'wl_keyboard@[0-9]*\.enter' "$wl_log"); }
@@ -166,8 +166,9 @@ new_board() { shot after_enter && ! same_board clicked after_enter; }
 wait_for new_board || fail "Enter did not change the board"
 [[ $(mean after_enter "$first_digit") == 1 ]] || fail "the new game kept the entered digit"
 
-# SpinEdit1's up arrow is the right part of the field at Panel1 (104..153, 32..55).
-click 145 37
+# SpinEdit1's up arrow is the right part of the field.
+# shellcheck disable=SC2086  # the point is two words
+click $panel_up_arrow
 wait_for frame_of_seven up_arrow || fail "the up arrow did not bring a 7 x 7 board"
 # Down to 3 x 3 with the Down key in the field, which has the focus since the arrow click.
 for _ in 1 2 3 4; do
@@ -178,7 +179,8 @@ wait_for frame_of_three three || fail "Down did not bring a 3 x 3 board"
 
 # Eight hints leave one cell of nine open; the player fills it and is congratulated.
 for _ in $(seq 8); do
-  click 96 448
+  # shellcheck disable=SC2086  # the point is two words
+  click $panel_button_hint
   sleep 0.15
 done
 wait_for one_open || fail "eight hints did not leave exactly one open cell"
@@ -198,7 +200,7 @@ read -r main_x main_y _ _ <<<"$(main_window)"
 # Over the board: the box's middle lies within the game's client area.
 box_mid_x=$((box_x + box_w / 2 - main_x))
 box_mid_y=$((box_y + box_h / 2 - main_y))
-((box_mid_x > 0 && box_mid_x < 791 && box_mid_y > 0 && box_mid_y < 583)) ||
+((box_mid_x > 0 && box_mid_x < ${client%x*} && box_mid_y > 0 && box_mid_y < ${client#*x})) ||
   fail "the congratulation ($box) is not over the game (at $main_x, $main_y)"
 
 # Modal: "Neues Spiel" must not deal while the box is open (checked on the board below).
@@ -231,7 +233,7 @@ if [[ $platform == wayland ]]; then
   xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
   wait_for_wayland_event "$wl_log" 'set_maximized()' || fail "the frame's maximise button did nothing"
   wait_for_wayland_event "$wl_log" 'unset_maximized()' || fail "the window stayed maximised"
-  [[ $(weston_client_areas "$app_pid" Zellaro | head -1) == "$area_x $area_y 791 583" ]] ||
+  [[ $(weston_client_areas "$app_pid" Zellaro | head -1) == "$area_x $area_y ${client/x/ }" ]] ||
     fail "the window moved or changed its size on maximise"
 fi
 
@@ -240,4 +242,4 @@ fi
 xdotool key Escape
 expect_clean_exit "$app_pid" "the program"
 app_pid=""
-echo "PASS ($platform): window 791x583, first board, click, Enter, selector, congratulation and Esc behave; screenshots in $out"
+echo "PASS ($platform): window $client, first board, click, Enter, selector, congratulation and Esc behave; screenshots in $out"

@@ -3,25 +3,30 @@
 # Where the game is only part of that X window (a Wayland client inside weston's output window),
 # `client_area` is its WxH+X+Y within it, and the shots are of that part only.
 
-board=598x583+193+0  # PBox within the client area
-
-# The board's geometry on the 598 x 583 paint area, as the view computes it: cells of
-# min(523, 538) / n pixels, the board centred and 5 pixels above the middle.
-cell_size() { echo $(((583 - 60) / $1 < (598 - 60) / $1 ? (583 - 60) / $1 : (598 - 60) / $1)); }
+# The board's geometry in the client area, as the view computes it, written by the build:
+# client, board (PBox), and for each N the cells' size, the first cell's corner and the frame's
+# left band (cell_size_N, board_x_N, board_y_N, frame_x_N), and points of the panel to click.
+source "${ZELLARO_TEXTS:?names the texts folder the build writes (texts/geometry.sh)}/geometry.sh"
+geometry_of() {
+  local n=$1
+  size_of=cell_size_$n x_of=board_x_$n y_of=board_y_$n frame_of=frame_x_$n
+  size=${!size_of} left=${!x_of} top=${!y_of} frame=${!frame_of}
+}
+cell_size() { geometry_of "$1" && echo "$size"; }
 # Middle of cell (X, Y) of an N x N board, in the client area.
 cell_centre() {
-  local n=$1 x=$2 y=$3 size
-  size=$(cell_size "$n")
-  echo $((193 + (598 - n * size) / 2 + (x - 1) * size + size / 2)) $(((583 - n * size) / 2 - 5 + (y - 1) * size + size / 2))
+  local size left top frame size_of x_of y_of frame_of
+  geometry_of "$1"
+  echo $((left + ($2 - 1) * size + size / 2)) $((top + ($3 - 1) * size + size / 2))
 }
 # The inside of cell (X, Y) of an N x N board, within its lines, as WxH+X+Y in the client area.
 cell_inside() {
-  local n=$1 x=$2 y=$3 size
-  size=$(cell_size "$n")
-  echo "$((size - 2))x$((size - 2))+$((193 + (598 - n * size) / 2 + (x - 1) * size + 1))+$(((583 - n * size) / 2 - 5 + (y - 1) * size + 1))"
+  local size left top frame size_of x_of y_of frame_of
+  geometry_of "$1"
+  echo "$((size - 2))x$((size - 2))+$((left + ($2 - 1) * size + 1))+$((top + ($3 - 1) * size + 1))"
 }
 
-# The client area must be the window's fixed 791 x 583.
+# The client area must be the window's fixed size.
 expect_client_size() {
   local geometry width height
   if [[ -n ${client_area:-} ]]; then
@@ -33,7 +38,7 @@ expect_client_size() {
     width=$(awk '/Width:/ {print $2}' <<<"$geometry")
     height=$(awk '/Height:/ {print $2}' <<<"$geometry")
   fi
-  [[ "${width}x${height}" == 791x583 ]] || fail "client area is ${width}x${height}"
+  [[ "${width}x${height}" == "$client" ]] || fail "client area is ${width}x${height}, not $client"
 }
 
 shot() { import -window "$window" ${client_area:+-crop "$client_area" +repage} "$out/$1.png"; }
@@ -53,16 +58,22 @@ same_region() {
 }
 same_board() { same_region "$1" "$2" $board; }
 
-# The board's size from its navy frame: the left band is at PBox x = 36..38 for n = 6 and
-# 38..40 for n = 7. Each takes the name of a fresh screenshot.
-frame_of_six() { shot "$1" && [[ $(pixel "$1" 229 300) == 000080 && $(pixel "$1" 233 300) == FFFFFF ]]; }
-frame_of_seven() { shot "$1" && [[ $(pixel "$1" 229 300) == FFFFFF && $(pixel "$1" 233 300) == 000080 ]]; }
-# The 3 x 3 frame: left band as for n = 6, but cells of 174 pixels, so a line at PBox x = 212
-# and none at 125, where n = 6 has one.
-frame_of_three() {
-  shot "$1" && [[ $(pixel "$1" 229 300) == 000080 && $(pixel "$1" 405 100) != FFFFFF &&
-    $(pixel "$1" 318 100) == FFFFFF ]]
+# Whether screenshot $2 (taken fresh) shows an N x N board: the navy frame's left band where that
+# size puts it, white just outside it, and a cell line where its first column ends. The 3 x 3 and
+# 6 x 6 boards share their band; the one has no line where the other's first column ends.
+frame_of() {
+  local n=$1 size left top frame size_of x_of y_of frame_of
+  geometry_of "$n"
+  shot "$2" || return 1
+  [[ $(pixel "$2" "$frame" 300) == 000080 && $(pixel "$2" $((frame - 1)) 300) == FFFFFF ]] || return 1
+  [[ $(pixel "$2" $((left + size)) $((top + size / 2))) != FFFFFF ]] || return 1
+  if ((n == 3)); then
+    [[ $(pixel "$2" $((left + cell_size_6)) $((top + cell_size_6 / 2))) == FFFFFF ]] || return 1
+  fi
 }
+frame_of_six() { frame_of 6 "$1"; }
+frame_of_seven() { frame_of 7 "$1"; }
+frame_of_three() { frame_of 3 "$1"; }
 
 # Retries a check for up to 4 s while the program catches up; the last screenshot stays.
 wait_for() {

@@ -6,7 +6,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { serve, launch, launchFirefox, open, exposeProgram, geometry, writeFigures } = require('./support.js');
+const { serve, launch, launchFirefox, open, exposeProgram, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
 // The window's texts, as CMake wrote them from session/Texts.h.
@@ -34,6 +34,11 @@ async function boardPoint(page, lx, ly) {
     return { x: box.left + (x + 0.5) * cssPerPixel, y: box.top + (y + 0.5) * cssPerPixel };
   }, lx, ly);
 }
+
+// The board's geometry in the desktop window's paint area, as the program computes it (a call of
+// the tests' build of the page).
+const geometry = (page) => page.evaluate(() => ({ n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(598, 583, 0),
+  x0: __zl._zl_board_geometry(598, 583, 1), y0: __zl._zl_board_geometry(598, 583, 2) }));
 
 // A point in cell (x, y) as the page shows it, below its middle, where no clue is: the program
 // puts the cell's element for assistive technology over the square a click steps it in.
@@ -107,18 +112,21 @@ function cellRect(g, x, y) {
 
 // Dark pixels in the middle of a cell, where its digit goes and no clue reaches.
 async function digitInk(page, x, y) {
-  const g = geometry(await page.evaluate(() => __zl._zl_board_size()));
-  const middle = { left: g.x0 + (x - 1) * g.cell + Math.floor(g.cell / 4), top: g.y0 + (y - 1) * g.cell + Math.floor(g.cell / 3),
-    width: Math.floor(g.cell / 2), height: Math.floor(g.cell / 2) };
-  return page.evaluate((r) => {
+  return page.evaluate((a, b) => {
+    // The cell where the program put its element, in the canvas's pixels.
     const canvas = document.getElementById('board');
-    const ratio = canvas.width / 598;
-    const data = canvas.getContext('2d').getImageData(Math.round(r.left * ratio), Math.round(r.top * ratio),
-      Math.round(r.width * ratio), Math.round(r.height * ratio)).data;
+    const box = canvas.getBoundingClientRect();
+    const cell = document.querySelector('#cells [data-x="' + a + '"][data-y="' + b + '"]').getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    const side = cell.width * scale;
+    const r = { left: (cell.left - box.left) * scale + side / 4, top: (cell.top - box.top) * scale + side / 3,
+      width: side / 2, height: side / 2 };
+    const data = canvas.getContext('2d').getImageData(Math.round(r.left), Math.round(r.top),
+      Math.round(r.width), Math.round(r.height)).data;
     let dark = 0;
     for (let i = 0; i < data.length; i += 4) dark += data[i] + data[i + 1] + data[i + 2] < 200 ? 1 : 0;
     return dark;
-  }, middle);
+  }, x, y);
 }
 
 // Every dialog the page opens is counted, so a second congratulation cannot go unseen.
@@ -364,7 +372,7 @@ async function desktop(browser, origin, chromium = true) {
   const yellow = [255, 255, 0];
   check(await countColour(page, yellow) === 0, 'no yellow before "korrekte Einträge"');
   await page.click('#highlight-label');
-  const g3 = geometry(3);
+  const g3 = await geometry(page);
   const allYellow = await countColour(page, yellow);
   const correctYellow = await countColour(page, yellow, cellRect(g3, 1, 1));
   check(allYellow > 200 && allYellow === correctYellow, 'yellow only under the correct digit (' + allYellow + ' pixels)');
@@ -635,7 +643,7 @@ async function fractional(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
   await open(page, origin + TEST_PAGE);
-  const g = geometry(6);
+  const g = await geometry(page);
   const blurred = await page.evaluate((geo) => {
     const canvas = document.getElementById('board');
     const ratio = canvas.width / 598;
@@ -938,7 +946,7 @@ async function accessibility(browser, origin) {
 
   // Tab from the size field reaches the board at the cursor's cell; the arrows move it, Space steps.
   const navy = [0, 0, 128];
-  const g = geometry(6);
+  const g = await geometry(page);
   const ringRect = (x, y) => ({ left: g.x0 + (x - 1) * g.cell + 2, top: g.y0 + (y - 1) * g.cell + 30, width: 2, height: 20 });
   check(await countColour(page, navy, ringRect(3, 2)) === 0, 'no mark while the board has no focus');
   await page.focus('#size');

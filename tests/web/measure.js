@@ -24,11 +24,14 @@ async function drawing(page) {
     const ratio = canvas.width / 598;
     // Hit tests use the cell size of the last drawing.
     __zl._zl_render(598, 583, ratio);
+    // Clicking the cell's middle steps it, by the view's geometry on 598 x 583.
+    const size = __zl._zl_board_geometry(598, 583, 0);
+    const x0 = __zl._zl_board_geometry(598, 583, 1);
+    const y0 = __zl._zl_board_geometry(598, 583, 2);
     for (let x = 1; x <= 8; ++x) {
       for (let y = 1; y <= 8; ++y) {
-        // Clicking the cell's middle steps it; the view's geometry for n = 8 on 598 x 583.
-        const cx = 39 + (x - 1) * 65 + 32;
-        const cy = 26 + (y - 1) * 65 + 32;
+        const cx = x0 + (x - 1) * size + size / 2;
+        const cy = y0 + (y - 1) * size + size / 2;
         for (let k = 0; k < 9 && __zl._zl_entry(x, y) !== __zl._zl_solution(x, y); ++k) __zl._zl_click(cx, cy, 598, 583);
       }
     }

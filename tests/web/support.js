@@ -1,5 +1,5 @@
 // What the browser tests and the figures share: a file server on 127.0.0.1 inside this process,
-// headless Chromium started through puppeteer-core, and the board's geometry on the page.
+// headless Chromium started through puppeteer-core.
 'use strict';
 
 const fs = require('fs');
@@ -74,12 +74,6 @@ async function open(page, url) {
   await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
 }
 
-// The board's geometry as the board view computes it for the 598 x 583 paint area.
-function geometry(n) {
-  const cell = Math.min(Math.floor((583 - 60) / n), Math.floor((598 - 60) / n));
-  return { n, cell, x0: Math.floor((598 - n * cell) / 2), y0: Math.floor((583 - n * cell) / 2) - 5 };
-}
-
 // Markdown lines for docs/figures.md, left in BUILD/figures/NAME.md; scripts/web.sh writes them
 // into the document under ZELLARO_FIGURES=1.
 function writeFigures(build, name, lines) {
@@ -87,4 +81,4 @@ function writeFigures(build, name, lines) {
   fs.writeFileSync(path.join(build, 'figures', name + '.md'), lines.join('\n') + '\n');
 }
 
-module.exports = { serve, launch, launchFirefox, open, exposeProgram, geometry, writeFigures };
+module.exports = { serve, launch, launchFirefox, open, exposeProgram, writeFigures };
