@@ -121,27 +121,16 @@ std::string Interface() {
          ",\"rules\":" + Quoted(texts::RulesText("\n")) + ",\"boardName\":" + Quoted(texts::BoardName) +
          ",\"rulesName\":" + Quoted(texts::RulesName) +
          ",\"rulesDisclosure\":" + Quoted(texts::RulesDisclosure) + "}";
-  out += ",\"layout\":{\"width\":" + std::to_string(layout::ClientWidth) +
-         ",\"height\":" + std::to_string(layout::ClientHeight) + ",\"panel\":" + Rect(layout::Panel1) +
-         ",\"board\":" + Rect(layout::PBox) + ",\"sizeLabel\":" + Rect(layout::Label1) +
-         ",\"spin\":" + Rect(layout::SpinEdit1) + ",\"newGame\":" + Rect(layout::Button2) +
-         ",\"memo\":" + Rect(layout::Memo1) + ",\"hint\":" + Rect(layout::Button1) +
-         ",\"highlight\":" + Rect(layout::Checkbox1) + ",\"panelColour\":" + colour(layout::PanelGrey) +
+  // What the page needs before the program places it, and for its own CSS.
+  out += ",\"layout\":{\"board\":" + Rect(layout::PBox) + ",\"panelColour\":" + colour(layout::PanelGrey) +
          ",\"fontPixels\":" + std::to_string(layout::FontPixelHeight) +
          ",\"memoMargin\":" + std::to_string(layout::Memo1TextMargin) +
          ",\"selectorStart\":" + std::to_string(zellaro::session::SizeSelectorStart) +
          ",\"smallest\":" + std::to_string(zellaro::kMinBoardSize) +
-         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) + ",\"touch\":{" +
-         "\"maxMargin\":" + std::to_string(layout::touch::MaxMargin) +
-         ",\"minCell8\":" + std::to_string(layout::touch::MinCell8) +
-         ",\"minCell8Narrow\":" + std::to_string(layout::touch::MinCell8Narrow) +
-         ",\"narrowWidth\":" + std::to_string(layout::touch::NarrowWidth) +
-         ",\"minCell8Landscape\":" + std::to_string(layout::touch::MinCell8Landscape) +
-         ",\"touchTarget\":" + std::to_string(layout::touch::TouchTarget) +
+         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) +
+         ",\"touch\":{\"touchTarget\":" + std::to_string(layout::touch::TouchTarget) +
          ",\"fontPixels\":" + std::to_string(layout::touch::FontPixels) +
-         ",\"gap\":" + std::to_string(layout::touch::Gap) +
-         ",\"minPanelWidth\":" + std::to_string(layout::touch::MinPanelWidth) +
-         ",\"maxPanelWidth\":" + std::to_string(layout::touch::MaxPanelWidth) + "}}";
+         ",\"gap\":" + std::to_string(layout::touch::Gap) + "}}";
   out += ",\"input\":{\"controls\":" + Names(kControls) + ",\"kinds\":" + Names(kKinds) +
          ",\"keys\":" + Names(kKeys) + ",\"sources\":" + Names(kSources) + ",\"buttons\":" + Names(kButtons) +
          "}}";

@@ -30,19 +30,14 @@
     Module.zellaroCanvas = board;
 
     document.title = texts.title;
-    byId('size-label').textContent = texts.sizeLabel;
-    byId('new-game').textContent = texts.newGame;
-    byId('hint').textContent = texts.hint;
-    byId('highlight-text').textContent = texts.highlight;
+    const shown = [['size-label', 'sizeLabel'], ['new-game', 'newGame'], ['hint', 'hint'], ['highlight-text', 'highlight'],
+      ['rules-summary', 'rulesDisclosure'], ['heading', 'title'], ['congratulation-title', 'title'],
+      ['congratulation-text', 'congratulation'], ['congratulation-ok', 'ok']];
+    for (const entry of shown) byId(entry[0]).textContent = texts[entry[1]];
     byId('memo').value = texts.rules;
     byId('memo').setAttribute('aria-label', texts.rulesName);
-    byId('rules-summary').textContent = texts.rulesDisclosure;
-    byId('heading').textContent = texts.title;
     const cells = byId('cells');
     cells.setAttribute('aria-label', texts.boardName);
-    byId('congratulation-title').textContent = texts.title;
-    byId('congratulation-text').textContent = texts.congratulation;
-    byId('congratulation-ok').textContent = texts.ok;
     byId('panel').style.background = layout.panelColour;
     // The browser may bring back a reloaded page's control states; the session starts afresh.
     size.value = String(layout.selectorStart);
