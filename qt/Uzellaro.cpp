@@ -115,26 +115,25 @@ class TInputFilter final : public QObject {
     }
     using session::TControl;
     using session::TInputKind;
-    const TControl control = form_->ControlOf(widget);
     QLineEdit* field = form_->SpinEdit1->Field();
     const bool selector = widget == form_->SpinEdit1 || widget == field;
     switch (event->type()) {
       // Every key is the window's to decide, before any shortcut: none may fire on its own.
       case QEvent::ShortcutOverride: event->accept(); return true;
       // A key a control leaves goes on through the panels it sits on, which are no control.
-      case QEvent::KeyPress:
+      case QEvent::KeyPress: {
+        const TControl control = form_->ControlOf(widget);
         if (widget != form_ && form_->WidgetOf(control) != widget) {
           return false;
         }
-        {
-          session::TInput key = KeyInput(control, *static_cast<QKeyEvent*>(event));
-          if (control == TControl::Selector) {
-            const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-            key.SelectionStart = start;
-            key.SelectionEnd = start + static_cast<int>(field->selectedText().size());
-          }
-          return form_->Send(key).Handled;
+        session::TInput key = KeyInput(control, *static_cast<QKeyEvent*>(event));
+        if (control == TControl::Selector) {
+          const int start = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+          key.SelectionStart = start;
+          key.SelectionEnd = start + static_cast<int>(field->selectedText().size());
         }
+        return form_->Send(key).Handled;
+      }
       case QEvent::InputMethod: {
         const auto* input = static_cast<QInputMethodEvent*>(event);
         if (widget != field || (input->commitString().isEmpty() && input->preeditString().isEmpty())) {
@@ -192,7 +191,8 @@ class TInputFilter final : public QObject {
         return false;
       case QEvent::FocusIn:
       case QEvent::FocusOut:
-        if (widget != field && control != TControl::None && control != TControl::Window) {
+        if (const TControl control = form_->ControlOf(widget);
+            widget != field && control != TControl::None && control != TControl::Window) {
           form_->Send(session::MakeInput(
               control, event->type() == QEvent::FocusIn ? TInputKind::FocusIn : TInputKind::FocusOut));
         }

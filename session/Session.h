@@ -15,7 +15,7 @@
 
 namespace zellaro::session {
 
-// What a frontend does after handing an event to the session.
+// What the window does after handing an input to the game.
 enum class TAfter {
   Nothing,                // the event changed nothing on screen
   Redraw,                 // repaint the board now
@@ -39,9 +39,10 @@ struct TCellSquare {
 // the click: Press steps the cursor's cell exactly as a click on it would.
 enum class TBoardKey { Left, Right, Up, Down, Press };
 
-// One running game and every decision about it: the frontends translate events into these calls
-// and do what the answer says. Repaints that the system asks for go to Render() only, so they can
-// never congratulate, and a congratulation is never asked for while one is still open.
+// One running game and every decision about it: the window (TWindow) turns each input into these
+// calls and answers the frontend from what they return. Repaints that the system asks for go to
+// Render() only, so they can never congratulate, and a congratulation is never asked for while
+// one is still open.
 class TSession final {
  public:
   // Seeds the random source from the clock, or from `seed` where a run must be replayable, and

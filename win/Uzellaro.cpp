@@ -656,13 +656,15 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
   const auto pointer = [&](TInputKind kind, session::TButton button, POINT at) {
     session::TInput input = session::MakeInput(arrows ? ArrowAt(at) : control, kind);
     input.Button = button;
-    // The board's area as the paint handler gives it; the position as finely as it is known.
-    RECT client;
-    GetClientRect(window, &client);
-    input.X = at.x * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
-    input.Y = at.y * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
-    input.Width = MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_);
-    input.Height = MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_);
+    // On the board: the area as the paint handler gives it, the position as finely as it is known.
+    if (control == session::TControl::Board) {
+      RECT client;
+      GetClientRect(window, &client);
+      input.X = at.x * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
+      input.Y = at.y * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
+      input.Width = MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_);
+      input.Height = MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_);
+    }
     // The arrows draw themselves pressed; they never step on their own.
     if (arrows && kind == TInputKind::Press) {
       DefSubclassProc(window, message, wParam, lParam);
@@ -681,9 +683,10 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     case WM_KILLFOCUS:
       Send(session::MakeInput(control, message == WM_SETFOCUS ? TInputKind::FocusIn : TInputKind::FocusOut));
       return std::nullopt;
-    // The edit pastes on Shift+Insert without a WM_PASTE.
+    // An edit pastes on Shift+Insert without a WM_PASTE.
     case WM_KEYDOWN:
-      if (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) >= 0) {
+      if (window == Memo1 && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
+          GetKeyState(VK_CONTROL) >= 0) {
         return edit(session::TEditSource::Pasted, ClipboardText(window)).value_or(0);
       }
       return std::nullopt;

@@ -71,11 +71,7 @@ class TQtPlayer final {
  public:
   TQtPlayer() : window_(std::make_unique<Tfzellaro>(nullptr, zt::ScriptSeed)) {
     window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
-      (zt::AfterThePaint(input) ? painted_ : transcript_).Add(answer);
-      ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
-      paintPending_ = (paintPending_ || answer.AfterPaint) && input.Kind != session::TInputKind::Painted;
-      boxes_ += answer.Congratulate ? 1 : 0;
-      closes_ += input.Kind == session::TInputKind::Closed ? 1 : 0;
+      recorder_.Add(input, answer);
     };
     // A congratulation is dismissed as soon as it shows, as its OK would be.
     closer_.setInterval(20);
@@ -93,7 +89,7 @@ class TQtPlayer final {
       qWarning("the window did not become active");
     }
     QTest::qWait(20);
-    transcript_.Take();
+    recorder_.TakeStep();
   }
 
   std::string Do(const zt::TScriptStep& step) {
@@ -141,8 +137,8 @@ class TQtPlayer final {
                         {});
       QApplication::sendEvent(w.SpinEdit1, &moved);
     } else if (step.Verb == "tick") {
-      const int before = ticks_;
-      if (!QTest::qWaitFor([&] { return ticks_ > before; }, 2000)) {
+      const int before = recorder_.Ticks();
+      if (!QTest::qWaitFor([&] { return recorder_.Ticks() > before; }, 2000)) {
         return "(no tick came)";
       }
     } else if (step.Verb == "wait") {
@@ -164,13 +160,10 @@ class TQtPlayer final {
       // The cell's focus is told once Qt has told of the board's.
       QTest::qWait(10);
     } else if (step.Verb == "painted") {
-      if (paintPending_ && !QTest::qWaitFor([this] { return !paintPending_; }, 2000)) {
-        return "(the drawing was never on screen)";
+      if (!QTest::qWaitFor([this] { return recorder_.PaintSettled(); }, 2000)) {
+        return "(no congratulation came and went)";
       }
-      if (boxes_ > closes_ && !QTest::qWaitFor([this] { return boxes_ == closes_; }, 2000)) {
-        return "(the congratulation stayed open)";
-      }
-      return painted_.Take();
+      return recorder_.TakePainted();
     } else if (step.Verb == "deactivate") {
       other_ = std::make_unique<QWidget>();
       other_->show();
@@ -179,7 +172,7 @@ class TQtPlayer final {
         return "(the other window did not become active)";
       }
     }
-    return transcript_.Take();
+    return recorder_.TakeStep();
   }
 
   [[nodiscard]] zt::TShownState Shown() const {
@@ -211,13 +204,8 @@ class TQtPlayer final {
 
   std::unique_ptr<Tfzellaro> window_;
   std::unique_ptr<QWidget> other_;
-  zt::TTranscript transcript_;
-  zt::TTranscript painted_;
+  zt::TScriptRecorder recorder_;
   QTimer closer_;
-  int ticks_ = 0;
-  bool paintPending_ = false;
-  int boxes_ = 0;
-  int closes_ = 0;
 };
 
 }  // namespace

@@ -102,7 +102,6 @@ struct TKeyStroke {
   char Character = 0;
   session::TModifiers Held;
   std::string Text;
-  std::string Name;  // the key's own name, as written
 };
 
 inline TKeyStroke ParseKey(const std::string& written) {
@@ -124,7 +123,6 @@ inline TKeyStroke ParseKey(const std::string& written) {
       throw std::runtime_error("no modifier " + modifier);
     }
   }
-  stroke.Name = rest;
   static const std::map<std::string, TKey> keys{
       {"Enter", TKey::Enter},         {"Escape", TKey::Escape}, {"Tab", TKey::Tab},
       {"Left", TKey::Left},           {"Right", TKey::Right},   {"Up", TKey::Up},
@@ -229,6 +227,33 @@ class TTranscript final {
 
  private:
   std::string text_;
+};
+
+// What a frontend's test records of its window: the steps' answers, and apart from them those
+// that come once the toolkit gets to the drawing and the congratulation, which a "painted" step
+// waits for.
+class TScriptRecorder final {
+ public:
+  void Add(const session::TInput& input, const session::TAnswer& answer) {
+    (AfterThePaint(input) ? painted_ : step_).Add(answer);
+    ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
+    paintPending_ = (paintPending_ || answer.AfterPaint) && input.Kind != session::TInputKind::Painted;
+    boxes_ += answer.Congratulate ? 1 : 0;
+    closes_ += input.Kind == session::TInputKind::Closed ? 1 : 0;
+  }
+  std::string TakeStep() { return step_.Take(); }
+  std::string TakePainted() { return painted_.Take(); }
+  [[nodiscard]] int Ticks() const { return ticks_; }
+  // Until the drawing asked for has been reported, and every congratulation has been closed.
+  [[nodiscard]] bool PaintSettled() const { return !paintPending_ && boxes_ == closes_; }
+
+ private:
+  TTranscript step_;
+  TTranscript painted_;
+  int ticks_ = 0;
+  bool paintPending_ = false;
+  int boxes_ = 0;
+  int closes_ = 0;
 };
 
 // The session's own transcript: a frontend that does exactly what each answer says, with the

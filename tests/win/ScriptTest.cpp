@@ -86,16 +86,12 @@ class TWin32Player final {
     HoldModifiers(false, false, false);
     window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), zt::ScriptSeed);
     window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
-      (zt::AfterThePaint(input) ? painted_ : transcript_).Add(answer);
-      ticks_ += input.Kind == session::TInputKind::Tick ? 1 : 0;
-      paintPending_ = (paintPending_ || answer.AfterPaint) && input.Kind != session::TInputKind::Painted;
-      boxes_ += answer.Congratulate ? 1 : 0;
-      closes_ += input.Kind == session::TInputKind::Closed ? 1 : 0;
+      recorder_.Add(input, answer);
     };
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(window_->Handle);
     PumpFor(*window_, 100);
-    transcript_.Take();
+    recorder_.TakeStep();
   }
   TWin32Player(const TWin32Player&) = delete;
   TWin32Player& operator=(const TWin32Player&) = delete;
@@ -158,11 +154,11 @@ class TWin32Player final {
       PostMessageW(w.UpDown1, WM_MOUSEMOVE, buttons_, MAKELPARAM(at.x, at.y));
       Pump(w);
     } else if (step.Verb == "tick") {
-      const int before = ticks_;
-      for (int waited = 0; ticks_ == before && waited < 2000; waited += 10) {
+      const int before = recorder_.Ticks();
+      for (int waited = 0; recorder_.Ticks() == before && waited < 2000; waited += 10) {
         PumpFor(w, 10);
       }
-      if (ticks_ == before) {
+      if (recorder_.Ticks() == before) {
         return "(no tick came)";
       }
     } else if (step.Verb == "wait") {
@@ -194,13 +190,13 @@ class TWin32Player final {
       board->Release();
       Pump(w);
     } else if (step.Verb == "painted") {
-      for (int waited = 0; (paintPending_ || boxes_ > closes_) && waited < 2000; waited += 10) {
+      for (int waited = 0; !recorder_.PaintSettled() && waited < 2000; waited += 10) {
         PumpFor(w, 10);
       }
-      if (paintPending_ || boxes_ > closes_) {
+      if (!recorder_.PaintSettled()) {
         return "(no congratulation came and went)";
       }
-      return painted_.Take();
+      return recorder_.TakePainted();
     } else if (step.Verb == "deactivate") {
       other_ = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -208,7 +204,7 @@ class TWin32Player final {
       SetActiveWindow(other_);
       PumpFor(w, 50);
     }
-    return transcript_.Take();
+    return recorder_.TakeStep();
   }
 
   [[nodiscard]] zt::TShownState Shown() const {
@@ -248,14 +244,9 @@ class TWin32Player final {
   }
 
   std::unique_ptr<Tfzellaro> window_;
-  zt::TTranscript transcript_;
-  zt::TTranscript painted_;
+  zt::TScriptRecorder recorder_;
   // Answers each congratulation with OK as soon as it shows.
   testing::TBoxWatcher watcher_;
-  int ticks_ = 0;
-  bool paintPending_ = false;
-  int boxes_ = 0;
-  int closes_ = 0;
   WPARAM buttons_ = 0;
   HWND other_ = nullptr;
 };
