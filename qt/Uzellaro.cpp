@@ -90,6 +90,15 @@ session::TButton ButtonOf(Qt::MouseButton button) {
   }
 }
 
+// Qt 6.4 rounds a press's position on the widget to whole pixels, which at a fractional scale
+// can put a point just before a cell's edge into the next cell; the position in the window keeps
+// its fraction. An event sent to the widget itself carries no position in the window, and is
+// taken as it comes.
+QPointF BoardPosition(const QMouseEvent& mouse, const QWidget& board) {
+  const QPointF exact = board.mapFrom(board.window(), mouse.scenePosition());
+  return (exact - mouse.position()).manhattanLength() <= 1 ? exact : mouse.position();
+}
+
 QWidget* MakePanel(QWidget* parent, const QColor& colour, const QRect& geometry) {
   auto* panel = new QWidget(parent);
   QPalette palette = panel->palette();
@@ -150,8 +159,9 @@ class TInputFilter final : public QObject {
         if (widget == form_->PBox) {
           session::TInput press = session::MakeInput(TControl::Board, TInputKind::Press);
           press.Button = ButtonOf(mouse->button());
-          press.X = mouse->position().x();
-          press.Y = mouse->position().y();
+          const QPointF at = BoardPosition(*mouse, *form_->PBox);
+          press.X = at.x();
+          press.Y = at.y();
           press.Width = form_->PBox->width();
           press.Height = form_->PBox->height();
           return form_->Send(press).Handled;

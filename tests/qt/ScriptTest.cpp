@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionSpinBox>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "qt/ProcessEnd.h"
@@ -124,15 +127,15 @@ class TQtPlayer final {
       QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4));
     } else if (step.Verb == "press" || step.Verb == "release") {
       const session::TControl control = zt::ControlNamed(args.at(0));
-      QWidget* target = control == session::TControl::Board ? static_cast<QWidget*>(w.PBox) : w.SpinEdit1;
-      const QPoint at = PointOn(control, args);
-      if (step.Verb == "press") {
-        QTest::mousePress(target, QtButton(args.at(1)), {}, at);
+      if (control == session::TControl::Board) {
+        BoardButton(step.Verb == "press", QtButton(args.at(1)), args);
+      } else if (step.Verb == "press") {
+        QTest::mousePress(w.SpinEdit1, QtButton(args.at(1)), {}, PointOn(control));
       } else {
-        QTest::mouseRelease(target, QtButton(args.at(1)), {}, at);
+        QTest::mouseRelease(w.SpinEdit1, QtButton(args.at(1)), {}, PointOn(control));
       }
     } else if (step.Verb == "move") {
-      const QPoint to = PointOn(zt::ControlNamed(args.at(0)), args);
+      const QPoint to = PointOn(zt::ControlNamed(args.at(0)));
       QMouseEvent moved(QEvent::MouseMove, to, w.SpinEdit1->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                         {});
       QApplication::sendEvent(w.SpinEdit1, &moved);
@@ -177,20 +180,27 @@ class TQtPlayer final {
 
   [[nodiscard]] zt::TShownState Shown() const {
     return {window_->SpinEdit1->Field()->text().toStdString(),
-            window_->ControlOf(QApplication::focusWidget()), window_->Checkbox1->isChecked()};
+            window_->ControlOf(QApplication::focusWidget()), window_->Checkbox1->isChecked(),
+            window_->Cursor()};
   }
 
  private:
-  // Where on its widget a control is: an arrow's centre, a cell's centre, or off the selector.
-  QPoint PointOn(session::TControl control, const std::vector<std::string>& args) const {
+  // A press or release on the board the way a platform brings it, through the window, at the
+  // point as finely as the script gives it (a Wayland pointer's position has fractions too).
+  void BoardButton(bool press, Qt::MouseButton button, const std::vector<std::string>& args) {
+    const auto [x, y] = zt::BoardPoint(window_->Game().BoardSize, args);
+    QWindow* handle = window_->windowHandle();
+    const QPointF local = window_->PBox->mapTo(window_.get(), QPointF(x, y));
+    QTestPrivate::qtestMouseButtons.setFlag(button, press);
+    // Far apart in time: no two presses make a double click.
+    timestamp_ += 10000;
+    qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), QTestPrivate::qtestMouseButtons, button,
+                        press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, {}, timestamp_);
+  }
+
+  // Where on the selector an arrow is: its centre, or off the selector.
+  QPoint PointOn(session::TControl control) const {
     Tfzellaro& w = *window_;
-    if (control == session::TControl::Board) {
-      if (args.size() < 4) {
-        return {1, 1};
-      }
-      const auto [x, y] = zt::CellCentre(w.Game().BoardSize, std::stoi(args.at(2)), std::stoi(args.at(3)));
-      return {static_cast<int>(x), static_cast<int>(y)};
-    }
     if (control != session::TControl::SelectorUp && control != session::TControl::SelectorDown) {
       return {-20, -20};
     }
@@ -204,6 +214,7 @@ class TQtPlayer final {
 
   std::unique_ptr<Tfzellaro> window_;
   std::unique_ptr<QWidget> other_;
+  int timestamp_ = 0;
   zt::TScriptRecorder recorder_;
   QTimer closer_;
 };
@@ -213,16 +224,31 @@ class TQtPlayer final {
 class ScriptTest : public QObject {
   Q_OBJECT
 
+  // The scripts to be run at the screen's ratio, which QT_SCALE_FACTOR sets.
+  static std::vector<std::size_t> Rows() {
+    const double ratio = QApplication::primaryScreen()->devicePixelRatio();
+    const std::vector<zt::TScript> scripts = zt::ReadScripts();
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+      if (std::any_of(scripts[i].Ratios.begin(), scripts[i].Ratios.end(),
+                      [ratio](double r) { return std::abs(r - ratio) < 1e-9; })) {
+        rows.push_back(i);
+      }
+    }
+    return rows;
+  }
+
  private slots:
   void initTestCase() {
     // The board's accessible cells are what a screen reader presses and focuses.
     QAccessible::setActive(true);
+    QVERIFY2(!Rows().empty(), "no script is run at this scale (QT_SCALE_FACTOR)");
   }
 
   void scripts_data() {
     QTest::addColumn<int>("index");
     const std::vector<zt::TScript> scripts = zt::ReadScripts();
-    for (std::size_t i = 0; i < scripts.size(); ++i) {
+    for (const std::size_t i : Rows()) {
       QTest::newRow(scripts[i].Name.c_str()) << static_cast<int>(i);
     }
   }

@@ -4,11 +4,15 @@
 // window-scripts.txt (built into the tests). The session runs them itself; each frontend's test performs the
 // same steps with its toolkit's real events and must record the same answers.
 
+#include <cctype>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/Window.h"
@@ -27,6 +31,8 @@ struct TScriptStep {
 struct TScript {
   std::string Name;
   std::vector<TScriptStep> Steps;
+  // Device pixels per pixel of the drawing that a frontend runs the script at, where it can choose.
+  std::vector<double> Ratios{1};
 };
 
 // Every script starts on a new window of this seed, shown and active, with the focus where the
@@ -53,7 +59,20 @@ inline std::vector<TScript> ReadScripts(const std::string& text = WindowScriptsT
       continue;
     }
     if (line.rfind("script ", 0) == 0) {
-      scripts.push_back({Trimmed(line.substr(7)), {}});
+      std::istringstream words(line.substr(7));
+      TScript script;
+      words >> script.Name;
+      for (std::string word; words >> word;) {
+        if (word.rfind("ratios=", 0) != 0) {
+          throw std::runtime_error("not a script's option: " + word);
+        }
+        script.Ratios.clear();
+        std::istringstream ratios(word.substr(7));
+        for (std::string ratio; std::getline(ratios, ratio, ',');) {
+          script.Ratios.push_back(std::stod(ratio));
+        }
+      }
+      scripts.push_back(std::move(script));
       continue;
     }
     if (scripts.empty()) {
@@ -148,12 +167,20 @@ inline TKeyStroke ParseKey(const std::string& written) {
   return stroke;
 }
 
-// The centre of cell (x, y) of the board shown, in the paint area's pixels.
-inline std::pair<double, double> CellCentre(int boardSize, int x, int y) {
+// Where a press on the board lands, in the paint area's pixels, from a press step's arguments
+// after the button: "X Y" is the centre of cell (X, Y); "X Y DX DY" is that far from the cell's
+// top left corner (X or Y one past the board: from its far edge); none is the area's corner.
+inline std::pair<double, double> BoardPoint(int boardSize, const std::vector<std::string>& args) {
+  if (args.size() < 4) {
+    return {1, 1};
+  }
   view::TBoardGeometry geometry;
   const view::TOrigin origin = view::ComputeGeometry(geometry, boardSize, ScriptAreaWidth, ScriptAreaHeight);
-  return {origin.OriginX + (x - 1) * geometry.CellSize + geometry.CellSize / 2.0,
-          origin.OriginY + (y - 1) * geometry.CellSize + geometry.CellSize / 2.0};
+  const bool offset = args.size() > 5;
+  const double dx = offset ? std::stod(args.at(4)) : geometry.CellSize / 2.0;
+  const double dy = offset ? std::stod(args.at(5)) : geometry.CellSize / 2.0;
+  return {origin.OriginX + (std::stoi(args.at(2)) - 1) * geometry.CellSize + dx,
+          origin.OriginY + (std::stoi(args.at(3)) - 1) * geometry.CellSize + dy};
 }
 
 inline session::TButton ButtonNamed(const std::string& name) {
@@ -169,11 +196,13 @@ inline session::TButton ButtonNamed(const std::string& name) {
   throw std::runtime_error("no button " + name);
 }
 
-// What the window shows, for the scripts' "check" steps: size="6" focus=Board checked=0.
+// What the window shows, for the scripts' "check" steps: size="6" focus=Board checked=0
+// cursor=3,2 (the cell Tab reaches on the board).
 struct TShownState {
   std::string SizeText;
   session::TControl Focus = session::TControl::None;
   bool Checked = false;
+  TCell Cursor;
 };
 
 // Whether the state shown matches every part a check step names; the first part that differs,
@@ -188,6 +217,10 @@ inline std::string StateDiffers(const TScriptStep& step, const TShownState& show
     }
     if (key == "focus" && ControlNamed(value) != shown.Focus) {
       return "focus is elsewhere than " + value;
+    }
+    if (const std::string cursor = std::to_string(shown.Cursor.X) + "," + std::to_string(shown.Cursor.Y);
+        key == "cursor" && value != cursor) {
+      return "the cursor is on " + cursor + ", not " + value;
     }
     if (key == "checked" && (value == "1") != shown.Checked) {
       return "the box is not " + value;
@@ -256,6 +289,18 @@ class TScriptRecorder final {
   int closes_ = 0;
 };
 
+// A paint area the size of the scripts' board that shows nothing: the board is laid out on it,
+// but not drawn.
+class TBlankArea final : public view::IPaintArea {
+ public:
+  [[nodiscard]] int Width() const override { return ScriptAreaWidth; }
+  [[nodiscard]] int Height() const override { return ScriptAreaHeight; }
+  [[nodiscard]] std::unique_ptr<view::IOffscreenImage> CreateImage(int /*width*/, int /*height*/) override {
+    return nullptr;
+  }
+  void CopyToArea(view::IOffscreenImage& /*image*/) override {}
+};
+
 // The session's own transcript: a frontend that does exactly what each answer says, with the
 // field's editing as every toolkit does it when the field's text is selected whole (as Tab
 // leaves it) or empty.
@@ -311,9 +356,7 @@ class TReferenceWindow final {
           MakeInput(control, step.Verb == "press" ? TInputKind::Press : TInputKind::Release);
       input.Button = ButtonNamed(args.at(1));
       if (control == TControl::Board) {
-        const auto [x, y] = args.size() > 3 ? CellCentre(window_.Game().Game().BoardSize,
-                                                         std::stoi(args.at(2)), std::stoi(args.at(3)))
-                                            : std::pair<double, double>{1, 1};
+        const auto [x, y] = BoardPoint(window_.Game().Game().BoardSize, args);
         input.X = x;
         input.Y = y;
         input.Width = ScriptAreaWidth;
@@ -349,7 +392,9 @@ class TReferenceWindow final {
     return transcript_.Take();
   }
 
-  [[nodiscard]] TShownState Shown() const { return {window_.SelectorText(), focus_, window_.Checked()}; }
+  [[nodiscard]] TShownState Shown() const {
+    return {window_.SelectorText(), focus_, window_.Checked(), window_.Game().Cursor()};
+  }
 
   // "a\nb" in a script is a line break.
   static std::string Unescaped(const std::string& text) {
@@ -369,6 +414,11 @@ class TReferenceWindow final {
   session::TAnswer Handle(const session::TInput& input) {
     session::TAnswer answer = window_.Handle(input);
     transcript_.Add(answer);
+    // A frontend paints the board at once, and a press finds its cell where the paint put it.
+    if (answer.Redraw) {
+      TBlankArea screen;
+      window_.Render(screen);
+    }
     if (answer.SelectorText) {
       const int caret = answer.Caret.value_or(static_cast<int>(answer.SelectorText->size()));
       selection_ = {caret, caret};

@@ -1116,7 +1116,9 @@ async function windowScripts(browser, origin) {
     const trimmed = line.trim();
     if (trimmed === '' || trimmed.startsWith('#')) continue;
     if (line.startsWith('script ')) {
-      scripts.push({ name: trimmed.slice(7), steps: [] });
+      const words = trimmed.split(/\s+/);
+      const ratios = words.length > 2 && words[2].startsWith('ratios=') ? words[2].slice(7).split(',').map(Number) : [1];
+      scripts.push({ name: words[1], ratios, steps: [] });
       continue;
     }
     const arrow = trimmed.indexOf('=>');
@@ -1130,10 +1132,18 @@ async function windowScripts(browser, origin) {
   const modifierKey = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'Meta' };
   const ids = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down', NewGame: '#new-game',
     Hint: '#hint', Highlight: '#highlight', Rules: '#memo' };
+  // A point of the drawing (its pixels, with fractions) on the screen, in CSS pixels.
+  const drawingPoint = (page, x, y) => page.evaluate((px, py) => {
+    const box = document.getElementById('board').getBoundingClientRect();
+    const cssPerPixel = __zl.zellaroRatio / devicePixelRatio;
+    return { x: box.left + px * cssPerPixel, y: box.top + py * cssPerPixel };
+  }, x, y);
   let faults = 0;
-  for (const script of scripts) {
+  let runs = 0;
+  for (const script of scripts) for (const ratio of script.ratios) {
+    runs += 1;
     const page = await browser.newPage();
-    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
     await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await open(page, origin + TEST_PAGE + '#seed=1');
     await page.evaluate(() => { __zl.zellaroRecord = []; });
@@ -1162,7 +1172,9 @@ async function windowScripts(browser, origin) {
       const active = document.activeElement;
       const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
         document.querySelector(controlIds[name]).contains(active)) || 'None';
-      return { size: document.getElementById('size').value, focus, checked: document.getElementById('highlight').checked };
+      const cursor = document.querySelector('#cells [tabindex="0"]');
+      return { size: document.getElementById('size').value, focus, checked: document.getElementById('highlight').checked,
+        cursor: cursor ? cursor.dataset.x + ',' + cursor.dataset.y : 'none' };
     }, ids);
     for (const step of script.steps) {
       const args = step.args;
@@ -1190,8 +1202,12 @@ async function windowScripts(browser, origin) {
         await page.mouse.click(box.x, box.y);
       } else if (step.verb === 'press' || step.verb === 'release') {
         if (step.verb === 'press') {
-          const at = args[0] === 'Board' ? (args.length > 3 ? await cellPoint(page, Number(args[2]), Number(args[3])) : await boardPoint(page, 1, 1))
-            : await centre(ids[args[0]]);
+          let at;
+          if (args[0] !== 'Board') at = await centre(ids[args[0]]);
+          else if (args.length > 5) {
+            const g = await geometry(page);
+            at = await drawingPoint(page, g.x0 + (Number(args[2]) - 1) * g.cell + Number(args[4]), g.y0 + (Number(args[3]) - 1) * g.cell + Number(args[5]));
+          } else at = args.length > 3 ? await cellPoint(page, Number(args[2]), Number(args[3])) : await boardPoint(page, 1, 1);
           await page.mouse.move(at.x, at.y);
           await page.mouse.down({ button: args[1] });
         } else {
@@ -1245,16 +1261,17 @@ async function windowScripts(browser, origin) {
       const got = await taken();
       if (got !== step.expected) {
         faults += 1;
-        console.log('     ' + script.name + ': ' + step.line + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
+        console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
       }
       if (step.verb === 'check') {
         const state = await shown();
         for (const part of args) {
           const [key, value] = part.split('=');
-          const actual = key === 'size' ? JSON.stringify(state.size) : key === 'focus' ? state.focus : state.checked ? '1' : '0';
+          const actual = key === 'size' ? JSON.stringify(state.size) : key === 'focus' ? state.focus
+            : key === 'cursor' ? state.cursor : state.checked ? '1' : '0';
           if (actual !== value) {
             faults += 1;
-            console.log('     ' + script.name + ': ' + step.line + '\n       ' + key + ' is ' + actual);
+            console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       ' + key + ' is ' + actual);
           }
         }
       }
@@ -1262,7 +1279,7 @@ async function windowScripts(browser, origin) {
     await cdp.detach();
     await page.close();
   }
-  check(faults === 0, 'the page gives the session\'s answers to the window\'s ' + scripts.length + ' scripts');
+  check(faults === 0, 'the page gives the session\'s answers to the window\'s ' + scripts.length + ' scripts (' + runs + ' runs, each at its ratios)');
 }
 
 (async () => {

@@ -5,6 +5,7 @@
 
 #include <oleacc.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -209,7 +210,7 @@ class TWin32Player final {
 
   [[nodiscard]] zt::TShownState Shown() const {
     return {Narrow(TextOf(window_->SpinEdit1)), window_->ControlOf(GetFocus()),
-            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED};
+            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED, window_->Session().Cursor()};
   }
 
  private:
@@ -223,14 +224,11 @@ class TWin32Player final {
   // off the arrows.
   [[nodiscard]] POINT PointOn(session::TControl control, const std::vector<std::string>& args) const {
     const int dpi = window_->Dpi();
+    // A pointer is in one device pixel: the one that holds the point.
     if (control == session::TControl::Board) {
-      if (args.size() < 4) {
-        return {1, 1};
-      }
-      const auto [x, y] =
-          zt::CellCentre(window_->Session().Game().BoardSize, std::stoi(args.at(2)), std::stoi(args.at(3)));
-      return {static_cast<LONG>(x * dpi / USER_DEFAULT_SCREEN_DPI),
-              static_cast<LONG>(y * dpi / USER_DEFAULT_SCREEN_DPI)};
+      const auto [x, y] = zt::BoardPoint(window_->Session().Game().BoardSize, args);
+      return {static_cast<LONG>(std::floor(x * dpi / USER_DEFAULT_SCREEN_DPI)),
+              static_cast<LONG>(std::floor(y * dpi / USER_DEFAULT_SCREEN_DPI))};
     }
     RECT arrows;
     GetClientRect(window_->UpDown1, &arrows);
