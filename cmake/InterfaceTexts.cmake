@@ -4,14 +4,17 @@
 # than a copy of it. Each `inline constexpr std::string_view Name = "…";` of session/Texts.h and
 # view/Surface.h becomes the CMake variable TEXT_Name (ROFF_Name with unbreakable spaces), each
 # `inline constexpr view::TColor Name{r, g, b};` of session/WindowLayout.h becomes COLOUR_Name
-# ("#rrggbb"), and all of them are written to
+# ("#rrggbb"), each `inline constexpr int Name = n;` of it, session/SizeSelector.h and
+# model/GameState.h becomes NUMBER_Name (without a leading k), and all of them are written to
 #   ${CMAKE_BINARY_DIR}/texts/texts.json   {"Name": "…", …}
 #   ${CMAKE_BINARY_DIR}/texts/texts.sh     text_Name='…' lines, for `source`
 #   ${CMAKE_BINARY_DIR}/texts/texts.cmake  set(TEXT_Name "…") lines, for the build's scripts
 set(zellaroTextsHeaders ${PROJECT_SOURCE_DIR}/session/Texts.h ${PROJECT_SOURCE_DIR}/view/Surface.h)
 set(zellaroColoursHeader ${PROJECT_SOURCE_DIR}/session/WindowLayout.h)
+set(zellaroNumbersHeaders ${zellaroColoursHeader} ${PROJECT_SOURCE_DIR}/session/SizeSelector.h
+                          ${PROJECT_SOURCE_DIR}/model/GameState.h)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zellaroTextsHeaders}
-                                                                                  ${zellaroColoursHeader})
+                                                                                  ${zellaroNumbersHeaders})
 set(zellaroTextsJson "")
 set(zellaroTextsShell "# Written by CMake from session/Texts.h and view/Surface.h.\n")
 set(zellaroTextsCMake "# Written by CMake from session/Texts.h, view/Surface.h and session/WindowLayout.h.\n")
@@ -57,12 +60,27 @@ foreach(definition IN LISTS definitions)
   set(COLOUR_${name} "${hex}")
   string(APPEND zellaroTextsCMake "set(COLOUR_${name} \"${hex}\")\n")
 endforeach()
+set(zellaroNumberPattern "inline constexpr int k?([A-Z][A-Za-z0-9]*) = ([0-9]+)")
+foreach(header IN LISTS zellaroNumbersHeaders)
+  file(READ ${header} source)
+  string(REGEX MATCHALL "${zellaroNumberPattern}" definitions "${source}")
+  foreach(definition IN LISTS definitions)
+    string(REGEX REPLACE "${zellaroNumberPattern}" "\\1" name "${definition}")
+    string(REGEX REPLACE "${zellaroNumberPattern}" "\\2" value "${definition}")
+    if(DEFINED NUMBER_${name})
+      message(FATAL_ERROR "${header}: a second number ${name}")
+    endif()
+    set(NUMBER_${name} "${value}")
+    string(APPEND zellaroTextsCMake "set(NUMBER_${name} \"${value}\")\n")
+  endforeach()
+endforeach()
 if(NOT DEFINED TEXT_NewGameButton OR NOT DEFINED TEXT_Congratulation)
   message(FATAL_ERROR "session/Texts.h: the interface's texts were not found")
 endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.json CONTENT "{\n${zellaroTextsJson}\n}\n" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.sh CONTENT "${zellaroTextsShell}" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.cmake CONTENT "${zellaroTextsCMake}" @ONLY)
-if(NOT DEFINED COLOUR_PanelGrey OR NOT DEFINED TEXT_FontFace)
+if(NOT DEFINED COLOUR_PanelGrey OR NOT DEFINED TEXT_FontFace OR NOT DEFINED NUMBER_TouchTarget
+   OR NOT DEFINED NUMBER_MaxBoardSize)
   message(FATAL_ERROR "the window's colours and face were not found")
 endif()

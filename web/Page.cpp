@@ -1,5 +1,5 @@
-// What the page can call: the window's one input and its answer, the drawing, the accessible
-// cells' names, and the texts, layout and names the page builds its window from.
+// What the page can call: the window's one input and its answer, the drawing, the layout, the
+// accessible cells' names, and the rules and the inputs' names.
 #include <emscripten/emscripten.h>
 
 #include <array>
@@ -11,10 +11,8 @@
 #include <string_view>
 
 #include "session/PagePlacement.h"
-#include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/Window.h"
-#include "session/WindowLayout.h"
 #include "web/PageWindow.h"
 #include "web/surface/CanvasPaintArea.h"
 
@@ -97,44 +95,12 @@ std::string Names(const std::array<std::string_view, N>& names) {
   return out + "]";
 }
 
-std::string Rect(const layout::TRect& rect) {
-  return "{\"left\":" + std::to_string(rect.Left) + ",\"top\":" + std::to_string(rect.Top) +
-         ",\"width\":" + std::to_string(rect.Width) + ",\"height\":" + std::to_string(rect.Height) + "}";
-}
-
-// Everything the page builds its window from and every number it hands back, in one JSON text.
+// The rules and the inputs' names, in one JSON text; the page's other texts and numbers are put
+// into it by the build.
 std::string Interface() {
-  const auto colour = [](zellaro::view::TColor c) {
-    constexpr std::string_view kHex = "0123456789abcdef";
-    std::string out = "#";
-    for (const int part : {c.R, c.G, c.B}) {
-      out += kHex[static_cast<std::size_t>(part >> 4)];
-      out += kHex[static_cast<std::size_t>(part & 0xF)];
-    }
-    return Quoted(out);
-  };
-  std::string out = "{\"texts\":{";
-  out += "\"title\":" + Quoted(texts::Title) + ",\"sizeLabel\":" + Quoted(texts::SizeLabel) +
-         ",\"newGame\":" + Quoted(texts::NewGameButton) + ",\"hint\":" + Quoted(texts::HintButton) +
-         ",\"highlight\":" + Quoted(texts::HighlightBox) +
-         ",\"congratulation\":" + Quoted(texts::Congratulation) + ",\"ok\":" + Quoted(texts::OkButton) +
-         ",\"rules\":" + Quoted(texts::RulesText("\n")) + ",\"boardName\":" + Quoted(texts::BoardName) +
-         ",\"rulesName\":" + Quoted(texts::RulesName) +
-         ",\"rulesDisclosure\":" + Quoted(texts::RulesDisclosure) + "}";
-  // What the page needs before the program places it, and for its own CSS.
-  out += ",\"layout\":{\"board\":" + Rect(layout::PBox) + ",\"panelColour\":" + colour(layout::PanelGrey) +
-         ",\"fontPixels\":" + std::to_string(layout::FontPixelHeight) +
-         ",\"memoMargin\":" + std::to_string(layout::Memo1TextMargin) +
-         ",\"selectorStart\":" + std::to_string(zellaro::session::SizeSelectorStart) +
-         ",\"smallest\":" + std::to_string(zellaro::kMinBoardSize) +
-         ",\"largest\":" + std::to_string(zellaro::kMaxBoardSize) +
-         ",\"touch\":{\"touchTarget\":" + std::to_string(layout::touch::TouchTarget) +
-         ",\"fontPixels\":" + std::to_string(layout::touch::FontPixels) +
-         ",\"gap\":" + std::to_string(layout::touch::Gap) + "}}";
-  out += ",\"input\":{\"controls\":" + Names(kControls) + ",\"kinds\":" + Names(kKinds) +
-         ",\"keys\":" + Names(kKeys) + ",\"sources\":" + Names(kSources) + ",\"buttons\":" + Names(kButtons) +
-         "}}";
-  return out;
+  return "{\"rules\":" + Quoted(texts::RulesText("\n")) + ",\"input\":{\"controls\":" + Names(kControls) +
+         ",\"kinds\":" + Names(kKinds) + ",\"keys\":" + Names(kKeys) + ",\"sources\":" + Names(kSources) +
+         ",\"buttons\":" + Names(kButtons) + "}}";
 }
 
 // Row by row from 1, as the page numbers its cell elements; 0 for none.
@@ -286,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_place(int width, int height, double ratio, i
   return Outgoing().c_str();
 }
 
-// The texts, the layout and the inputs' names, as JSON.
+// The rules and the inputs' names, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* zl_interface() {
   static const std::string text = Interface();
   return text.c_str();

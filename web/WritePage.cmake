@@ -4,8 +4,8 @@
 # its inline style and, in the one-file page, of its inline script, so that nothing else inline
 # can run or style the page; only the served page links the manifest and may start the service
 # worker.
-# The page's texts, face and colours are the program's: @TEXT_Name@ and @COLOUR_Name@ are put in
-# from TEXTS, the file CMake wrote from the headers.
+# The page's texts, face, colours and numbers are the program's: @TEXT_Name@, @COLOUR_Name@ and
+# @NUMBER_Name@ are put in from TEXTS, the file CMake wrote from the headers.
 # cmake -DPAGE=index.html -DTEXTS=texts.cmake [-DSCRIPT=zellaro.js] -DOUTPUT=out.html -P WritePage.cmake
 
 # The base64 form of a hex digest, as CSP writes hashes.
@@ -43,12 +43,16 @@ endfunction()
 
 file(READ ${PAGE} page)
 include(${TEXTS})
-string(REGEX MATCHALL "@(TEXT|COLOUR)_[A-Za-z]+@" placeholders "${page}")
+string(REGEX MATCHALL "@(TEXT|COLOUR|NUMBER)_[A-Za-z0-9]+@" placeholders "${page}")
 list(REMOVE_DUPLICATES placeholders)
 foreach(placeholder IN LISTS placeholders)
   string(REGEX REPLACE "^@(.*)@$" "\\1" name "${placeholder}")
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "${PAGE}: the program has no ${name}")
+  endif()
+  # Put in as they are: a text that HTML would read as markup must be escaped first.
+  if("${${name}}" MATCHES "[<>&\"]")
+    message(FATAL_ERROR "${PAGE}: ${name} holds a character HTML would read as markup")
   endif()
   string(REPLACE "${placeholder}" "${${name}}" page "${page}")
 endforeach()

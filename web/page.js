@@ -6,10 +6,9 @@
   const byId = (id) => document.getElementById(id);
 
   function start() {
-    // Every text, size and number the page shares with the program comes from the program.
+    // The page's fixed texts, sizes and numbers are the program's, put in by the build; the
+    // rules and the inputs' names come from it now.
     const program = JSON.parse(UTF8ToString(_zl_interface()));
-    const texts = program.texts;
-    const layout = program.layout;
     // The window's inputs by name, as the program numbers them.
     const numbered = (names) => {
       const numbers = {};
@@ -27,29 +26,12 @@
     const size = byId('size');
     const highlight = byId('highlight');
     const dialog = byId('congratulation');
-    Module.zellaroCanvas = board;
-
-    document.title = texts.title;
-    const shown = [['size-label', 'sizeLabel'], ['new-game', 'newGame'], ['hint', 'hint'], ['highlight-text', 'highlight'],
-      ['rules-summary', 'rulesDisclosure'], ['heading', 'title'], ['congratulation-title', 'title'],
-      ['congratulation-text', 'congratulation'], ['congratulation-ok', 'ok']];
-    for (const entry of shown) byId(entry[0]).textContent = texts[entry[1]];
-    byId('memo').value = texts.rules;
-    byId('memo').setAttribute('aria-label', texts.rulesName);
     const cells = byId('cells');
-    cells.setAttribute('aria-label', texts.boardName);
-    byId('panel').style.background = layout.panelColour;
+    Module.zellaroCanvas = board;
+    byId('memo').value = program.rules;
     // The browser may bring back a reloaded page's control states; the session starts afresh.
-    size.value = String(layout.selectorStart);
+    size.value = size.defaultValue;
     highlight.checked = false;
-    size.setAttribute('aria-valuemin', String(layout.smallest));
-    size.setAttribute('aria-valuemax', String(layout.largest));
-    size.setAttribute('aria-valuenow', size.value);
-    // The touch layouts' CSS takes its sizes from the program.
-    const rootStyle = document.documentElement.style;
-    rootStyle.setProperty('--touch-target', layout.touch.touchTarget + 'px');
-    rootStyle.setProperty('--gap', layout.touch.gap + 'px');
-    rootStyle.setProperty('--font', layout.touch.fontPixels + 'px');
 
     // Device pixels per pixel of the drawing: the screen's ratio times the layout's zoom.
     let ratio = 1;
@@ -57,7 +39,7 @@
     let deviceBox = null;
     // The paint area the board is drawn into, in the drawing's pixels; the touch layouts show
     // only the part of it the board covers.
-    let area = { width: layout.board.width, height: layout.board.height };
+    let area = { width: 0, height: 0 };
     // The cells' boxes over the canvas, as the program placed them last.
     let cellBoxes = [];
 
@@ -92,8 +74,6 @@
       document.documentElement.dataset.layout = mode;
       document.documentElement.toggleAttribute('data-touch', mode !== 'desktop');
       const desktop = mode === 'desktop';
-      win.style.fontSize = (desktop ? layout.fontPixels : layout.touch.fontPixels) + 'px';
-      byId('memo').style.padding = desktop ? layout.memoMargin + 'px' : '';
       byId('size-up').textContent = desktop ? '\u25B2' : '+';
       byId('size-down').textContent = desktop ? '\u25BC' : '\u2212';
       if (desktop) rules.open = true;
