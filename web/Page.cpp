@@ -25,6 +25,7 @@ using zellaro::session::TEditSource;
 using zellaro::session::TInputKind;
 using zellaro::session::TKey;
 using zellaro::session::TWindow;
+using zellaro::web::JsonString;
 namespace layout = zellaro::session::layout;
 namespace texts = zellaro::session::texts;
 
@@ -64,33 +65,11 @@ T Decoded(int index) {
   return static_cast<T>(index >= 0 && index < static_cast<int>(N) ? index : 0);
 }
 
-// A JSON string of UTF-8 text.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          constexpr std::string_view kHex = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[static_cast<unsigned char>(c) >> 4];
-          out += kHex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + '"';
-}
-
 template <std::size_t N>
 std::string Names(const std::array<std::string_view, N>& names) {
   std::string out = "[";
   for (std::size_t i = 0; i < N; ++i) {
-    out += (i == 0 ? "" : ",") + Quoted(names[i]);
+    out += (i == 0 ? "" : ",") + JsonString(names[i]);
   }
   return out + "]";
 }
@@ -98,7 +77,7 @@ std::string Names(const std::array<std::string_view, N>& names) {
 // The rules and the inputs' names, in one JSON text; the page's other texts and numbers are put
 // into it by the build.
 std::string Interface() {
-  return "{\"rules\":" + Quoted(texts::RulesText("\n")) + ",\"input\":{\"controls\":" + Names(kControls) +
+  return "{\"rules\":" + JsonString(texts::RulesText("\n")) + ",\"input\":{\"controls\":" + Names(kControls) +
          ",\"kinds\":" + Names(kKinds) + ",\"keys\":" + Names(kKeys) + ",\"sources\":" + Names(kSources) +
          ",\"buttons\":" + Names(kButtons) + "}}";
 }
@@ -118,20 +97,20 @@ std::string AnswerJson(const TAnswer& answer) {
                     ",\"afterPaint\":" + flag(answer.AfterPaint) +
                     ",\"congratulate\":" + flag(answer.Congratulate);
   if (answer.SelectorText) {
-    out += ",\"size\":" + Quoted(*answer.SelectorText) + ",\"caret\":" +
+    out += ",\"size\":" + JsonString(*answer.SelectorText) + ",\"caret\":" +
            std::to_string(answer.Caret.value_or(static_cast<int>(answer.SelectorText->size())));
   }
   if (answer.Insert) {
-    out += ",\"insert\":" + Quoted(*answer.Insert);
+    out += ",\"insert\":" + JsonString(*answer.Insert);
   }
   if (answer.Checked) {
     out += ",\"checked\":" + flag(*answer.Checked);
   }
   if (answer.Announce) {
-    out += ",\"say\":" + Quoted(*answer.Announce);
+    out += ",\"say\":" + JsonString(*answer.Announce);
   }
   if (answer.Focus) {
-    out += ",\"focus\":" + Quoted(kControls[static_cast<std::size_t>(*answer.Focus)]);
+    out += ",\"focus\":" + JsonString(kControls[static_cast<std::size_t>(*answer.Focus)]);
   }
   if (answer.FocusedCell) {
     out += ",\"cell\":" + std::to_string(CellIndex(*answer.FocusedCell));
@@ -146,7 +125,7 @@ std::string AnswerJson(const TAnswer& answer) {
   const zellaro::session::TSession& game = Window()->Game();
   out += "],\"n\":" + std::to_string(game.Game().BoardSize) +
          ",\"cursor\":" + std::to_string(CellIndex(game.Cursor()));
-  out += ",\"describe\":" + Quoted(zellaro::session::Describe(answer)) + "}";
+  out += ",\"describe\":" + JsonString(zellaro::session::Describe(answer)) + "}";
   return out;
 }
 
@@ -154,6 +133,27 @@ std::string AnswerJson(const TAnswer& answer) {
 
 zellaro::session::TWindow& zellaro::web::PageWindow() {
   return *Window();
+}
+
+std::string zellaro::web::JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          constexpr std::string_view kHex = "0123456789abcdef";
+          out += "\\u00";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + '"';
 }
 
 extern "C" {

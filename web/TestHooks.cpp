@@ -1,7 +1,11 @@
-// Calls only the browser tests' build has: the board as it is meant to be, and the game's
-// steps without the window around them, for the measurements. The shipped page has none of them.
+// Calls only the browser tests' build has: the board as it is meant to be, the game's steps
+// without the window around them, for the measurements, and the window's scripts as the other
+// frontends' tests read them. The shipped page has none of them.
 #include <emscripten/emscripten.h>
 
+#include <string>
+
+#include "tests/support/WindowScripts.h"
 #include "view/BoardView.h"
 #include "web/PageWindow.h"
 
@@ -44,6 +48,36 @@ EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int w, int h, int part) {
 
 EMSCRIPTEN_KEEPALIVE int zl_set_highlight(int on) {
   return static_cast<int>(Game().SetHighlight(on != 0));
+}
+
+// The window's scripts as JSON: [{name, ratios, steps: [{line, verb, args, text, expected}]}],
+// where text is the first argument as typed or pasted.
+EMSCRIPTEN_KEEPALIVE const char* zl_scripts() {
+  using zellaro::web::JsonString;
+  static std::string json;
+  json = "[";
+  for (const zellaro::testing::TScript& script : zellaro::testing::ReadScripts()) {
+    json += (json.size() > 1 ? ",{\"name\":" : "{\"name\":") + JsonString(script.Name) + ",\"ratios\":[";
+    for (std::size_t i = 0; i < script.Ratios.size(); ++i) {
+      json += (i == 0 ? "" : ",") + std::to_string(script.Ratios[i]);
+    }
+    json += "],\"steps\":[";
+    for (std::size_t i = 0; i < script.Steps.size(); ++i) {
+      const zellaro::testing::TScriptStep& step = script.Steps[i];
+      json += std::string(i == 0 ? "" : ",") + "{\"line\":" + JsonString(step.Line) +
+              ",\"verb\":" + JsonString(step.Verb) + ",\"args\":[";
+      for (std::size_t a = 0; a < step.Args.size(); ++a) {
+        json += (a == 0 ? "" : ",") + JsonString(step.Args[a]);
+      }
+      json +=
+          "],\"text\":" +
+          JsonString(zellaro::testing::TReferenceWindow::Unescaped(step.Args.empty() ? "" : step.Args[0])) +
+          ",\"expected\":" + JsonString(step.Expected) + "}";
+    }
+    json += "]}";
+  }
+  json += "]";
+  return json.c_str();
 }
 
 }  // extern "C"

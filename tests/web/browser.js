@@ -895,7 +895,8 @@ async function policy(browser, url, what) {
   const globals = await page.evaluate(() => ['Module', 'HEAP32', '_zl_solution', '_zl_click', 'UTF8ToString']
     .filter((name) => name in window));
   check(globals.length === 0, what + ': the program keeps to itself (' + globals.join(', ') + ')');
-  const hooks = await page.evaluate(() => ['_zl_solution', '_zl_entry', '_zl_new_game'].filter((name) => name in __zl));
+  const hooks = await page.evaluate(() => ['_zl_solution', '_zl_entry', '_zl_new_game', '_zl_click', '_zl_set_highlight',
+    '_zl_board_geometry', '_zl_scripts', 'UTF8ToString'].filter((name) => name in __zl));
   check(hooks.length === 0, what + ': the tests\' calls are not in it (' + hooks.join(', ') + ')');
   await clickCell(page, 1, 1);
   check(await entry(page, 1, 1) === 1, what + ': plays under its policy');
@@ -1110,22 +1111,11 @@ async function singleFile(browser, origin) {
 // The window's scripts (tests/support/window-scripts.txt) with the browser's own input: every
 // answer the page records must be the one the session gives to the same script.
 async function windowScripts(browser, origin) {
-  const text = fs.readFileSync(path.join(__dirname, '..', 'support', 'window-scripts.txt'), 'utf8');
-  const scripts = [];
-  for (const line of text.split('\n')) {
-    const trimmed = line.trim();
-    if (trimmed === '' || trimmed.startsWith('#')) continue;
-    if (line.startsWith('script ')) {
-      const words = trimmed.split(/\s+/);
-      const ratios = words.length > 2 && words[2].startsWith('ratios=') ? words[2].slice(7).split(',').map(Number) : [1];
-      scripts.push({ name: words[1], ratios, steps: [] });
-      continue;
-    }
-    const arrow = trimmed.indexOf('=>');
-    const words = trimmed.slice(0, arrow).trim().split(/\s+/);
-    scripts[scripts.length - 1].steps.push({ line: trimmed, verb: words[0], args: words.slice(1), expected: trimmed.slice(arrow + 2).trim() });
-  }
-  const unescaped = (value) => (value || '').replace(/\\(.)/g, (all, c) => c === 'n' ? '\n' : c === 's' ? ' ' : c);
+  // Read by the same code as the other frontends' tests, in the tests' build of the page.
+  const reader = await browser.newPage();
+  await open(reader, origin + TEST_PAGE);
+  const scripts = await reader.evaluate(() => JSON.parse(__zl.UTF8ToString(__zl._zl_scripts())));
+  await reader.close();
   const puppeteerKey = { Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
     Down: 'ArrowDown', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home', End: 'End', Space: 'Space',
     Backspace: 'Backspace', Delete: 'Delete', Insert: 'Insert' };
@@ -1185,12 +1175,12 @@ async function windowScripts(browser, origin) {
         await page.keyboard.press(puppeteerKey[name] || (/^[0-9]$/.test(name) ? 'Digit' + name : 'Key' + name.toUpperCase()));
         for (const modifier of parts.reverse()) await page.keyboard.up(modifierKey[modifier]);
       } else if (step.verb === 'compose') {
-        const composed = unescaped(args[0]);
+        const composed = step.text;
         await cdp.send('Input.imeSetComposition', { text: composed || 'x', selectionStart: 1, selectionEnd: 1 });
         if (composed) await cdp.send('Input.insertText', { text: composed });
         else await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
       } else if (step.verb === 'paste') {
-        await page.evaluate((value) => navigator.clipboard.writeText(value), unescaped(args[0]));
+        await page.evaluate((value) => navigator.clipboard.writeText(value), step.text);
         await page.keyboard.down('Control');
         await page.keyboard.press('KeyV');
         await page.keyboard.up('Control');
