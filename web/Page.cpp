@@ -88,7 +88,7 @@ int CellIndex(zellaro::TCell cell) {
   return zellaro::IsOnBoard(game, cell) ? (cell.Y - 1) * game.BoardSize + cell.X : 0;
 }
 
-// The answer as the page applies it, with its transcript line for the tests.
+// The answer as the page applies it.
 std::string AnswerJson(const TAnswer& answer) {
   const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
   std::string out = "{\"handled\":" + flag(answer.Handled) + ",\"redraw\":" + flag(answer.Redraw) +
@@ -125,14 +125,19 @@ std::string AnswerJson(const TAnswer& answer) {
   const zellaro::session::TSession& game = Window()->Game();
   out += "],\"n\":" + std::to_string(game.Game().BoardSize) +
          ",\"cursor\":" + std::to_string(CellIndex(game.Cursor()));
-  out += ",\"describe\":" + JsonString(zellaro::session::Describe(answer)) + "}";
-  return out;
+  return out + "}";
 }
 
 }  // namespace
 
 zellaro::session::TWindow& zellaro::web::PageWindow() {
   return *Window();
+}
+
+std::function<void(const zellaro::session::TInput&, const zellaro::session::TAnswer&)>&
+zellaro::web::AnswerWatcher() {
+  static std::function<void(const session::TInput&, const session::TAnswer&)> watcher;
+  return watcher;
 }
 
 std::string zellaro::web::JsonString(std::string_view text) {
@@ -196,7 +201,11 @@ EMSCRIPTEN_KEEPALIVE const char* zl_input(int control, int kind, int key, int ch
   input.SelectionStart = selectionStart;
   input.SelectionEnd = selectionEnd;
   Incoming().clear();
-  Outgoing() = AnswerJson(Window()->Handle(input));
+  const TAnswer answer = Window()->Handle(input);
+  if (zellaro::web::AnswerWatcher()) {
+    zellaro::web::AnswerWatcher()(input, answer);
+  }
+  Outgoing() = AnswerJson(answer);
   return Outgoing().c_str();
 }
 

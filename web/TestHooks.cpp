@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/support/WindowScripts.h"
 #include "view/BoardView.h"
@@ -14,6 +15,24 @@ namespace {
 zellaro::session::TSession& Game() {
   return zellaro::web::PageWindow().MutableGame();
 }
+
+// Every input's control and kind with its answer's transcript line, as JSON objects, since the
+// last zl_take_record().
+std::string& Record() {
+  static std::string record;
+  return record;
+}
+
+const bool kRecording = [] {
+  zellaro::web::AnswerWatcher() = [](const zellaro::session::TInput& input,
+                                     const zellaro::session::TAnswer& answer) {
+    Record() += (Record().empty() ? "{\"control\":" : ",{\"control\":") +
+                std::to_string(static_cast<int>(input.Control)) +
+                ",\"kind\":" + std::to_string(static_cast<int>(input.Kind)) +
+                ",\"describe\":" + zellaro::web::JsonString(zellaro::session::Describe(answer)) + "}";
+  };
+  return true;
+}();
 
 }  // namespace
 
@@ -48,6 +67,14 @@ EMSCRIPTEN_KEEPALIVE int zl_board_geometry(int w, int h, int part) {
 
 EMSCRIPTEN_KEEPALIVE int zl_set_highlight(int on) {
   return static_cast<int>(Game().SetHighlight(on != 0));
+}
+
+// The inputs and answers recorded since the last call, as a JSON list: {control, kind, describe},
+// the first two as indices into zl_interface()'s names.
+EMSCRIPTEN_KEEPALIVE const char* zl_take_record() {
+  static std::string taken;
+  taken = "[" + std::exchange(Record(), std::string()) + "]";
+  return taken.c_str();
 }
 
 // The window's scripts as JSON: [{name, ratios, steps: [{line, verb, args, text, expected}]}],

@@ -243,10 +243,6 @@
       const answer = JSON.parse(UTF8ToString(_zl_input(input.control, input.kind, input.key || 0,
         input.character || 0, input.held || 0, input.source || 0, input.button || 0, input.x || 0, input.y || 0,
         input.w || 0, input.h || 0, input.delta || 0, cell[0], cell[1], selection[0], selection[1])));
-      if (Module.zellaroRecord) {
-        Module.zellaroRecord.push({ control: program.input.controls[input.control], kind: program.input.kinds[input.kind],
-          describe: answer.describe });
-      }
       // (A page cannot close its tab: "end" has nothing to do here.)
       apply(answer);
       return answer;

@@ -1136,7 +1136,19 @@ async function windowScripts(browser, origin) {
     await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
     await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await open(page, origin + TEST_PAGE + '#seed=1');
-    await page.evaluate(() => { __zl.zellaroRecord = []; });
+    // What the program records from now on (the window is shown), gathered here with the names
+    // of its inputs.
+    await page.evaluate(() => {
+      const names = JSON.parse(__zl.UTF8ToString(__zl._zl_interface())).input;
+      __zl._zl_take_record();
+      window.__records = [];
+      window.__recorded = () => {
+        for (const r of JSON.parse(__zl.UTF8ToString(__zl._zl_take_record()))) {
+          __records.push({ control: names.controls[r.control], kind: names.kinds[r.kind], describe: r.describe });
+        }
+        return __records;
+      };
+    });
     const cdp = await page.target().createCDPSession();
     // The drawing's and the congratulation's answers come when the browser gets to them; the
     // "painted" step gives them.
@@ -1145,7 +1157,7 @@ async function windowScripts(browser, origin) {
     let paintPending = false;
     const afterPaint = (r) => r.kind === 'painted' || r.kind === 'closed';
     const joined = (records) => records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
-    const taken = () => page.evaluate(() => __zl.zellaroRecord.splice(0)).then((records) => {
+    const taken = () => page.evaluate(() => __recorded().splice(0)).then((records) => {
       inputs = records.map((r) => r.control + ' ' + r.kind).join(', ');
       for (const r of records) {
         if (r.describe.includes('after-paint')) paintPending = true;
@@ -1207,11 +1219,11 @@ async function windowScripts(browser, origin) {
         const at = args[0] === 'None' ? { x: 5, y: 690 } : await centre(ids[args[0]]);
         await page.mouse.move(at.x, at.y);
       } else if (step.verb === 'tick') {
-        const tick = await page.evaluate(() => __zl.zellaroRecord.length);
+        const tick = await page.evaluate(() => __recorded().length);
         try {
-          await page.waitForFunction((from) => __zl.zellaroRecord.slice(from).some((r) => r.kind === 'tick'), { timeout: 2000 }, tick);
+          await page.waitForFunction((from) => __recorded().slice(from).some((r) => r.kind === 'tick'), { timeout: 2000 }, tick);
         } catch (error) {
-          await page.evaluate(() => __zl.zellaroRecord.push({ describe: '(no tick came)' }));
+          await page.evaluate(() => __recorded().push({ describe: '(no tick came)' }));
         }
       } else if (step.verb === 'wait') {
         await new Promise((resolve) => setTimeout(resolve, 500));
@@ -1241,7 +1253,7 @@ async function windowScripts(browser, origin) {
           await page.keyboard.press('Enter');
           await seen(() => painted.some((r) => r.kind === 'closed'));
         }
-        await page.evaluate((records) => { __zl.zellaroRecord.push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
+        await page.evaluate((records) => { __recorded().push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
         painted = [];
       } else if (step.verb === 'deactivate') {
         // Another window taking the activation is what the page hears as its blur.
