@@ -57,12 +57,15 @@ start_bystander
 start_orca
 expect_speech "" "^'Screen reader on"
 profile=$out/profile
-rm -rf "$profile" && mkdir -p "$profile"
+rm -rf "$profile" && mkdir -p "$profile/Default"
+# A German page in a browser of another language would otherwise start with an offer to translate
+# it, which the screen reader reads before the page.
+printf '{"translate":{"enabled":false}}\n' >"$profile/Default/Preferences"
 root_only=()
 [[ $(id -u) == 0 ]] && root_only=(--no-sandbox)
 chromium "${root_only[@]}" --user-data-dir="$profile" --no-first-run --force-renderer-accessibility \
   --password-store=basic --disable-gpu --disable-background-networking --disable-component-update \
-  --disable-sync --disable-quic --disable-features=Translate --lang=de --window-size=1100,800 \
+  --disable-sync --disable-quic --disable-features=Translate,TranslateUI --lang=de --window-size=1100,800 \
   --window-position=0,0 "$url" >"$out/chromium.log" 2>&1 &
 browser_pid=$!
 expect_speech "" "^'Finished loading $(literal "$text_Title")"
