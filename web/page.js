@@ -40,8 +40,6 @@
     // The paint area the board is drawn into, in the drawing's pixels; the touch layouts show
     // only the part of it the board covers.
     let area = { width: 0, height: 0 };
-    // The cells' boxes over the canvas, as the program placed them last.
-    let cellBoxes = [];
 
     // A finger plays where the primary pointer is coarse or once the page is touched.
     const coarse = window.matchMedia('(pointer: coarse)');
@@ -102,8 +100,9 @@
       // its own size, leaves them in the board's white margin.
       deviceBox = { width: Math.round(plan.canvas[2] * dpr), height: Math.round(plan.canvas[3] * dpr) };
       Module.zellaroDeviceBox = deviceBox;
-      cellBoxes = plan.cells;
-      placeCells();
+      cells.style.left = board.style.left;
+      cells.style.top = board.style.top;
+      grid.place(plan.cells, placeAt);
       watchRatio(dpr);
     }
 
@@ -146,72 +145,9 @@
       render();
     }
 
-    // The board's cells for assistive technology: a grid of elements over the canvas, row by
-    // row, named by the program, with the cursor's cell the one Tab reaches.
-    let cellElements = [];
-    let boardSize = 0;
-    let cursor = 1;
-    const REPLACED_CELL_MS = 100;
-    // While the cells are made anew the board keeps the focus, whatever the elements do.
-    let rebuilding = false;
-    function buildCells() {
-      const hadFocus = cells.contains(document.activeElement);
-      rebuilding = true;
-      cells.replaceChildren();
-      cellElements = [];
-      for (let y = 1; y <= boardSize; ++y) {
-        const row = document.createElement('div');
-        row.setAttribute('role', 'row');
-        for (let x = 1; x <= boardSize; ++x) {
-          const cell = document.createElement('div');
-          cell.setAttribute('role', 'gridcell');
-          cell.tabIndex = -1;
-          cell.dataset.x = String(x);
-          cell.dataset.y = String(y);
-          row.appendChild(cell);
-          cellElements.push(cell);
-        }
-        cells.appendChild(row);
-      }
-      place();
-      if (hadFocus) cursorCell().focus();
-      rebuilding = false;
-    }
-    function cursorCell() {
-      return cellElements[cursor - 1];
-    }
-    // Each cell over the square a click steps it in.
-    function placeCells() {
-      cells.style.left = board.style.left;
-      cells.style.top = board.style.top;
-      cellElements.forEach((cell, index) => { if (cellBoxes[index]) placeAt(cell, cellBoxes[index]); });
-    }
-    // Tells the cells what the answer renamed, and keeps the one Tab reaches at the cursor.
-    function updateCells(answer) {
-      for (const index of answer.renamed) {
-        const cell = cellElements[index - 1];
-        const name = UTF8ToString(_zl_cell_name(Number(cell.dataset.x), Number(cell.dataset.y)));
-        // A screen reader ignores a focused cell's new name; a new element in its place, named
-        // before it takes the focus, is read out in full. The old one goes in a later task, so
-        // that the browser tells of the focus first: told of the focused element's removal first,
-        // Orca moves its focus to the new one without a word.
-        if (cell === document.activeElement) {
-          const fresh = cell.cloneNode(false);
-          fresh.setAttribute('aria-label', name);
-          cell.before(fresh);
-          fresh.focus();
-          cell.tabIndex = -1;
-          setTimeout(() => cell.remove(), REPLACED_CELL_MS);
-          cellElements[index - 1] = fresh;
-        } else {
-          cell.setAttribute('aria-label', name);
-        }
-      }
-      for (const cell of cellElements) cell.tabIndex = cell === cursorCell() ? 0 : -1;
-      if (answer.cell && cells.contains(document.activeElement) && document.activeElement !== cursorCell()) {
-        cursorCell().focus();
-      }
-    }
+    // The board's cells for assistive technology (cells.js).
+    const grid = Module.zellaroCells(cells, (x, y) => UTF8ToString(_zl_cell_name(x, y)));
+    const cursorCell = grid.cursorCell;
 
     // The page's elements for the window's controls, and back.
     const controls = [['board', cells], ['selector', size], ['selectorUp', byId('size-up')],
@@ -265,16 +201,13 @@
         clearTimeout(repeatTimer);
         repeatTimer = setTimeout(() => send({ control: Control.selectorUp, kind: Kind.tick }), answer.timer);
       }
-      cursor = answer.cursor;
+      grid.setCursor(answer.cursor);
       if (answer.redraw) {
         // Another size of board lays the touch layouts out anew before it is drawn.
-        if (answer.n !== boardSize) {
-          boardSize = answer.n;
-          buildCells();
-        }
+        if (answer.n !== grid.size) grid.build(answer.n, place);
         render();
       }
-      if (answer.redraw || answer.cell) updateCells(answer);
+      if (answer.redraw || answer.cell) grid.update(answer.renamed, answer.cell > 0);
       if (answer.focus !== undefined) {
         const element = elementOf(answer.focus);
         if (element && document.activeElement !== element) element.focus();
@@ -408,7 +341,7 @@
     const spin = byId('spin');
     const groupOf = (element) => cells.contains(element) ? cells : spin.contains(element) ? spin : element;
     win.addEventListener('focusin', (event) => {
-      if (rebuilding) return;
+      if (grid.rebuilding) return;
       const control = controlOf(event.target);
       // A screen reader's browse mode moves the focus to the cell it reads: the cursor follows,
       // as it does where a screen reader asks the board to focus a cell.
@@ -422,7 +355,7 @@
       }
     });
     win.addEventListener('focusout', (event) => {
-      if (rebuilding) return;
+      if (grid.rebuilding) return;
       const control = controlOf(event.target);
       const group = groupOf(event.target);
       if (control !== Control.none && control !== Control.window && !(event.relatedTarget && group.contains(event.relatedTarget))) {

@@ -1,0 +1,166 @@
+#include "qt/Controls.h"
+
+#include <QMimeData>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QValidator>
+#include <algorithm>
+
+#include "qt/surface/QtString.h"
+#include "session/SizeSelector.h"
+#include "session/Texts.h"
+#include "session/WindowLayout.h"
+
+namespace zellaro::qt {
+
+namespace layout = session::layout;
+namespace texts = session::texts;
+
+// ---- Size selector ----
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
+  setRange(kMinBoardSize, kMaxBoardSize);
+  setSingleStep(1);
+  setValue(session::SizeSelectorStart);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setAcceptDrops(false);
+  lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+  lineEdit()->setAcceptDrops(false);
+}
+
+int TSpinEdit::BoardValue() const {
+  return session::SizeFromText(cleanText().toStdString());
+}
+
+void TSpinEdit::Show(const std::string& text, int caret) {
+  const QString shown = ToQString(text);
+  quiet_ = true;
+  if (lineEdit()->text() != shown) {
+    if (const int size = session::SizeFromText(text); QString::number(size) == shown) {
+      setValue(size);
+    }
+    lineEdit()->setText(shown);
+  }
+  lineEdit()->setCursorPosition(caret);
+  quiet_ = false;
+}
+
+session::TControl TSpinEdit::PartAt(QPoint point) const {
+  QStyleOptionSpinBox option;
+  initStyleOption(&option);
+  switch (style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, point, this)) {
+    case QStyle::SC_SpinBoxUp: return session::TControl::SelectorUp;
+    case QStyle::SC_SpinBoxDown: return session::TControl::SelectorDown;
+    default: return rect().contains(point) ? session::TControl::Selector : session::TControl::None;
+  }
+}
+
+// Steps come from the window only.
+void TSpinEdit::stepBy(int /*steps*/) {}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+  StepEnabled enabled = StepNone;
+  if (CanStep && CanStep(1)) {
+    enabled |= StepUpEnabled;
+  }
+  if (CanStep && CanStep(-1)) {
+    enabled |= StepDownEnabled;
+  }
+  return enabled;
+}
+
+// By the time Qt asks, the field already shows the edit; the window's text is the one before.
+QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
+  if (!quiet_ && TakesEdit && !TakesEdit(input)) {
+    return QValidator::Invalid;
+  }
+  return QSpinBox::validate(input, pos);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  quiet_ = true;
+  QSpinBox::focusOutEvent(event);
+  quiet_ = false;
+  if (OnFocusOut) {
+    OnFocusOut();
+  }
+}
+
+// ---- Rules text ----
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::ClickFocus);
+  setTabChangesFocus(true);
+  // Like the panel it sits on: no frame, no scroll bars; the wheel still scrolls.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  document()->setDocumentMargin(layout::Memo1TextMargin);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Base, QColor(layout::PanelGrey.R, layout::PanelGrey.G, layout::PanelGrey.B));
+  setPalette(palette);
+  setPlainText(ToQString(texts::RulesText("\n")));
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) {
+    return;
+  }
+  if (const std::optional<QString> text = OnInsert ? OnInsert(source->text()) : std::nullopt) {
+    insertPlainText(*text);
+  } else {
+    QPlainTextEdit::insertFromMimeData(source);
+  }
+}
+
+// ---- Paint area ----
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
+  if (OnPaint) {
+    OnPaint();
+  }
+}
+
+// ---- Announcements ----
+
+TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
+  setGeometry(0, 0, 0, 0);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+// Orca reads a notification out when it starts showing; hiding it first makes every text a new
+// appearance.
+void TAnnouncer::Announce(const QString& text) {
+  hide();
+  setAccessibleName(text);
+  show();
+}
+
+// ---- Main menu ----
+
+QAction* TMainMenu::AddItem(const QString& caption) {
+  auto* item = new QAction(caption, window_);
+  items_.push_back(item);
+  return item;
+}
+
+QAction* TMainMenu::AddItem(QAction* parent, const QString& caption) {
+  auto* item = new QAction(caption, parent);
+  // Shortcuts fire only for actions a shown widget holds.
+  window_->addAction(item);
+  return item;
+}
+
+bool TMainMenu::ShowsBar() const {
+  return std::any_of(items_.begin(), items_.end(), [](const QAction* item) { return item->isVisible(); });
+}
+
+}  // namespace zellaro::qt
