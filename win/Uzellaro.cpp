@@ -19,8 +19,6 @@ namespace layout = session::layout;
 namespace texts = session::texts;
 
 constexpr wchar_t kFormClass[] = L"Tfzellaro";
-constexpr wchar_t kPanelClass[] = L"TPanel";
-constexpr wchar_t kPaintBoxClass[] = L"TPaintBox";
 
 // Control ids; 1 and 2 are IDOK and IDCANCEL, which dialog navigation sends for modified Enter
 // and Esc and which must mean nothing here.
@@ -48,22 +46,6 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
 COLORREF ToColorRef(view::TColor color) {
   return RGB(color.R, color.G, color.B);
-}
-
-template <class T>
-T* Owner(HWND window) {
-  return reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-// Keeps the object pointer passed to CreateWindowEx where the window procedure finds it.
-template <class T>
-T* OwnerOnCreate(HWND window, UINT message, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    return self;
-  }
-  return Owner<T>(window);
 }
 
 // The modifiers held with the key being handled, as the session reads them.
@@ -133,23 +115,11 @@ bool RegisterWindowClasses(HINSTANCE instance) {
   form.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   form.lpszClassName = kFormClass;
 
-  WNDCLASSEXW panel = form;
-  panel.lpfnWndProc = &Tfzellaro::PanelProc;
-  panel.hIcon = nullptr;
-  panel.hIconSm = nullptr;
-  panel.hbrBackground = nullptr;
-  panel.lpszClassName = kPanelClass;
-
-  // No CS_DBLCLKS: the second press of a double click arrives as a press and steps the cell again.
-  WNDCLASSEXW paintBox = panel;
-  paintBox.lpfnWndProc = &Tfzellaro::PaintBoxProc;
-  paintBox.lpszClassName = kPaintBoxClass;
-
-  return RegisterClassExW(&form) != 0 && RegisterClassExW(&panel) != 0 && RegisterClassExW(&paintBox) != 0;
+  return RegisterClassExW(&form) != 0 && RegisterControlClasses(instance, form.hCursor);
 }
 
 Tfzellaro::Tfzellaro(HINSTANCE instance, std::optional<std::uint64_t> seed)
-    : instance_(instance), seed_(seed), panelBrush_(CreateSolidBrush(ToColorRef(layout::PanelGrey))) {
+    : instance_(instance), seed_(seed) {
   // The menu's keys as its items show them; what a key does is the window's to decide.
   MM1 = LoadAcceleratorsW(instance, L"MM1");
   CreateWindowExW(kFormExStyle, kFormClass, Widen(texts::Title).c_str(), kFormStyle, CW_USEDEFAULT,
@@ -374,8 +344,11 @@ void Tfzellaro::CreateControls() {
     return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   };
-  Panel1 = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                           0, 0, 0, Handle, nullptr, instance_, this);
+  panel_ = std::make_unique<TPanel>(Handle, instance_, ToColorRef(layout::PanelGrey));
+  panel_->OnNotify = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return FormMessage(message, wParam, lParam);
+  };
+  Panel1 = panel_->Handle;
   // Created in the tab order; Memo1 takes no tab stop. Assistive technology names a field after
   // the label right before it; the rules have none on screen, so theirs has no size.
   create(Panel1, 0, WC_STATICW, Widen(texts::RulesName), SS_LEFTNOWORDWRAP, kIdMemo1Name);
@@ -391,11 +364,17 @@ void Tfzellaro::CreateControls() {
   // The arrows sit inside the field's border, as one 49 x 23 control.
   SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, Widen(window_->SelectorText()),
                      ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);
+  panel_->OwnColours = SpinEdit1;
   UpDown1 = create(Panel1, 0, UPDOWN_CLASSW, L"", UDS_NOTHOUSANDS | WS_CLIPSIBLINGS, kIdUpDown1);
   SendMessageW(UpDown1, UDM_SETBUDDY, reinterpret_cast<WPARAM>(SpinEdit1), 0);
   // After the panel's controls in the tab order; a click does not focus it.
-  PBox = CreateWindowExW(0, kPaintBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 0, 0, Handle,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPBox)), instance_, this);
+  paintBox_ = std::make_unique<TPaintBox>(Handle, instance_, kIdPBox);
+  PBox = paintBox_->Handle;
+  paintBox_->OnPaint = [this] { PBoxPaint(); };
+  paintBox_->OnGetObject = [this](WPARAM wParam) { return BoardObject(wParam); };
+  paintBox_->OnInput = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return Translate(PBox, message, wParam, lParam);
+  };
   // Shown, but of no size: a screen reader may pass over what a hidden window sends.
   Announcer = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 0, 0, 0, 0,
                               Handle, nullptr, instance_, nullptr);
@@ -555,76 +534,23 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CALLBACK Tfzellaro::PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Tfzellaro* self = OwnerOnCreate<Tfzellaro>(window, message, lParam);
-  if (self != nullptr && message == WM_NCCREATE) {
-    self->Panel1 = window;
+// The board for assistive technology, made when first asked for.
+std::optional<LRESULT> Tfzellaro::BoardObject(WPARAM wParam) {
+  if (!window_) {
+    return std::nullopt;
   }
-  return self != nullptr ? self->PanelMessage(message, wParam, lParam)
-                         : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT Tfzellaro::PanelMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_ERASEBKGND:
-    case WM_PRINTCLIENT: {
-      RECT client;
-      GetClientRect(Panel1, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, panelBrush_.Get());
-      return 1;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-      if (reinterpret_cast<HWND>(lParam) != SpinEdit1) {
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        SetBkColor(dc, ToColorRef(layout::PanelGrey));
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(panelBrush_.Get());
-      }
-      return DefWindowProcW(Panel1, message, wParam, lParam);
-    case WM_COMMAND:
-    case WM_NOTIFY: return FormMessage(message, wParam, lParam);
-    default: return DefWindowProcW(Panel1, message, wParam, lParam);
+  if (accessible_ == nullptr) {
+    const auto cellInput = [this](session::TInputKind kind) {
+      return [this, kind](TCell cell) {
+        session::TInput input = session::MakeInput(session::TControl::Board, kind);
+        input.Cell = cell;
+        Send(input);
+      };
+    };
+    accessible_ = new TBoardAccessible(PBox, &window_->Game(), cellInput(session::TInputKind::CellPress),
+                                       cellInput(session::TInputKind::CellFocus));
   }
-}
-
-LRESULT CALLBACK Tfzellaro::PaintBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Tfzellaro* self = OwnerOnCreate<Tfzellaro>(window, message, lParam);
-  if (self != nullptr && message == WM_NCCREATE) {
-    self->PBox = window;
-  }
-  return self != nullptr ? self->PaintBoxMessage(message, wParam, lParam)
-                         : DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT Tfzellaro::PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: PBoxPaint(); return 0;
-    case WM_ERASEBKGND: return 1;  // the paint covers every pixel
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_GETOBJECT:
-      if (static_cast<LONG>(lParam) == OBJID_CLIENT && window_) {
-        if (accessible_ == nullptr) {
-          const auto cellInput = [this](session::TInputKind kind) {
-            return [this, kind](TCell cell) {
-              session::TInput input = session::MakeInput(session::TControl::Board, kind);
-              input.Cell = cell;
-              Send(input);
-            };
-          };
-          accessible_ =
-              new TBoardAccessible(PBox, &window_->Game(), cellInput(session::TInputKind::CellPress),
-                                   cellInput(session::TInputKind::CellFocus));
-        }
-        return LresultFromObject(IID_IAccessible, wParam, accessible_);
-      }
-      return DefWindowProcW(PBox, message, wParam, lParam);
-    default: {
-      const std::optional<LRESULT> done = Translate(PBox, message, wParam, lParam);
-      return done ? *done : DefWindowProcW(PBox, message, wParam, lParam);
-    }
-  }
+  return LresultFromObject(IID_IAccessible, wParam, accessible_);
 }
 
 // The controls' own messages that are input: characters, the edits' paste and cut, an input

@@ -13,6 +13,7 @@
 #include "session/SizeSelector.h"
 #include "session/Window.h"
 #include "win/BoardAccessible.h"
+#include "win/Controls.h"
 #include "win/surface/GdiPaintArea.h"
 
 namespace zellaro::win {
@@ -82,13 +83,11 @@ class Tfzellaro final {
  private:
   friend bool RegisterWindowClasses(HINSTANCE instance);
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK PaintBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
   LRESULT FormMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT PanelMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT PaintBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // WM_GETOBJECT on the board: the board's IAccessible.
+  std::optional<LRESULT> BoardObject(WPARAM wParam);
 
   void CreateControls();
   // Places the window's controls and font for the current dpi.
@@ -110,7 +109,9 @@ class Tfzellaro final {
   std::unique_ptr<session::TWindow> window_;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   TGdiObject<HFONT> font_;
-  TGdiObject<HBRUSH> panelBrush_;
+  // They outlive their windows, which go with the window's.
+  std::unique_ptr<TPanel> panel_;
+  std::unique_ptr<TPaintBox> paintBox_;
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
   bool composed_ = false;                   // the input method's composition brought text
 };
