@@ -6,6 +6,7 @@
 #include "session/Texts.h"
 #include "view/BoardView.h"
 #include "win/WideText.h"
+#include "win/surface/GdiPaintArea.h"
 
 namespace zellaro::win {
 
@@ -80,19 +81,14 @@ HRESULT TBoardAccessible::Resolve(const VARIANT& child, TCell* cell) const {
 }
 
 RECT TBoardAccessible::CellRect(TCell cell) const {
-  RECT client{};
-  GetClientRect(board_, &client);
   const int dpi = static_cast<int>(GetDpiForWindow(board_));
-  const auto logical = [dpi](LONG device) {
-    return MulDiv(static_cast<int>(device), USER_DEFAULT_SCREEN_DPI, dpi);
-  };
-  const auto device = [dpi](int value) { return MulDiv(value, dpi, USER_DEFAULT_SCREEN_DPI); };
-  const auto square = session_->CellSquare(cell, logical(client.right), logical(client.bottom));
+  const TAreaSize size = AreaOf(board_, dpi);
+  const auto square = session_->CellSquare(cell, size.Width, size.Height);
   if (!square) {
     return {};
   }
-  RECT rect{device(square->Left), device(square->Top), device(square->Left + square->Side),
-            device(square->Top + square->Side)};
+  RECT rect{ScaleToDpi(square->Left, dpi), ScaleToDpi(square->Top, dpi),
+            ScaleToDpi(square->Left + square->Side, dpi), ScaleToDpi(square->Top + square->Side, dpi)};
   MapWindowPoints(board_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
 }
@@ -382,11 +378,9 @@ HRESULT TBoardAccessible::accHitTest(LONG x, LONG y, VARIANT* child) {
   POINT local = point;
   ScreenToClient(board_, &local);
   const int dpi = static_cast<int>(GetDpiForWindow(board_));
-  GetClientRect(board_, &client);
-  const std::optional<TCell> cell = session_->CellAt(local.x * double{USER_DEFAULT_SCREEN_DPI} / dpi,
-                                                     local.y * double{USER_DEFAULT_SCREEN_DPI} / dpi,
-                                                     MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi),
-                                                     MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi));
+  const TAreaSize size = AreaOf(board_, dpi);
+  const std::optional<TCell> cell =
+      session_->CellAt(FromDpi(local.x, dpi), FromDpi(local.y, dpi), size.Width, size.Height);
   Integer(child, cell ? ChildId(*cell, BoardSize()) : CHILDID_SELF);
   return S_OK;
 }

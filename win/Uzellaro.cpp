@@ -230,10 +230,8 @@ void Tfzellaro::Checkbox1Click() {
 void Tfzellaro::PBoxPaint() {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(PBox, &paint);
-  RECT client;
-  GetClientRect(PBox, &client);
-  GdiPaintArea area(dc, MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_),
-                    MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_), dpi_);
+  const TAreaSize size = AreaOf(PBox, dpi_);
+  GdiPaintArea area(dc, size.Width, size.Height, dpi_);
   if (window_) {
     window_->Render(area);
   }
@@ -584,12 +582,11 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     input.Button = button;
     // On the board: the area as the paint handler gives it, the position as finely as it is known.
     if (control == session::TControl::Board) {
-      RECT client;
-      GetClientRect(window, &client);
-      input.X = at.x * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
-      input.Y = at.y * double{USER_DEFAULT_SCREEN_DPI} / dpi_;
-      input.Width = MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi_);
-      input.Height = MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi_);
+      const TAreaSize size = AreaOf(window, dpi_);
+      input.X = FromDpi(at.x, dpi_);
+      input.Y = FromDpi(at.y, dpi_);
+      input.Width = size.Width;
+      input.Height = size.Height;
     }
     // The arrows draw themselves pressed; they never step on their own.
     if (arrows && kind == TInputKind::Press) {

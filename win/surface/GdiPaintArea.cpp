@@ -49,6 +49,17 @@ int ScaleToDpi(int logical, int dpi) {
   return MulDiv(logical, dpi, USER_DEFAULT_SCREEN_DPI);
 }
 
+double FromDpi(int device, int dpi) {
+  return device * double{USER_DEFAULT_SCREEN_DPI} / dpi;
+}
+
+TAreaSize AreaOf(HWND window, int dpi) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {MulDiv(client.right, USER_DEFAULT_SCREEN_DPI, dpi),
+          MulDiv(client.bottom, USER_DEFAULT_SCREEN_DPI, dpi)};
+}
+
 GdiDrawSurface::GdiDrawSurface(HDC dc, int dpi)
     : dc_(dc), dpi_(dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI), brushSelection_(dc, GetStockObject(DC_BRUSH)) {
   SelectCurrentFont();

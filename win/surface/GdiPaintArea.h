@@ -77,6 +77,16 @@ class TMemoryDc final {
 // Pixels of the paint area at 96 dpi become device pixels at `dpi`: logical pixel p covers the
 // device pixels Scale(p) .. Scale(p + 1) - 1, so every logical pixel stays whole and sharp.
 [[nodiscard]] int ScaleToDpi(int logical, int dpi);
+// The other way, unrounded: where a device pixel's corner lies in the paint area's pixels.
+[[nodiscard]] double FromDpi(int device, int dpi);
+
+// The paint area of a window's client area at `dpi`, in the area's own pixels: what its paint
+// and every lookup of a point in it take.
+struct TAreaSize {
+  int Width = 0;
+  int Height = 0;
+};
+[[nodiscard]] TAreaSize AreaOf(HWND window, int dpi);
 
 // Draws on a DC by the classic GDI canvas rules the board is laid out in: rectangles whose right
 // and bottom are exclusive, 1-pixel lines that leave out their end point, wider lines centred
