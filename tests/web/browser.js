@@ -1110,7 +1110,9 @@ async function singleFile(browser, origin) {
 
 // The window's scripts (tests/support/window-scripts.txt) with the browser's own input: every
 // answer the page records must be the one the session gives to the same script.
-async function windowScripts(browser, origin) {
+// The window's scripts, each on a new page; in Firefox without the steps that need Chromium's own
+// protocol (an input method's composition, the clipboard, two mouse buttons at once).
+async function windowScripts(browser, origin, chromium = true) {
   // Read by the same code as the other frontends' tests, in the tests' build of the page.
   const reader = await browser.newPage();
   await open(reader, origin + TEST_PAGE);
@@ -1128,13 +1130,32 @@ async function windowScripts(browser, origin) {
     const cssPerPixel = __zl.zellaroRatio / devicePixelRatio;
     return { x: box.left + px * cssPerPixel, y: box.top + py * cssPerPixel };
   }, x, y);
+  // Firefox plays each script up to its first step that it cannot: a composition, the
+  // clipboard, a second button held, or Ctrl+Tab, which the browser keeps for its own tabs.
+  const playable = (script) => {
+    let held = 0;
+    const steps = [];
+    for (const step of script.steps) {
+      if (step.verb === 'compose' || step.verb === 'paste' || (step.verb === 'press' && held > 0) ||
+        (step.verb === 'key' && /^(Ctrl\+)(Shift\+)?Tab$/.test(step.args[0]))) break;
+      if (step.verb === 'press') held += 1;
+      if (step.verb === 'release') held = Math.max(0, held - 1);
+      steps.push(step);
+    }
+    return Object.assign({}, script, { steps });
+  };
+  const played = chromium ? scripts : scripts.map(playable).filter((script) => script.steps.length > 0);
+  const stepsPlayed = played.reduce((sum, script) => sum + script.steps.length, 0);
+  const stepsWritten = scripts.reduce((sum, script) => sum + script.steps.length, 0);
   let faults = 0;
   let runs = 0;
-  for (const script of scripts) for (const ratio of script.ratios) {
+  for (const script of played) for (const ratio of script.ratios) {
     runs += 1;
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
-    await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    if (chromium) {
+      await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    }
     await open(page, origin + TEST_PAGE + '#seed=1');
     // What the program records from now on (the window is shown), gathered here with the names
     // of its inputs.
@@ -1149,7 +1170,7 @@ async function windowScripts(browser, origin) {
         return __records;
       };
     });
-    const cdp = await page.target().createCDPSession();
+    const cdp = chromium ? await page.target().createCDPSession() : null;
     // The drawing's and the congratulation's answers come when the browser gets to them; the
     // "painted" step gives them.
     let inputs = '';
@@ -1173,7 +1194,7 @@ async function windowScripts(browser, origin) {
     const shown = () => page.evaluate((controlIds) => {
       const active = document.activeElement;
       const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
-        document.querySelector(controlIds[name]).contains(active)) || 'None';
+        document.querySelector(controlIds[name]).contains(active)) || 'None (' + (active ? active.id || active.tagName : 'nothing') + ')';
       const cursor = document.querySelector('#cells [tabindex="0"]');
       return { size: document.getElementById('size').value, focus, checked: document.getElementById('highlight').checked,
         cursor: cursor ? cursor.dataset.x + ',' + cursor.dataset.y : 'none' };
@@ -1184,7 +1205,7 @@ async function windowScripts(browser, origin) {
         const parts = args[0].split('+');
         const name = parts.pop();
         for (const modifier of parts) await page.keyboard.down(modifierKey[modifier]);
-        await page.keyboard.press(puppeteerKey[name] || (/^[0-9]$/.test(name) ? 'Digit' + name : 'Key' + name.toUpperCase()));
+        await page.keyboard.press((name === 'Space' && !chromium ? ' ' : puppeteerKey[name]) || (/^[0-9]$/.test(name) ? 'Digit' + name : 'Key' + name.toUpperCase()));
         for (const modifier of parts.reverse()) await page.keyboard.up(modifierKey[modifier]);
       } else if (step.verb === 'compose') {
         const composed = step.text;
@@ -1209,6 +1230,8 @@ async function windowScripts(browser, origin) {
           else if (args.length > 5) {
             const g = await geometry(page);
             at = await drawingPoint(page, g.x0 + (Number(args[2]) - 1) * g.cell + Number(args[4]), g.y0 + (Number(args[3]) - 1) * g.cell + Number(args[5]));
+            // Firefox's driver moves the pointer by whole CSS pixels: to the one that holds the point.
+            if (!chromium) at = { x: Math.floor(at.x), y: Math.floor(at.y) };
           } else at = args.length > 3 ? await cellPoint(page, Number(args[2]), Number(args[3])) : await boardPoint(page, 1, 1);
           await page.mouse.move(at.x, at.y);
           await page.mouse.down({ button: args[1] });
@@ -1278,10 +1301,11 @@ async function windowScripts(browser, origin) {
         }
       }
     }
-    await cdp.detach();
+    if (cdp) await cdp.detach();
     await page.close();
   }
-  check(faults === 0, 'the page gives the session\'s answers to the window\'s ' + scripts.length + ' scripts (' + runs + ' runs, each at its ratios)');
+  check(faults === 0, 'the page gives the session\'s answers to the window\'s scripts: ' + stepsPlayed + ' of their ' +
+    stepsWritten + ' steps, ' + runs + ' runs, each at its ratios');
 }
 
 (async () => {
@@ -1314,6 +1338,7 @@ async function windowScripts(browser, origin) {
   let firefox = null;
   try {
     firefox = await launchFirefox();
+    await windowScripts(firefox, origin, false);
     await desktop(firefox, origin, false);
     await sharpOnScreen(firefox, origin, false);
   } catch (error) {
