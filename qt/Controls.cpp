@@ -1,5 +1,6 @@
 #include "qt/Controls.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -107,11 +108,18 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) {
     return;
   }
-  if (const std::optional<QString> text = OnInsert ? OnInsert(source->text()) : std::nullopt) {
+  if (const std::optional<QString> text = OnInsert ? OnInsert(source->text(), dropping_) : std::nullopt) {
     insertPlainText(*text);
   } else {
     QPlainTextEdit::insertFromMimeData(source);
   }
+}
+
+// A drop inserts through insertFromMimeData too.
+void TMemo::dropEvent(QDropEvent* event) {
+  dropping_ = true;
+  QPlainTextEdit::dropEvent(event);
+  dropping_ = false;
 }
 
 // ---- Paint area ----

@@ -55,10 +55,15 @@ class TMemo final : public QPlainTextEdit {
  public:
   explicit TMemo(QWidget* parent);
 
-  std::function<std::optional<QString>(const QString&)> OnInsert;
+  // Text pasted or dropped (dropped: true), and what goes in instead, if anything.
+  std::function<std::optional<QString>(const QString&, bool dropped)> OnInsert;
 
  protected:
   void insertFromMimeData(const QMimeData* source) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  bool dropping_ = false;
 };
 
 // The board's paint area. Tab reaches it; a click does not focus it.

@@ -346,9 +346,9 @@ void Tfzellaro::ConnectEvents() {
   SpinEdit1->OnFocusOut = [this] {
     SpinEdit1->Show(window_->SelectorText(), SpinEdit1->Field()->cursorPosition());
   };
-  Memo1->OnInsert = [this](const QString& text) -> std::optional<QString> {
+  Memo1->OnInsert = [this](const QString& text, bool dropped) -> std::optional<QString> {
     session::TInput edit = session::MakeInput(TControl::Rules, TInputKind::Edit);
-    edit.Source = session::TEditSource::Pasted;
+    edit.Source = dropped ? session::TEditSource::Dropped : session::TEditSource::Pasted;
     edit.Text = text.toStdString();
     const session::TAnswer answer = Send(edit);
     return answer.Insert ? std::optional<QString>(ToQString(*answer.Insert)) : std::nullopt;

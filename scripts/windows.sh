@@ -52,7 +52,7 @@ echo "pzellaro.exe: $(stat -c %s "$exe") bytes, imports $imports"
 for dll in $imports; do
   case $dll in
     KERNEL32.DLL | USER32.DLL | GDI32.DLL | COMCTL32.DLL | MSVCRT.DLL | SHELL32.DLL | ADVAPI32.DLL | OLEACC.DLL | \
-      OLEAUT32.DLL) ;;
+      OLE32.DLL | OLEAUT32.DLL) ;;
     *) echo "FAIL: pzellaro.exe needs $dll, which Windows does not have"; exit 1 ;;
   esac
 done

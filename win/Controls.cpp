@@ -1,5 +1,8 @@
 #include "win/Controls.h"
 
+#include <cwchar>
+#include <utility>
+
 namespace zellaro::win {
 
 namespace {
@@ -115,6 +118,80 @@ LRESULT TPaintBox::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcW(Handle, message, wParam, lParam);
+}
+
+// ---- Text drop ----
+
+namespace {
+
+FORMATETC TextFormat() {
+  return {CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+}
+
+}  // namespace
+
+HRESULT TTextDrop::QueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) {
+    return E_POINTER;
+  }
+  if (riid == IID_IUnknown || riid == IID_IDropTarget) {
+    *object = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG TTextDrop::AddRef() {
+  return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
+
+ULONG TTextDrop::Release() {
+  const LONG left = InterlockedDecrement(&references_);
+  if (left == 0) {
+    delete this;
+  }
+  return static_cast<ULONG>(left);
+}
+
+HRESULT TTextDrop::DragEnter(IDataObject* data, DWORD /*keys*/, POINTL /*at*/, DWORD* effect) {
+  FORMATETC format = TextFormat();
+  text_ = data != nullptr && data->QueryGetData(&format) == S_OK;
+  *effect = text_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return S_OK;
+}
+
+HRESULT TTextDrop::DragOver(DWORD /*keys*/, POINTL /*at*/, DWORD* effect) {
+  *effect = text_ ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return S_OK;
+}
+
+HRESULT TTextDrop::DragLeave() {
+  text_ = false;
+  return S_OK;
+}
+
+HRESULT TTextDrop::Drop(IDataObject* data, DWORD /*keys*/, POINTL at, DWORD* effect) {
+  *effect = DROPEFFECT_NONE;
+  text_ = false;
+  FORMATETC format = TextFormat();
+  STGMEDIUM medium{};
+  if (data == nullptr || data->GetData(&format, &medium) != S_OK) {
+    return S_OK;
+  }
+  std::wstring text;
+  if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(medium.hGlobal)); chars != nullptr) {
+    // At most the block's size: a drop's text need not end in a zero.
+    text.assign(chars, wcsnlen(chars, GlobalSize(medium.hGlobal) / sizeof(wchar_t)));
+    GlobalUnlock(medium.hGlobal);
+  }
+  ReleaseStgMedium(&medium);
+  *effect = DROPEFFECT_COPY;
+  if (onDrop_) {
+    onDrop_(text, POINT{at.x, at.y});
+  }
+  return S_OK;
 }
 
 }  // namespace zellaro::win

@@ -1,13 +1,17 @@
 #pragma once
 
 // The window's own controls where the system has none: a panel in the window's grey, which hands
-// its children's notifications to the window, and the board's paint box. Each is a window class
-// whose messages go to what its owner sets.
+// its children's notifications to the window, and the board's paint box, each a window class
+// whose messages go to what its owner sets; and a drop target for the rules' edit.
 
 #include <windows.h>
 
+#include <ole2.h>
+
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "win/surface/GdiPaintArea.h"
 
@@ -70,5 +74,33 @@ class TPaintBox final {
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
 };
+
+// COM interfaces have no virtual destructor: the object is deleted by its own Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+// Takes text dragged onto a window: each drop's plain text goes to OnDrop, with the point in
+// screen coordinates. Anything else is refused.
+class TTextDrop final : public IDropTarget {
+ public:
+  explicit TTextDrop(std::function<void(const std::wstring&, POINT)> onDrop) : onDrop_(std::move(onDrop)) {}
+  TTextDrop(const TTextDrop&) = delete;
+  TTextDrop& operator=(const TTextDrop&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL at, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL at, DWORD* effect) override;
+  HRESULT STDMETHODCALLTYPE DragLeave() override;
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD keys, POINTL at, DWORD* effect) override;
+
+ private:
+  ~TTextDrop() = default;
+
+  std::function<void(const std::wstring&, POINT)> onDrop_;
+  LONG references_ = 1;
+  bool text_ = false;  // what is being dragged has text
+};
+#pragma GCC diagnostic pop
 
 }  // namespace zellaro::win

@@ -202,6 +202,15 @@ void Tfzellaro::FormCreate() {
 }
 
 void Tfzellaro::FormDestroy() {
+  if (memoDrop_ != nullptr) {
+    RevokeDragDrop(Memo1);
+    memoDrop_->Release();
+    memoDrop_ = nullptr;
+  }
+  if (oleReady_) {
+    OleUninitialize();
+    oleReady_ = false;
+  }
   // A screen reader may keep the board's object; from now on it answers that it is gone.
   if (accessible_ != nullptr) {
     accessible_->Detach();
@@ -381,6 +390,15 @@ void Tfzellaro::CreateControls() {
   SendMessageW(UpDown1, UDM_SETPOS32, 0, kUpDownMiddle);
   UDACCEL oneStep{0, 1};
   SendMessageW(UpDown1, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&oneStep));
+  // Text dragged onto the rules goes in as the window says, at the point of the drop.
+  oleReady_ = SUCCEEDED(OleInitialize(nullptr));
+  if (oleReady_) {
+    memoDrop_ = new TTextDrop([this](const std::wstring& text, POINT at) { DropOnRules(text, at); });
+    if (FAILED(RegisterDragDrop(Memo1, memoDrop_))) {
+      memoDrop_->Release();
+      memoDrop_ = nullptr;
+    }
+  }
   const auto self = reinterpret_cast<DWORD_PTR>(this);
   // Their focus too: buttons tell of it only with BS_NOTIFY, which turns a quick second click
   // into a double click instead of a click.
@@ -529,6 +547,19 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default: return DefWindowProcW(Handle, message, wParam, lParam);
+  }
+}
+
+void Tfzellaro::DropOnRules(const std::wstring& text, POINT at) {
+  ScreenToClient(Memo1, &at);
+  const auto index =
+      static_cast<WPARAM>(LOWORD(SendMessageW(Memo1, EM_CHARFROMPOS, 0, MAKELPARAM(at.x, at.y))));
+  SendMessageW(Memo1, EM_SETSEL, index, static_cast<LPARAM>(index));
+  session::TInput input = session::MakeInput(session::TControl::Rules, session::TInputKind::Edit);
+  input.Source = session::TEditSource::Dropped;
+  input.Text = Narrow(text);
+  if (const session::TAnswer answer = Send(input); answer.Insert) {
+    SendMessageW(Memo1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(*answer.Insert).c_str()));
   }
 }
 

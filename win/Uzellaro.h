@@ -86,6 +86,8 @@ class Tfzellaro final {
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
   LRESULT FormMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Text dropped on the rules at a point of the screen.
+  void DropOnRules(const std::wstring& text, POINT at);
   // WM_GETOBJECT on the board: the board's IAccessible.
   std::optional<LRESULT> BoardObject(WPARAM wParam);
 
@@ -114,6 +116,8 @@ class Tfzellaro final {
   std::unique_ptr<TPaintBox> paintBox_;
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
   bool composed_ = false;                   // the input method's composition brought text
+  bool oleReady_ = false;                   // OLE, which drops need, is initialised on this thread
+  TTextDrop* memoDrop_ = nullptr;
 };
 
 }  // namespace zellaro::win

@@ -8,6 +8,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionSpinBox>
@@ -119,6 +121,8 @@ class TQtPlayer final {
     } else if (step.Verb == "paste") {
       QApplication::clipboard()->setText(QString::fromStdString(zt::TReferenceWindow::Unescaped(args.at(0))));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else if (step.Verb == "drop") {
+      Drop(QString::fromStdString(zt::TReferenceWindow::Unescaped(args.at(0))));
     } else if (step.Verb == "click") {
       QWidget* target = w.WidgetOf(zt::ControlNamed(args.at(0)));
       if (target == w.Memo1) {
@@ -196,6 +200,32 @@ class TQtPlayer final {
     timestamp_ += 10000;
     qt_handleMouseEvent(handle, local, handle->mapToGlobal(local), QTestPrivate::qtestMouseButtons, button,
                         press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, {}, timestamp_);
+  }
+
+  // Text dragged over the focused control and dropped there, as Qt's drag manager hands it out:
+  // to the first widget from there up that takes drops, if any.
+  void Drop(const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(target); memo != nullptr) {
+      target = memo->viewport();
+    }
+    while (target != nullptr && !target->acceptDrops()) {
+      target = target->isWindow() ? nullptr : target->parentWidget();
+    }
+    if (target == nullptr) {
+      return;
+    }
+    QMimeData data;
+    data.setText(text);
+    const QPoint at(4, 4);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (move.isAccepted()) {
+      QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(target, &drop);
+    }
   }
 
   // Where on the selector an arrow is: its centre, or off the selector.

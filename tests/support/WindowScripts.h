@@ -345,6 +345,14 @@ class TReferenceWindow final {
       input.Text = Unescaped(args.empty() ? "" : args.at(0));
       input.Source = step.Verb == "compose" ? session::TEditSource::Composed : session::TEditSource::Pasted;
       Handle(input);
+    } else if (step.Verb == "drop") {
+      // Only the rules take a drop; no toolkit brings one to another control.
+      if (focus_ == TControl::Rules) {
+        session::TInput input = MakeInput(focus_, TInputKind::Edit);
+        input.Text = Unescaped(args.empty() ? "" : args.at(0));
+        input.Source = session::TEditSource::Dropped;
+        Handle(input);
+      }
     } else if (step.Verb == "click") {
       // A click focuses what it clicks, then acts.
       const TControl control = ControlNamed(args.at(0));

@@ -1111,7 +1111,7 @@ async function singleFile(browser, origin) {
 // The window's scripts (tests/support/window-scripts.txt) with the browser's own input: every
 // answer the page records must be the one the session gives to the same script.
 // The window's scripts, each on a new page; in Firefox without the steps that need Chromium's own
-// protocol (an input method's composition, the clipboard, two mouse buttons at once).
+// protocol (an input method's composition, the clipboard, a drop, two mouse buttons at once).
 async function windowScripts(browser, origin, chromium = true) {
   // Read by the same code as the other frontends' tests, in the tests' build of the page.
   const reader = await browser.newPage();
@@ -1131,12 +1131,12 @@ async function windowScripts(browser, origin, chromium = true) {
     return { x: box.left + px * cssPerPixel, y: box.top + py * cssPerPixel };
   }, x, y);
   // Firefox plays each script up to its first step that it cannot: a composition, the
-  // clipboard, a second button held, or Ctrl+Tab, which the browser keeps for its own tabs.
+  // clipboard, a drop, a second button held, or Ctrl+Tab, which the browser keeps for its tabs.
   const playable = (script) => {
     let held = 0;
     const steps = [];
     for (const step of script.steps) {
-      if (step.verb === 'compose' || step.verb === 'paste' || (step.verb === 'press' && held > 0) ||
+      if (step.verb === 'compose' || step.verb === 'paste' || step.verb === 'drop' || (step.verb === 'press' && held > 0) ||
         (step.verb === 'key' && /^(Ctrl\+)(Shift\+)?Tab$/.test(step.args[0]))) break;
       if (step.verb === 'press') held += 1;
       if (step.verb === 'release') held = Math.max(0, held - 1);
@@ -1217,6 +1217,16 @@ async function windowScripts(browser, origin, chromium = true) {
         await page.keyboard.down('Control');
         await page.keyboard.press('KeyV');
         await page.keyboard.up('Control');
+      } else if (step.verb === 'drop') {
+        // Text dragged in from elsewhere and dropped on the focused control.
+        const at = await page.evaluate(() => {
+          const r = document.activeElement.getBoundingClientRect();
+          return { x: r.left + 8, y: r.top + 8 };
+        });
+        const data = { items: [{ mimeType: 'text/plain', data: step.text }], dragOperationsMask: 1 };
+        for (const type of ['dragEnter', 'dragOver', 'drop']) {
+          await cdp.send('Input.dispatchDragEvent', { type, x: at.x, y: at.y, data });
+        }
       } else if (step.verb === 'click') {
         const box = await page.evaluate((which) => {
           const r = document.querySelector(which).getBoundingClientRect();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <ole2.h>
 #include <oleacc.h>
 
 #include <cmath>
@@ -63,6 +64,26 @@ bool IsExtended(UINT key) {
     default: return false;
   }
 }
+
+// A drag that lets go at once: the drop lands where the pointer is. (COM interfaces have no
+// virtual destructor.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class TDropAtOnce final : public IDropSource {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
+    *object = riid == IID_IUnknown || riid == IID_IDropSource ? this : nullptr;
+    return *object != nullptr ? S_OK : E_NOINTERFACE;
+  }
+  // On the stack for the drag's length.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD /*keys*/) override {
+    return escape ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
+  }
+  HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD /*effect*/) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+#pragma GCC diagnostic pop
 
 void PutOnClipboard(HWND owner, const std::string& text) {
   const std::wstring wide = Widen(text);
@@ -128,6 +149,19 @@ class TWin32Player final {
       HoldModifiers(false, true, false);
       PressKey(w, GetFocus(), 'V');
       HoldModifiers(false, false, false);
+    } else if (step.Verb == "drop") {
+      // The clipboard's text, dragged with OLE's own loop over the focused control and let go.
+      PutOnClipboard(w.Handle, zt::TReferenceWindow::Unescaped(args.at(0)));
+      IDataObject* data = nullptr;
+      if (OleGetClipboard(&data) != S_OK || data == nullptr) {
+        return "(no data to drag)";
+      }
+      MovePointer(GetFocus(), POINT{8, 8});
+      TDropAtOnce source;
+      DWORD effect = DROPEFFECT_NONE;
+      DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
+      data->Release();
+      Pump(w);
     } else if (step.Verb == "click") {
       testing::ClickAt(w, w.WindowOf(zt::ControlNamed(args.at(0))), 4, 4);
     } else if (step.Verb == "press" || step.Verb == "release") {
