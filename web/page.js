@@ -7,7 +7,7 @@
 
   function start() {
     // The page's fixed texts, sizes and numbers are the program's, put in by the build; the
-    // rules and the inputs' names come from it now.
+    // rules and the inputs' names it hands over at start.
     const program = JSON.parse(UTF8ToString(_zl_interface()));
     // The window's inputs by name, as the program numbers them.
     const numbered = (names) => {
