@@ -273,6 +273,10 @@ void Tfzellaro::Apply(const session::TAnswer& answer) {
         static_cast<WPARAM>(answer.Caret.value_or(static_cast<int>(answer.SelectorText->size())));
     SendMessageW(SpinEdit1, EM_SETSEL, caret, static_cast<LPARAM>(caret));
   }
+  // What the rules take of a paste or a drop, at their selection.
+  if (answer.Insert) {
+    SendMessageW(Memo1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(*answer.Insert).c_str()));
+  }
   if (answer.Checked) {
     SendMessageW(Checkbox1, BM_SETCHECK, *answer.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
@@ -558,9 +562,7 @@ void Tfzellaro::DropOnRules(const std::wstring& text, POINT at) {
   session::TInput input = session::MakeInput(session::TControl::Rules, session::TInputKind::Edit);
   input.Source = session::TEditSource::Dropped;
   input.Text = Narrow(text);
-  if (const session::TAnswer answer = Send(input); answer.Insert) {
-    SendMessageW(Memo1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(*answer.Insert).c_str()));
-  }
+  Send(input);
 }
 
 // The board for assistive technology, made when first asked for.
@@ -595,12 +597,8 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
   using session::TInputKind;
   const session::TControl control = ControlOf(window);
   const bool arrows = window == UpDown1;
-  const auto send = [&](session::TInput input) {
-    const session::TAnswer answer = Send(input);
-    if (answer.Insert) {
-      SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(*answer.Insert).c_str()));
-    }
-    return answer.Handled ? std::optional<LRESULT>(0) : std::nullopt;
+  const auto send = [&](const session::TInput& input) {
+    return Send(input).Handled ? std::optional<LRESULT>(0) : std::nullopt;
   };
   const auto edit = [&](session::TEditSource source, std::string text) {
     session::TInput input = session::MakeInput(control, TInputKind::Edit);

@@ -26,13 +26,18 @@ function check(ok, what) {
   if (!ok) failures += 1;
 }
 
-// Page coordinates of a point of the board's paint area, in the drawing's pixels.
-async function boardPoint(page, lx, ly) {
-  return page.evaluate((x, y) => {
+// Page coordinates of a point of the board's paint area, in the drawing's pixels (with fractions).
+function drawingPoint(page, x, y) {
+  return page.evaluate((px, py) => {
     const box = document.getElementById('board').getBoundingClientRect();
     const cssPerPixel = __zl.zellaroRatio / devicePixelRatio;
-    return { x: box.left + (x + 0.5) * cssPerPixel, y: box.top + (y + 0.5) * cssPerPixel };
-  }, lx, ly);
+    return { x: box.left + px * cssPerPixel, y: box.top + py * cssPerPixel };
+  }, x, y);
+}
+
+// The middle of the drawing's pixel (lx, ly).
+function boardPoint(page, lx, ly) {
+  return drawingPoint(page, lx + 0.5, ly + 0.5);
 }
 
 // The board's geometry in the desktop window's paint area, as the program computes it (a call of
@@ -1124,12 +1129,6 @@ async function windowScripts(browser, origin, chromium = true) {
   const modifierKey = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'Meta' };
   const ids = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down', NewGame: '#new-game',
     Hint: '#hint', Highlight: '#highlight', Rules: '#memo' };
-  // A point of the drawing (its pixels, with fractions) on the screen, in CSS pixels.
-  const drawingPoint = (page, x, y) => page.evaluate((px, py) => {
-    const box = document.getElementById('board').getBoundingClientRect();
-    const cssPerPixel = __zl.zellaroRatio / devicePixelRatio;
-    return { x: box.left + px * cssPerPixel, y: box.top + py * cssPerPixel };
-  }, x, y);
   // Firefox plays each script up to its first step that it cannot: a composition, the
   // clipboard, a drop, a second button held, or Ctrl+Tab, which the browser keeps for its tabs.
   const playable = (script) => {
