@@ -161,10 +161,7 @@ QAction* TMainMenu::AddItem(const QString& caption) {
 }
 
 QAction* TMainMenu::AddItem(QAction* parent, const QString& caption) {
-  auto* item = new QAction(caption, parent);
-  // Shortcuts fire only for actions a shown widget holds.
-  window_->addAction(item);
-  return item;
+  return new QAction(caption, parent);
 }
 
 bool TMainMenu::ShowsBar() const {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -27,6 +28,11 @@ namespace layout = session::layout;
 namespace texts = session::texts;
 
 const QColor kPanelGrey(layout::PanelGrey.R, layout::PanelGrey.G, layout::PanelGrey.B);
+
+// A menu item's caption with its key after a tab, where a menu shows an item's shortcut.
+QString ItemText(std::string_view caption, Qt::Key key) {
+  return ToQString(caption) + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+}
 
 QRect Rect(const layout::TRect& r) {
   return {r.Left, r.Top, r.Width, r.Height};
@@ -244,12 +250,11 @@ void Tfzellaro::CreateMenu() {
   MP3 = MM1->AddItem(ToQString(texts::FileMenu));
   MP3->setVisible(false);
 
-  // The items show their keys; the window decides what a key does, so these never fire by them.
-  MP1 = MM1->AddItem(MP3, ToQString(texts::EndItem));
-  MP1->setShortcut(QKeySequence(Qt::Key_Escape));
-  // A hidden QAction loses its shortcut, so "Return" is hidden only by the hidden menu it sits in.
-  MP2 = MM1->AddItem(MP3, ToQString(texts::ReturnItem));
-  MP2->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  // The items show their keys as a menu shows a shortcut, after a tab; the keys themselves are
+  // the window's to decide, wherever the focus is.
+  MP1 = MM1->AddItem(MP3, ItemText(texts::EndItem, Qt::Key_Escape));
+  MP2 = MM1->AddItem(MP3, ItemText(texts::ReturnItem, Qt::Key_Return));
+  MP2->setVisible(false);
 }
 
 void Tfzellaro::CreateControls() {
@@ -327,7 +332,6 @@ void Tfzellaro::ConnectEvents() {
   using session::TControl;
   using session::TInputKind;
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(MP2, &QAction::triggered, this, [this] { Button2Click(); });
   connect(MP1, &QAction::triggered, this, [this] { CloseClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Checkbox1, &QCheckBox::toggled, this, [this] { Checkbox1Click(); });
@@ -335,10 +339,10 @@ void Tfzellaro::ConnectEvents() {
   repeatTimer_.setObjectName(QStringLiteral("repeat"));
   repeatTimer_.setSingleShot(true);
   connect(&repeatTimer_, &QTimer::timeout, this,
-          [this] { Send(session::MakeInput(TControl::SelectorUp, TInputKind::Tick)); });
+          [this] { Send(session::MakeInput(TControl::RepeatTimer, TInputKind::Tick)); });
   SpinEdit1->TakesEdit = [this](const QString& text) {
     session::TInput edit = session::MakeInput(TControl::Selector, TInputKind::Edit);
-    edit.Source = session::TEditSource::Deleted;
+    edit.Source = session::TEditSource::Control;
     edit.Text = text.toStdString();
     return !Send(edit).Handled;
   };
@@ -370,7 +374,7 @@ void Tfzellaro::ConnectEvents() {
 
 void Tfzellaro::FormCreate() {
   window_ = std::make_unique<session::TWindow>(seed_);
-  PBox->Session = &window_->Game();
+  PBox->Session = &window_->Session();
 }
 
 // The controls outlive this object's own part (QWidget's destructor deletes them, and their
@@ -390,7 +394,6 @@ void Tfzellaro::FormDestroy() {
   disconnect(Button1, nullptr, this, nullptr);
   disconnect(Checkbox1, nullptr, this, nullptr);
   disconnect(MP1, nullptr, this, nullptr);
-  disconnect(MP2, nullptr, this, nullptr);
 }
 
 void Tfzellaro::showEvent(QShowEvent* event) {
@@ -448,8 +451,8 @@ session::TAnswer Tfzellaro::Send(const session::TInput& input) {
     return {};
   }
   session::TAnswer answer = window_->Handle(input);
-  if (OnAnswer) {
-    OnAnswer(input, answer);
+  if (answerWatcher_) {
+    answerWatcher_(input, answer);
   }
   Apply(answer, input.Kind == session::TInputKind::FocusIn);
   return answer;

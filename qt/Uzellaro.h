@@ -28,21 +28,8 @@ class Tfzellaro final : public QWidget {
   // FormDestroy runs here.
   ~Tfzellaro() override;
 
-  // The current game, for reading.
-  [[nodiscard]] const TGameState& Game() const { return window_->Game().Game(); }
-  // The current game; tests use it to set up boards.
-  [[nodiscard]] TGameState& MutableGame() { return window_->MutableGame().MutableGame(); }
-  // True while a congratulation is waiting to open or is open.
-  [[nodiscard]] bool CongratulationActive() const { return window_->Game().CongratulationActive(); }
-  // Number of board drawings so far (each run of the paint handler with a board).
-  [[nodiscard]] int DrawCount() const { return window_->Game().DrawCount(); }
-  [[nodiscard]] TCell Cursor() const { return window_->Game().Cursor(); }
-  [[nodiscard]] session::TControl FocusedControl() const { return window_->Focus(); }
-
   // Hands one input to the window and does what it answers.
   session::TAnswer Send(const session::TInput& input);
-  // Every input and its answer, for tests that compare transcripts.
-  std::function<void(const session::TInput&, const session::TAnswer&)> OnAnswer;
   // The control a widget of this window is, or None.
   [[nodiscard]] session::TControl ControlOf(const QObject* widget) const;
   // The widget that is that control (the selector's arrows are the selector's).
@@ -79,6 +66,9 @@ class Tfzellaro final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The window's state and answers, for the tests; the program has no such call.
+  friend class TWindowPeer;
+
   void CreateControls();
   void CreateMenu();
   void ConnectEvents();
@@ -92,6 +82,8 @@ class Tfzellaro final : public QWidget {
   std::unique_ptr<TInputFilter> inputFilter_;
   QTimer repeatTimer_;
   bool iconPending_ = false;
+  // Told every input and its answer, where a test watches them.
+  std::function<void(const session::TInput&, const session::TAnswer&)> answerWatcher_;
 };
 
 }  // namespace zellaro::qt

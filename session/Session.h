@@ -92,9 +92,9 @@ class TSession final {
   TAfter FocusCell(TCell cell);
   // The "correct entries" box was switched.
   TAfter SetHighlight(bool on);
-  // Asked right before the frontend opens the congratulation it was told to show: true when the
-  // board whose drawing finished is still the one shown. A new game, a size change or a click
-  // that came in between cancels the congratulation, and the answer is false.
+  // Asked once the drawing that asked for a congratulation is on screen, before the window opens
+  // it: true when the board whose drawing finished is still the one shown. A new game, a size change or a
+  // click that came in between cancels the congratulation, and the answer is false.
   [[nodiscard]] bool CongratulationDue();
   // The congratulation was dismissed; the board stays as it is.
   void CongratulationClosed();
@@ -103,8 +103,6 @@ class TSession final {
   void Render(view::IPaintArea& area);
 
   [[nodiscard]] const TGameState& Game() const { return game_; }
-  // For tests that set up boards.
-  [[nodiscard]] TGameState& MutableGame() { return game_; }
   [[nodiscard]] bool Highlight() const { return highlight_; }
   // What the last calls asked to be said to a screen reader wherever the focus is (a new board,
   // the cell a hint filled, a reading key's text), once: the next call returns nothing.
@@ -115,7 +113,7 @@ class TSession final {
   [[nodiscard]] std::optional<TCell> HintedCell() const { return hinted_; }
   // What assistive technology calls cell (x, y), as it is shown now.
   [[nodiscard]] std::string CellName(TCell cell) const;
-  // Counts the games dealt, so that a frontend knows when every cell has changed.
+  // Counts the games dealt, so that the window knows when every cell has changed.
   [[nodiscard]] int Deals() const { return deals_; }
   // True from the answer that asked for a congratulation until it was closed.
   [[nodiscard]] bool CongratulationActive() const { return congratulating_; }
@@ -123,6 +121,9 @@ class TSession final {
   [[nodiscard]] int DrawCount() const { return drawCount_; }
 
  private:
+  // Sets up boards where a test needs one; the program has no such call.
+  friend class TTestPeer;
+
   // The answer to a player's action: a redraw, and a congratulation when it finished the board.
   TAfter AfterPlayerAction();
 
@@ -148,7 +149,7 @@ class TSession final {
   int deals_ = 0;
 };
 
-// What assistive technology was last told of the board's cells, so that a frontend tells it only
+// What assistive technology was last told of the board's cells, so that the window tells it only
 // what changed.
 class TCellNamesTold final {
  public:

@@ -23,6 +23,7 @@ constexpr std::string_view ControlName(TControl control) {
     case TControl::Highlight: return "Highlight";
     case TControl::Rules: return "Rules";
     case TControl::Congratulation: return "Congratulation";
+    case TControl::RepeatTimer: return "RepeatTimer";
   }
   return "None";
 }
@@ -138,7 +139,7 @@ TAnswer TWindow::Handle(const TInput& input) {
       if (input.Control == TControl::Selector) {
         return SelectorEdit(input);
       }
-      if (input.Control == TControl::Rules && input.Source != TEditSource::Deleted && !input.Text.empty()) {
+      if (input.Control == TControl::Rules && input.Source != TEditSource::Control && !input.Text.empty()) {
         TAnswer answer;
         answer.Handled = true;
         answer.Insert = texts::OnOneLine(input.Text);
@@ -403,7 +404,7 @@ TAnswer TWindow::Erase(const TInput& input, bool forwards, bool wholeWord) {
 // What the field's own editing did: a deletion is taken (a phone's keyboard deletes without a
 // key the window hears), anything else is put back.
 TAnswer TWindow::SelectorEdit(const TInput& input) {
-  if (input.Source == TEditSource::Deleted) {
+  if (input.Source == TEditSource::Control) {
     if (input.Text == selectorText_) {
       return {};
     }

@@ -28,6 +28,7 @@ enum class TControl {
   Highlight,     // Checkbox1
   Rules,         // Memo1
   Congratulation,
+  RepeatTimer,  // the held arrow's repeat: it only ticks
 };
 
 // The keys the window tells apart; any other key is Character (a letter or digit key, by the
@@ -55,7 +56,7 @@ enum class TKey {
 enum class TInputKind {
   Key,        // a key went down in the control that has the focus
   Text,       // text that reached the control outside a key (a toolkit's own character message)
-  Edit,       // the control's own editing proposes a new text (Deleted) or brings text in
+  Edit,       // the control's own editing proposes a new text (Control) or brings text in
   Press,      // a pointer button went down on the control
   Release,    // and up
   Move,       // the pointer moved, while a button is held, over Control (None: over nothing)
@@ -67,7 +68,7 @@ enum class TInputKind {
   Hidden,     // it went off screen
   Active,     // the window became the active one
   Inactive,   // it stopped being the active one
-  Tick,       // the repeat timer fired
+  Tick,       // the repeat timer fired (RepeatTimer)
   Painted,    // the drawing an answer asked for is on screen
   Closed,     // the congratulation was dismissed
   CellPress,  // an assistive technology pressed a cell
@@ -75,7 +76,9 @@ enum class TInputKind {
 };
 
 // Where the text of an Edit came from.
-enum class TEditSource { Deleted, Typed, Composed, Pasted, Dropped, Cut };
+// Control: the control edited its own text (a deletion, a phone keyboard's word, whatever the
+// toolkit's editing did), and Text is what the control would show now.
+enum class TEditSource { Control, Typed, Composed, Pasted, Dropped, Cut };
 
 // Pointer buttons, as every toolkit numbers them in its own way.
 enum class TButton { Left, Middle, Right, Other };
@@ -162,14 +165,16 @@ class TWindow final {
   [[nodiscard]] bool Checked() const { return session_.Highlight(); }
   [[nodiscard]] TControl Focus() const { return focus_; }
 
-  // The game, for drawing and for the accessible cells.
-  [[nodiscard]] const TSession& Game() const { return session_; }
-  // For tests that set up boards.
-  [[nodiscard]] TSession& MutableGame() { return session_; }
+  // The game's session, for drawing and for the accessible cells, and its board.
+  [[nodiscard]] const TSession& Session() const { return session_; }
+  [[nodiscard]] const TGameState& Game() const { return session_.Game(); }
   // Draws the board; the only thing a repaint may call.
   void Render(view::IPaintArea& area) { session_.Render(area); }
 
  private:
+  // Sets up boards where a test needs one; the program has no such call.
+  friend class TTestPeer;
+
   TAnswer Key(const TInput& input);
   TAnswer SelectorKey(const TInput& input);
   TAnswer SelectorEdit(const TInput& input);

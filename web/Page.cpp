@@ -46,9 +46,9 @@ std::string& Outgoing() {
 
 // The names the page uses for each enumeration, in its order: the page learns them from
 // zl_interface() and hands back the index, so the two sides cannot disagree.
-constexpr std::array<std::string_view, 11> kControls{
-    "none",    "window", "board",     "selector", "selectorUp",    "selectorDown",
-    "newGame", "hint",   "highlight", "rules",    "congratulation"};
+constexpr std::array<std::string_view, 12> kControls{
+    "none",    "window", "board",     "selector", "selectorUp",     "selectorDown",
+    "newGame", "hint",   "highlight", "rules",    "congratulation", "repeatTimer"};
 constexpr std::array<std::string_view, 19> kKinds{"key",     "text",   "edit",      "press",    "release",
                                                   "move",    "wheel",  "activate",  "focusIn",  "focusOut",
                                                   "shown",   "hidden", "active",    "inactive", "tick",
@@ -56,7 +56,7 @@ constexpr std::array<std::string_view, 19> kKinds{"key",     "text",   "edit",  
 constexpr std::array<std::string_view, 17> kKeys{
     "Other",  "Character", "Enter", "Escape", "Tab", "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown",
     "PageUp", "PageDown",  "Home",  "End",    " ",   "Backspace", "Delete",     "Insert"};
-constexpr std::array<std::string_view, 6> kSources{"deleted", "typed",   "composed",
+constexpr std::array<std::string_view, 6> kSources{"control", "typed",   "composed",
                                                    "pasted",  "dropped", "cut"};
 constexpr std::array<std::string_view, 4> kButtons{"left", "middle", "right", "other"};
 
@@ -84,7 +84,7 @@ std::string Interface() {
 
 // Row by row from 1, as the page numbers its cell elements; 0 for none.
 int CellIndex(zellaro::TCell cell) {
-  const zellaro::TGameState& game = Window()->Game().Game();
+  const zellaro::TGameState& game = Window()->Game();
   return zellaro::IsOnBoard(game, cell) ? (cell.Y - 1) * game.BoardSize + cell.X : 0;
 }
 
@@ -122,7 +122,7 @@ std::string AnswerJson(const TAnswer& answer) {
   for (std::size_t i = 0; i < answer.Renamed.size(); ++i) {
     out += (i == 0 ? "" : ",") + std::to_string(CellIndex(answer.Renamed[i]));
   }
-  const zellaro::session::TSession& game = Window()->Game();
+  const zellaro::session::TSession& game = Window()->Session();
   out += "],\"n\":" + std::to_string(game.Game().BoardSize) +
          ",\"cursor\":" + std::to_string(CellIndex(game.Cursor()));
   return out + "}";
@@ -217,12 +217,12 @@ EMSCRIPTEN_KEEPALIVE void zl_render(int width, int height, double ratio) {
 
 // Cell (x, y)'s name for assistive technology.
 EMSCRIPTEN_KEEPALIVE const char* zl_cell_name(int x, int y) {
-  Outgoing() = Window()->Game().CellName({x, y});
+  Outgoing() = Window()->Session().CellName({x, y});
   return Outgoing().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int zl_board_size() {
-  return Window()->Game().Game().BoardSize;
+  return Window()->Game().BoardSize;
 }
 
 // Where the page's parts go in a view of width x height CSS pixels at ratio device pixels each,
@@ -232,7 +232,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_place(int width, int height, double ratio, i
                                           double panel) {
   const auto known = [](double value) { return value >= 0 ? std::optional<double>(value) : std::nullopt; };
   const layout::TPagePlacement page = layout::PlacePage(
-      width, height, ratio, finger != 0, Window()->Game().Game().BoardSize, known(panelClosed), known(panel));
+      width, height, ratio, finger != 0, Window()->Game().BoardSize, known(panelClosed), known(panel));
   // Every digit a double has, so that the page lays out exactly the numbers computed here.
   const auto number = [](double value) {
     std::array<char, 32> text{};

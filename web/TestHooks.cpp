@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/SessionPeer.h"
 #include "tests/support/WindowScripts.h"
 #include "view/BoardView.h"
 #include "web/PageWindow.h"
@@ -13,7 +14,7 @@
 namespace {
 
 zellaro::session::TSession& Game() {
-  return zellaro::web::PageWindow().MutableGame();
+  return zellaro::session::TTestPeer::Session(zellaro::web::PageWindow());
 }
 
 // Every input's control and kind with its answer's transcript line, as JSON objects, since the

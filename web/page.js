@@ -199,7 +199,7 @@
       }
       if (answer.timer !== undefined) {
         clearTimeout(repeatTimer);
-        repeatTimer = setTimeout(() => send({ control: Control.selectorUp, kind: Kind.tick }), answer.timer);
+        repeatTimer = setTimeout(() => send({ control: Control.repeatTimer, kind: Kind.tick }), answer.timer);
       }
       grid.setCursor(answer.cursor);
       if (answer.redraw) {
@@ -253,7 +253,7 @@
       : inputType.startsWith('insertFromPaste') ? Source.pasted
         : inputType === 'insertFromDrop' ? Source.dropped
           : inputType === 'deleteByCut' ? Source.cut
-            : inputType.startsWith('delete') ? Source.deleted : Source.typed;
+            : inputType.startsWith('delete') ? Source.control : Source.typed;
     size.addEventListener('beforeinput', (event) => {
       // A composition cannot be refused beforehand, nor a deletion without its key be told
       // apart from the text it leaves: both are asked of the window once they are done.
@@ -263,7 +263,7 @@
       if (answer.handled) event.preventDefault();
     });
     size.addEventListener('input', (event) => {
-      if (!event.isComposing) send({ control: Control.selector, kind: Kind.edit, source: Source.deleted, text: size.value });
+      if (!event.isComposing) send({ control: Control.selector, kind: Kind.edit, source: Source.control, text: size.value });
     });
     size.addEventListener('compositionend', (event) => {
       send({ control: Control.selector, kind: Kind.edit, source: Source.composed, text: event.data || '' });

@@ -8,7 +8,6 @@
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
-#include "win/Resource.h"
 #include "win/WideText.h"
 
 namespace zellaro::win {
@@ -120,8 +119,6 @@ bool RegisterWindowClasses(HINSTANCE instance) {
 
 Tfzellaro::Tfzellaro(HINSTANCE instance, std::optional<std::uint64_t> seed)
     : instance_(instance), seed_(seed) {
-  // The menu's keys as its items show them; what a key does is the window's to decide.
-  MM1 = LoadAcceleratorsW(instance, L"MM1");
   CreateWindowExW(kFormExStyle, kFormClass, Widen(texts::Title).c_str(), kFormStyle, CW_USEDEFAULT,
                   CW_USEDEFAULT, layout::ClientWidth, layout::ClientHeight, nullptr, nullptr, instance, this);
 }
@@ -252,8 +249,8 @@ session::TAnswer Tfzellaro::Send(const session::TInput& input) {
     return {};
   }
   const session::TAnswer answer = window_->Handle(input);
-  if (OnAnswer) {
-    OnAnswer(input, answer);
+  if (answerWatcher_) {
+    answerWatcher_(input, answer);
   }
   Apply(answer);
   return answer;
@@ -315,7 +312,7 @@ void Tfzellaro::Apply(const session::TAnswer& answer) {
 }
 
 void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
-  const int n = window_ ? window_->Game().Game().BoardSize : 0;
+  const int n = window_ ? window_->Game().BoardSize : 0;
   if (!IsBoardSize(n)) {
     return;
   }
@@ -498,8 +495,6 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND: {
       switch (LOWORD(wParam)) {
-        case IDM_MP1: CloseClick(); return 0;
-        case IDM_MP2:
         case kIdButton2:
           if (HIWORD(wParam) == BN_CLICKED) {
             Button2Click();
@@ -520,7 +515,7 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kIdSpinEdit1:
           if (HIWORD(wParam) == EN_CHANGE) {
             session::TInput edit = session::MakeInput(session::TControl::Selector, session::TInputKind::Edit);
-            edit.Source = session::TEditSource::Deleted;
+            edit.Source = session::TEditSource::Control;
             edit.Text = TextOf(SpinEdit1);
             Send(edit);
           }
@@ -578,7 +573,7 @@ std::optional<LRESULT> Tfzellaro::BoardObject(WPARAM wParam) {
         Send(input);
       };
     };
-    accessible_ = new TBoardAccessible(PBox, &window_->Game(), cellInput(session::TInputKind::CellPress),
+    accessible_ = new TBoardAccessible(PBox, &window_->Session(), cellInput(session::TInputKind::CellPress),
                                        cellInput(session::TInputKind::CellFocus));
   }
   return LresultFromObject(IID_IAccessible, wParam, accessible_);
@@ -685,7 +680,7 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
         ScreenToClient(window, &cursor);
         pointer(TInputKind::Move, session::TButton::Left, cursor);
       }
-      Send(session::MakeInput(session::TControl::SelectorUp, TInputKind::Tick));
+      Send(session::MakeInput(session::TControl::RepeatTimer, TInputKind::Tick));
       return 0;
     default: return std::nullopt;
   }

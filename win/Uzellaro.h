@@ -40,22 +40,14 @@ class Tfzellaro final {
   // becomes a character. True when the message was handled and must not be dispatched.
   bool PreTranslate(MSG& message);
 
-  [[nodiscard]] const session::TSession& Session() const { return window_->Game(); }
-  // For tests that set up boards.
-  [[nodiscard]] session::TSession& MutableSession() { return window_->MutableGame(); }
-  [[nodiscard]] int Dpi() const { return dpi_; }
   // True while the window exists.
   [[nodiscard]] bool Alive() const { return Handle != nullptr; }
 
   // Hands one input to the window and does what it answers.
   session::TAnswer Send(const session::TInput& input);
-  // Every input and its answer, for tests that compare transcripts.
-  std::function<void(const session::TInput&, const session::TAnswer&)> OnAnswer;
   // The control a window handle is, or None; and the handle of a control.
   [[nodiscard]] session::TControl ControlOf(HWND window) const;
   [[nodiscard]] HWND WindowOf(session::TControl control) const;
-  // What the window's selector shows.
-  [[nodiscard]] const std::string& SelectorText() const { return window_->SelectorText(); }
 
   // Event handlers, named after control and event.
   void FormCreate();
@@ -67,7 +59,6 @@ class Tfzellaro final {
   void PBoxPaint();
 
   HWND Handle = nullptr;
-  HACCEL MM1 = nullptr;
   HWND Panel1 = nullptr;
   HWND Label1 = nullptr;
   HWND SpinEdit1 = nullptr;
@@ -82,6 +73,8 @@ class Tfzellaro final {
 
  private:
   friend bool RegisterWindowClasses(HINSTANCE instance);
+  // The window's state and answers, for the tests; the program has no such call.
+  friend class TWindowPeer;
   static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
@@ -118,6 +111,8 @@ class Tfzellaro final {
   bool composed_ = false;                   // the input method's composition brought text
   bool oleReady_ = false;                   // OLE, which drops need, is initialised on this thread
   TTextDrop* memoDrop_ = nullptr;
+  // Told every input and its answer, where a test watches them.
+  std::function<void(const session::TInput&, const session::TAnswer&)> answerWatcher_;
 };
 
 }  // namespace zellaro::win

@@ -20,6 +20,7 @@
 
 #include "qt/ProcessEnd.h"
 #include "qt/Uzellaro.h"
+#include "tests/qt/WindowPeer.h"
 #include "tests/support/WindowScripts.h"
 
 using zellaro::qt::Tfzellaro;
@@ -75,9 +76,10 @@ Qt::MouseButton QtButton(const std::string& name) {
 class TQtPlayer final {
  public:
   TQtPlayer() : window_(std::make_unique<Tfzellaro>(nullptr, zt::ScriptSeed)) {
-    window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
-      recorder_.Add(input, answer);
-    };
+    zellaro::qt::TWindowPeer::WatchAnswers(
+        *window_, [this](const session::TInput& input, const session::TAnswer& answer) {
+          recorder_.Add(input, answer);
+        });
     // A congratulation is dismissed as soon as it shows, as its OK would be.
     closer_.setInterval(20);
     QObject::connect(&closer_, &QTimer::timeout, [] {
@@ -185,14 +187,14 @@ class TQtPlayer final {
   [[nodiscard]] zt::TShownState Shown() const {
     return {window_->SpinEdit1->Field()->text().toStdString(),
             window_->ControlOf(QApplication::focusWidget()), window_->Checkbox1->isChecked(),
-            window_->Cursor()};
+            Cursor(*window_)};
   }
 
  private:
   // A press or release on the board the way a platform brings it, through the window, at the
   // point as finely as the script gives it (a Wayland pointer's position has fractions too).
   void BoardButton(bool press, Qt::MouseButton button, const std::vector<std::string>& args) {
-    const auto [x, y] = zt::BoardPoint(window_->Game().BoardSize, args);
+    const auto [x, y] = zt::BoardPoint(Game(*window_).BoardSize, args);
     QWindow* handle = window_->windowHandle();
     const QPointF local = window_->PBox->mapTo(window_.get(), QPointF(x, y));
     QTestPrivate::qtestMouseButtons.setFlag(button, press);

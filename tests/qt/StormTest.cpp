@@ -31,6 +31,7 @@
 #include "model/Catalogue.h"
 #include "model/GameState.h"
 #include "qt/Uzellaro.h"
+#include "tests/qt/WindowPeer.h"
 #include "tests/support/LatinSquare.h"
 #include "view/BoardView.h"
 
@@ -245,14 +246,14 @@ class TStorm {
       window_.reset();
       OpenWindow();
     }
-    if (window_->Game().BoardSize == 0) {
+    if (Game(*window_).BoardSize == 0) {
       if (++waitingSteps_ > 10000) {
         Fail("the window never started its first game");
       }
       return;
     }
     // A window manager hands the focus back to the window when a message box closes; the
-    // offscreen platform does not, and without it the window's shortcuts stay dead.
+    // offscreen platform does not, and without it no key reaches the window.
     if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != window_.get()) {
       window_->activateWindow();
       if (++waitingSteps_ > 10000) {
@@ -267,7 +268,7 @@ class TStorm {
     std::seed_seq streamSeed{static_cast<std::uint32_t>(seed_), static_cast<std::uint32_t>(seed_ >> 32U),
                              static_cast<std::uint32_t>(number)};
     random_.seed(streamSeed);
-    const TGameState before = window_->Game();
+    const TGameState before = Game(*window_);
     std::string what;
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr) {
       what = OnMessageBox(modal);
@@ -285,7 +286,7 @@ class TStorm {
 
   // Dismissing the congratulation leaves the game as it was; the closing keys and OK close it.
   void CheckBoxEvent(const TGameState& before, const std::string& what) {
-    if (!SameGame(before, window_->Game())) {
+    if (!SameGame(before, Game(*window_))) {
       return Fail(zellaro::Concat({"the game changed while the congratulation was open: ", what}));
     }
     if (closing_ && OpenMessageBoxes() > 0) {
@@ -304,16 +305,16 @@ class TStorm {
         }
         break;
       case TKeyEffect::kNewGame:
-        for (int x = 1; x <= window_->Game().BoardSize; ++x) {
-          for (int y = 1; y <= window_->Game().BoardSize; ++y) {
-            if (zellaro::At(window_->Game().Entries, x, y) != 0) {
+        for (int x = 1; x <= Game(*window_).BoardSize; ++x) {
+          for (int y = 1; y <= Game(*window_).BoardSize; ++y) {
+            if (zellaro::At(Game(*window_).Entries, x, y) != 0) {
               return Fail(zellaro::Concat({"entries left on the board after ", what}));
             }
           }
         }
         break;
       case TKeyEffect::kNothing:
-        if (!window_->isVisible() || !SameGame(before, window_->Game())) {
+        if (!window_->isVisible() || !SameGame(before, Game(*window_))) {
           Fail(zellaro::Concat({"the game or the window changed after ", what}));
         }
         break;
@@ -374,7 +375,7 @@ class TStorm {
     return choices[Index(Draw(static_cast<int>(choices.size())))];
   }
 
-  // A key as the focused control would get it, going through the window's shortcuts first.
+  // A key as the focused control would get it, which the window sees first.
   std::string Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const char* name) {
     const bool bare = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!bare) {
@@ -437,7 +438,7 @@ class TStorm {
   // A press of any button anywhere in and around the paint box, a quarter of them doubled.
   std::string Press() {
     zellaro::qt::TPaintBox* box = window_->PBox;
-    const TGameState& game = window_->Game();
+    const TGameState& game = Game(*window_);
     const int n = game.BoardSize;
     zellaro::view::TBoardGeometry geometry;
     const zellaro::view::TOrigin origin =
@@ -474,7 +475,7 @@ class TStorm {
     if (target) {
       const int presses = doubled ? 2 : 1;
       const int expected = (before + presses) % (n + 1);
-      const int after = zellaro::At(window_->Game().Entries, target->X, target->Y);
+      const int after = zellaro::At(Game(*window_).Entries, target->X, target->Y);
       what += zellaro::Concat({" (cell ", std::to_string(target->X), ",", std::to_string(target->Y), ")"});
       if (after != expected) {
         Fail(zellaro::Concat({"cell went from ", std::to_string(before), " to ", std::to_string(after),
@@ -553,7 +554,7 @@ class TStorm {
   // Sets up a board one or two cells short of the solution, so that clicks and hints finish
   // games and the congratulation comes up.
   std::string NearlySolve() {
-    TGameState& game = window_->MutableGame();
+    TGameState& game = MutableGame(*window_);
     const int n = game.BoardSize;
     for (int x = 1; x <= n; ++x) {
       for (int y = 1; y <= n; ++y) {
@@ -574,7 +575,7 @@ class TStorm {
   }
 
   void Check(const std::string& what) {
-    const TGameState& game = window_->Game();
+    const TGameState& game = Game(*window_);
     const int n = game.BoardSize;
     const int selector = window_->SpinEdit1->BoardValue();
     if (n < zellaro::kMinBoardSize || n > zellaro::kMaxBoardSize) {

@@ -22,6 +22,7 @@
 #include "qt/Uzellaro.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
+#include "tests/qt/WindowPeer.h"
 #include "view/BoardView.h"
 
 using zellaro::At;
@@ -103,7 +104,7 @@ class TBoxWatcher {
 // Centre of cell (x, y) in PBox coordinates, from the same geometry the board is drawn with.
 QPoint CellCentre(const Tfzellaro& window, int x, int y) {
   zellaro::view::TBoardGeometry geometry;
-  const auto origin = zellaro::view::ComputeGeometry(geometry, window.Game().BoardSize, window.PBox->width(),
+  const auto origin = zellaro::view::ComputeGeometry(geometry, Game(window).BoardSize, window.PBox->width(),
                                                      window.PBox->height());
   return {origin.OriginX + (x - 1) * geometry.CellSize + geometry.CellSize / 2,
           origin.OriginY + (y - 1) * geometry.CellSize + geometry.CellSize / 2};
@@ -159,8 +160,8 @@ class WindowTest : public QObject {
   static bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
 
   // Marks the board so that a new game (which clears all entries) can be told apart.
-  static void PutSentinel(Tfzellaro& window) { At(window.MutableGame().Entries, 1, 1) = 1; }
-  static bool SentinelKept(const Tfzellaro& window) { return At(window.Game().Entries, 1, 1) == 1; }
+  static void PutSentinel(Tfzellaro& window) { At(MutableGame(window).Entries, 1, 1) = 1; }
+  static bool SentinelKept(const Tfzellaro& window) { return At(Game(window).Entries, 1, 1) == 1; }
 
   QWidget* Control(const QString& name) {
     Tfzellaro& w = *window_;
@@ -199,8 +200,8 @@ class WindowTest : public QObject {
   void noBoardBeforeTheFirstGame() {
     Tfzellaro window;
     const QImage image = window.PBox->grab().toImage();
-    QCOMPARE(window.Game().BoardSize, 0);
-    QCOMPARE(window.DrawCount(), 0);
+    QCOMPARE(Game(window).BoardSize, 0);
+    QCOMPARE(DrawCount(window), 0);
     QCOMPARE(image.size(), QSize(598, 583));
     for (const QPoint p : {QPoint(37, 24), QPoint(300, 290), QPoint(561, 548)}) {
       QCOMPARE(image.pixelColor(p), QColor(Qt::white));
@@ -211,10 +212,10 @@ class WindowTest : public QObject {
     Tfzellaro& w = Open();
     QCOMPARE(w.SpinEdit1->value(), 6);
     QCOMPARE(w.SpinEdit1->text(), QString("6"));
-    QCOMPARE(w.Game().BoardSize, 6);
-    QVERIFY(w.Game().CageCount > 0);
-    QVERIFY(AllEntriesEmpty(w.Game()));
-    QCOMPARE(w.DrawCount(), 1);
+    QCOMPARE(Game(w).BoardSize, 6);
+    QVERIFY(Game(w).CageCount > 0);
+    QVERIFY(AllEntriesEmpty(Game(w)));
+    QCOMPARE(DrawCount(w), 1);
     QCOMPARE(QApplication::focusWidget(), w.Checkbox1);
     QVERIFY(!w.Checkbox1->isChecked());
     // The navy frame of the 6 x 6 board starts at (37, 24).
@@ -228,7 +229,7 @@ class WindowTest : public QObject {
     w.show();
     // Activation comes later, through the event queue, if at all.
     QVERIFY(QApplication::activeWindow() != &w);
-    QCOMPARE(w.Game().BoardSize, 6);
+    QCOMPARE(Game(w).BoardSize, 6);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_COMPARE(w.PBox->grab().toImage().pixelColor(37, 24), QColor(0, 0, 128));
   }
@@ -248,7 +249,7 @@ class WindowTest : public QObject {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(SentinelKept(w));
-    QCOMPARE(w.Game().BoardSize, 6);
+    QCOMPARE(Game(w).BoardSize, 6);
   }
 
   void windowFrame() {
@@ -265,6 +266,10 @@ class WindowTest : public QObject {
     }
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!w.MM1->ShowsBar());
+    // The menu's items name their keys, as the window answers to them wherever the focus is.
+    QCOMPARE(w.MP1->text(), Text(texts::EndItem) + "\tEsc");
+    QCOMPARE(w.MP2->text(), Text(texts::ReturnItem) + "\tReturn");
+    QVERIFY(!w.MP2->isVisible());
     const Qt::WindowFlags flags = w.windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -405,18 +410,18 @@ class WindowTest : public QObject {
     QFETCH(int, modifiers);
     Tfzellaro& w = Open();
     SetSize(w, start);
-    QCOMPARE(w.Game().BoardSize, start);
+    QCOMPARE(Game(w).BoardSize, start);
     PutSentinel(w);
-    const int draws = w.DrawCount();
+    const int draws = DrawCount(w);
     w.SpinEdit1->setFocus();
     QTest::keyClick(w.SpinEdit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(w.SpinEdit1->value(), expected);
     QCOMPARE(w.SpinEdit1->text(), QString::number(expected));
-    QCOMPARE(w.Game().BoardSize, expected);
+    QCOMPARE(Game(w).BoardSize, expected);
     QCOMPARE(!SentinelKept(w), newGame);
-    QCOMPARE(w.DrawCount(), newGame ? draws + 1 : draws);
+    QCOMPARE(DrawCount(w), newGame ? draws + 1 : draws);
     if (newGame) {
-      QVERIFY(w.Game().CageCount > 0);
+      QVERIFY(Game(w).CageCount > 0);
     }
   }
 
@@ -429,7 +434,7 @@ class WindowTest : public QObject {
         w.SpinEdit1->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, w.SpinEdit1);
     QTest::mouseClick(w.SpinEdit1, Qt::LeftButton, {}, up.center());
     QCOMPARE(w.SpinEdit1->value(), 7);
-    QCOMPARE(w.Game().BoardSize, 7);
+    QCOMPARE(Game(w).BoardSize, 7);
   }
 
   // Held, the arrow steps after 400 ms and then every 100 ms; off the arrow it pauses, back on it
@@ -470,7 +475,7 @@ class WindowTest : public QObject {
     const int released = w.SpinEdit1->value();
     QTest::qWait(250);
     QCOMPARE(w.SpinEdit1->value(), released);
-    QCOMPARE(w.Game().BoardSize, released);
+    QCOMPARE(Game(w).BoardSize, released);
 
     SetSize(w, 3);
     QTest::mousePress(w.SpinEdit1, Qt::LeftButton, {}, up);
@@ -523,7 +528,7 @@ class WindowTest : public QObject {
     QApplication::sendEvent(field, &committed);
     QCOMPARE(w.SpinEdit1->text(), QString("6"));
     QTest::keyClick(w.SpinEdit1, Qt::Key_Return);
-    QCOMPARE(w.Game().BoardSize, 6);
+    QCOMPARE(Game(w).BoardSize, 6);
   }
 
   void sizeSelectorRefusesInput_data() {
@@ -579,10 +584,10 @@ class WindowTest : public QObject {
     QTest::keyClick(w.SpinEdit1, Qt::Key_Delete);
     QCOMPARE(w.SpinEdit1->text(), QString());
     QCOMPARE(w.SpinEdit1->BoardValue(), 3);
-    QCOMPARE(w.Game().BoardSize, 6);
+    QCOMPARE(Game(w).BoardSize, 6);
     QTest::mouseClick(w.Button2, Qt::LeftButton);
-    QCOMPARE(w.Game().BoardSize, 3);
-    QVERIFY(w.Game().CageCount > 0);
+    QCOMPARE(Game(w).BoardSize, 3);
+    QVERIFY(Game(w).CageCount > 0);
   }
 
   void stepFromAnEmptiedSelector_data() {
@@ -609,12 +614,12 @@ class WindowTest : public QObject {
     QCOMPARE(w.SpinEdit1->text(), QString());
     if (newGameFirst) {
       QTest::keyClick(w.SpinEdit1, Qt::Key_Return);
-      QCOMPARE(w.Game().BoardSize, 3);
+      QCOMPARE(Game(w).BoardSize, 3);
     }
     PutSentinel(w);
     QTest::keyClick(w.SpinEdit1, static_cast<Qt::Key>(key));
     QCOMPARE(w.SpinEdit1->text(), QString::number(size));
-    QCOMPARE(w.Game().BoardSize, size);
+    QCOMPARE(Game(w).BoardSize, size);
     QVERIFY(!SentinelKept(w));  // a fresh game
   }
 
@@ -636,16 +641,16 @@ class WindowTest : public QObject {
     Tfzellaro& w = Open();
     const QString rules = w.Memo1->toPlainText();
     // Two cells left to fill, so a hint would fill one of them instead of clearing the board.
-    FillWithSolution(w.MutableGame());
-    At(w.MutableGame().Entries, 1, 1) = 0;
-    At(w.MutableGame().Entries, 2, 1) = 0;
-    const int draws = w.DrawCount();
+    FillWithSolution(MutableGame(w));
+    At(MutableGame(w).Entries, 1, 1) = 0;
+    At(MutableGame(w).Entries, 2, 1) = 0;
+    const int draws = DrawCount(w);
     Control(focus)->setFocus();
     QCOMPARE(QApplication::focusWidget(), Control(focus));
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(Control(focus), Qt::Key(key), modifiers);
-    QVERIFY(AllEntriesEmpty(w.Game()));
-    QCOMPARE(w.DrawCount(), draws + 1);
+    QVERIFY(AllEntriesEmpty(Game(w)));
+    QCOMPARE(DrawCount(w), draws + 1);
     QCOMPARE(w.Memo1->toPlainText(), rules);
     QVERIFY(w.isVisible());
   }
@@ -666,13 +671,13 @@ class WindowTest : public QObject {
     Tfzellaro& w = Open();
     const QString rules = w.Memo1->toPlainText();
     PutSentinel(w);
-    const TGameState before = w.Game();
+    const TGameState before = Game(w);
     Control(focus)->setFocus();
     QTest::keyClick(Control(focus), Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
     QTest::keyClick(Control(focus), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
     QVERIFY(w.isVisible());
     QVERIFY(SentinelKept(w));
-    QVERIFY(w.Game().Entries == before.Entries);
+    QVERIFY(Game(w).Entries == before.Entries);
     QCOMPARE(w.Memo1->toPlainText(), rules);
   }
 
@@ -708,7 +713,7 @@ class WindowTest : public QObject {
     QFETCH(int, expected);
     Tfzellaro& w = Open();
     const QPoint at = CellCentre(w, 3, 2);
-    const int draws = w.DrawCount();
+    const int draws = DrawCount(w);
     for (int i = 0; i < singles; ++i) {
       QTest::mouseClick(w.PBox, Qt::LeftButton, {}, at);
     }
@@ -718,8 +723,8 @@ class WindowTest : public QObject {
       QTest::mouseRelease(w.PBox, Qt::LeftButton, {}, at);
       QTest::mouseDClick(w.PBox, Qt::LeftButton, {}, at);
     }
-    QCOMPARE(At(w.Game().Entries, 3, 2), expected);
-    QCOMPARE(w.DrawCount(), draws + singles + 2 * doubles);
+    QCOMPARE(At(Game(w).Entries, 3, 2), expected);
+    QCOMPARE(DrawCount(w), draws + singles + 2 * doubles);
   }
 
   void anyButtonAndModifierCycles_data() {
@@ -736,7 +741,7 @@ class WindowTest : public QObject {
     QFETCH(int, modifiers);
     Tfzellaro& w = Open();
     QTest::mouseClick(w.PBox, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers), CellCentre(w, 6, 6));
-    QCOMPARE(At(w.Game().Entries, 6, 6), 1);
+    QCOMPARE(At(Game(w).Entries, 6, 6), 1);
   }
 
   void marginClickOnlyRepaints_data() {
@@ -751,11 +756,11 @@ class WindowTest : public QObject {
     QFETCH(QPoint, at);
     Tfzellaro& w = Open();
     PutSentinel(w);
-    const TGameState before = w.Game();
-    const int draws = w.DrawCount();
+    const TGameState before = Game(w);
+    const int draws = DrawCount(w);
     QTest::mouseClick(w.PBox, Qt::LeftButton, {}, at);
-    QVERIFY(w.Game().Entries == before.Entries);
-    QCOMPARE(w.DrawCount(), draws + 1);
+    QVERIFY(Game(w).Entries == before.Entries);
+    QCOMPARE(DrawCount(w), draws + 1);
   }
 
   void hintFillsOneCell() {
@@ -764,9 +769,9 @@ class WindowTest : public QObject {
     int filled = 0;
     for (int x = 1; x <= 6; ++x) {
       for (int y = 1; y <= 6; ++y) {
-        if (At(w.Game().Entries, x, y) != 0) {
+        if (At(Game(w).Entries, x, y) != 0) {
           ++filled;
-          QCOMPARE(At(w.Game().Entries, x, y), At(w.Game().Solution, x, y));
+          QCOMPARE(At(Game(w).Entries, x, y), At(Game(w).Solution, x, y));
         }
       }
     }
@@ -777,10 +782,10 @@ class WindowTest : public QObject {
     Tfzellaro& w = Open();
     QTest::mouseClick(w.Button1, Qt::LeftButton);
     const QImage plain = w.PBox->grab().toImage();
-    const int draws = w.DrawCount();
+    const int draws = DrawCount(w);
     QTest::mouseClick(w.Checkbox1, Qt::LeftButton);
     QVERIFY(w.Checkbox1->isChecked());
-    QVERIFY(w.DrawCount() > draws);
+    QVERIFY(DrawCount(w) > draws);
     const QImage highlighted = w.PBox->grab().toImage();
     QVERIFY(plain != highlighted);
     QVERIFY(highlighted.pixelColor(0, 0) == QColor(Qt::white));
@@ -799,7 +804,7 @@ class WindowTest : public QObject {
     QFETCH(QString, trigger);
     QFETCH(int, dismissKey);
     Tfzellaro& w = Open();
-    TGameState& game = w.MutableGame();
+    TGameState& game = MutableGame(w);
     FillWithSolution(game);
     if (trigger == "click") {
       // One click short of the solution.
@@ -816,7 +821,7 @@ class WindowTest : public QObject {
       w.Button1->click();
     }
     QTRY_COMPARE(watcher.Shown, 1);
-    const TGameState afterDismissal = w.Game();
+    const TGameState afterDismissal = Game(w);
     QTest::qWait(200);
     QCOMPARE(watcher.Shown, 1);
     QCOMPARE(watcher.MostAtOnce, 1);
@@ -825,29 +830,29 @@ class WindowTest : public QObject {
     QCOMPARE(watcher.ButtonTexts, QStringList{Text(texts::OkButton)});
     QVERIFY(!watcher.HasIcon);
     QVERIFY(watcher.OkIsDefaultAndEscape);
-    // Neither Return nor Esc in the box reached the window's own shortcuts.
+    // Neither Return nor Esc in the box reached the window.
     QVERIFY(w.isVisible());
-    QVERIFY(zellaro::IsSolved(w.Game()));
-    QVERIFY(w.Game().Entries == afterDismissal.Entries);
-    QVERIFY(!w.CongratulationActive());
+    QVERIFY(zellaro::IsSolved(Game(w)));
+    QVERIFY(Game(w).Entries == afterDismissal.Entries);
+    QVERIFY(!CongratulationActive(w));
     // The focus is back with the window, so Enter and Esc work again at once.
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
   }
 
   void congratulationComesBackOnlyForThePlayer() {
     Tfzellaro& w = Open();
-    FillWithSolution(w.MutableGame());
+    FillWithSolution(MutableGame(w));
     TBoxWatcher watcher;
     w.Checkbox1->click();
     QTRY_COMPARE(watcher.Shown, 1);
 
     // Repaints the system asks for draw the finished board but bring no box.
-    const int draws = w.DrawCount();
+    const int draws = DrawCount(w);
     w.PBox->update();
     w.PBox->repaint();
     w.update();
     QTest::qWait(200);
-    QVERIFY(w.DrawCount() > draws);
+    QVERIFY(DrawCount(w) > draws);
     QCOMPARE(watcher.Shown, 1);
 
     w.Checkbox1->click();
@@ -858,10 +863,10 @@ class WindowTest : public QObject {
     QTRY_COMPARE(watcher.Shown, 4);
 
     // A click on a cell changes it, and the board is no longer finished.
-    const int before = At(w.Game().Entries, 2, 2);
+    const int before = At(Game(w).Entries, 2, 2);
     QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 2, 2));
-    QCOMPARE(At(w.Game().Entries, 2, 2), before == 6 ? 0 : before + 1);
-    QVERIFY(!zellaro::IsSolved(w.Game()));
+    QCOMPARE(At(Game(w).Entries, 2, 2), before == 6 ? 0 : before + 1);
+    QVERIFY(!zellaro::IsSolved(Game(w)));
     QTest::qWait(200);
     QCOMPARE(watcher.Shown, 4);
     QCOMPARE(watcher.MostAtOnce, 1);
@@ -869,7 +874,7 @@ class WindowTest : public QObject {
 
   void neverTwoBoxesAtOnce() {
     Tfzellaro& w = Open();
-    FillWithSolution(w.MutableGame());
+    FillWithSolution(MutableGame(w));
     TBoxWatcher watcher;
     // Paints asked for while the box is open, by the player's paths and by the system's.
     watcher.WhileOpen = [&w](QMessageBox*) {
@@ -918,7 +923,7 @@ class WindowTest : public QObject {
         QCOMPARE(cell->role(), QAccessible::Cell);
         QCOMPARE(cell->object(), nullptr);
         const QString name = cell->text(QAccessible::Name);
-        QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, true)));
+        QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(Game(w), {x, y}, true)));
         QVERIFY2(name.startsWith(QString("Zeile %1, Spalte %2, ").arg(y).arg(x)), qPrintable(name));
         correct += name.contains(", richtig") ? 1 : 0;
         QCOMPARE(cell->tableCellInterface()->rowIndex(), y - 1);
@@ -953,10 +958,10 @@ class WindowTest : public QObject {
                                                  QAccessibleActionInterface::setFocusAction()}));
     QCOMPARE(action->localizedActionName(QAccessibleActionInterface::pressAction()),
              Text(texts::PressAction));
-    const int draws = w.DrawCount();
+    const int draws = DrawCount(w);
     action->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(At(w.Game().Entries, 4, 5), 1);
-    QCOMPARE(w.DrawCount(), draws + 1);
+    QCOMPARE(At(Game(w).Entries, 4, 5), 1);
+    QCOMPARE(DrawCount(w), draws + 1);
     QVERIFY(cell->text(QAccessible::Name).startsWith("Zeile 5, Spalte 4, 1, "));
 
     // A screen reader that moves the focus to a cell takes the cursor along.
@@ -965,13 +970,13 @@ class WindowTest : public QObject {
         ->cellAt(1, 2)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::setFocusAction());
-    QCOMPARE(w.Cursor(), (zellaro::TCell{3, 2}));
+    QCOMPARE(Cursor(w), (zellaro::TCell{3, 2}));
     QCOMPARE(QApplication::focusWidget(), w.PBox);
     QTest::keyClick(w.PBox, Qt::Key_Space);
-    QCOMPARE(At(w.Game().Entries, 3, 2), 1);
+    QCOMPARE(At(Game(w).Entries, 3, 2), 1);
 
-    FillWithSolution(w.MutableGame());
-    At(w.MutableGame().Entries, 4, 5) = At(w.Game().Solution, 4, 5) - 1;
+    FillWithSolution(MutableGame(w));
+    At(MutableGame(w).Entries, 4, 5) = At(Game(w).Solution, 4, 5) - 1;
     TBoxWatcher watcher;
     action->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(watcher.Shown, 1);
@@ -1001,18 +1006,18 @@ class WindowTest : public QObject {
     QTest::keyClick(w.PBox, Qt::Key_Down);
     QTest::keyClick(w.PBox, Qt::Key_Down);
     QVERIFY2(focusedName().startsWith("Zeile 3, Spalte 2, "), qPrintable(focusedName()));
-    QVERIFY2(AllEntriesEmpty(w.Game()), "moving enters nothing");
+    QVERIFY2(AllEntriesEmpty(Game(w)), "moving enters nothing");
 
     for (const int expected : {1, 2}) {
       QTest::keyClick(w.PBox, Qt::Key_Space);
-      QCOMPARE(At(w.Game().Entries, 2, 3), expected);
+      QCOMPARE(At(Game(w).Entries, 2, 3), expected);
       QVERIFY2(focusedName().startsWith(QString("Zeile 3, Spalte 2, %1, ").arg(expected)),
                qPrintable(focusedName()));
     }
     // Z, S and B read the row, the column and the cage through the notification, and change
     // nothing; Ctrl with them is no reading key.
     QAccessibleInterface* note = QAccessible::queryAccessibleInterface(w.Announcer);
-    const zellaro::TGrid entries = w.Game().Entries;
+    const zellaro::TGrid entries = Game(w).Entries;
     const auto said = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
       w.Announcer->Announce(QString());
       QTest::keyClick(w.PBox, key, modifiers);
@@ -1021,17 +1026,17 @@ class WindowTest : public QObject {
     QCOMPARE(said(Qt::Key_Z), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
     QCOMPARE(said(Qt::Key_S), QString("Spalte 2: leer, leer, 2, leer, leer, leer"));
     QCOMPARE(said(Qt::Key_Z, Qt::ShiftModifier), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
-    QCOMPARE(said(Qt::Key_B), QString::fromStdString(zellaro::session::texts::CageReading(w.Game(), {2, 3})));
+    QCOMPARE(said(Qt::Key_B), QString::fromStdString(zellaro::session::texts::CageReading(Game(w), {2, 3})));
     QCOMPARE(said(Qt::Key_Z, Qt::ControlModifier), QString());
     QCOMPARE(said(Qt::Key_X), QString());
-    QCOMPARE(w.Game().Entries, entries);
+    QCOMPARE(Game(w).Entries, entries);
     // Digits and Backspace are no way to enter a digit.
     QTest::keyClick(w.PBox, Qt::Key_5);
     QTest::keyClick(w.PBox, Qt::Key_Backspace);
-    QCOMPARE(At(w.Game().Entries, 2, 3), 2);
+    QCOMPARE(At(Game(w).Entries, 2, 3), 2);
 
     QTest::keyClick(w.PBox, Qt::Key_Return);
-    QVERIFY2(AllEntriesEmpty(w.Game()), "Enter deals a new game from the board too");
+    QVERIFY2(AllEntriesEmpty(Game(w)), "Enter deals a new game from the board too");
     QCOMPARE(note->text(QAccessible::Name), QString::fromStdString(texts::NewBoardText(6)));
     QCOMPARE(QApplication::focusWidget(), w.PBox);
     QTest::keyClick(w.PBox, Qt::Key_Escape);
@@ -1060,7 +1065,7 @@ class WindowTest : public QObject {
     int y = 0;
     for (int cx = 1; cx <= 6; ++cx) {
       for (int cy = 1; cy <= 6; ++cy) {
-        if (At(w.Game().Entries, cx, cy) != 0) {
+        if (At(Game(w).Entries, cx, cy) != 0) {
           x = cx;
           y = cy;
         }
@@ -1068,7 +1073,7 @@ class WindowTest : public QObject {
     }
     QVERIFY(x > 0);
     QCOMPARE(note->text(QAccessible::Name),
-             QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, false)));
+             QString::fromStdString(zellaro::session::texts::CellName(Game(w), {x, y}, false)));
   }
 
   // The box opens after the finished board is drawn; a new game, a size step or a further click
@@ -1085,8 +1090,8 @@ class WindowTest : public QObject {
   void congratulationOnlyOverTheBoardThatFinished() {
     QFETCH(QString, then);
     Tfzellaro& w = Open();
-    FillWithSolution(w.MutableGame());
-    At(w.MutableGame().Entries, 4, 5) = At(w.Game().Solution, 4, 5) - 1;
+    FillWithSolution(MutableGame(w));
+    At(MutableGame(w).Entries, 4, 5) = At(Game(w).Solution, 4, 5) - 1;
     TBoxWatcher watcher;
     // One batch: nothing runs between the two events.
     QTest::mouseClick(w.PBox, Qt::LeftButton, {}, CellCentre(w, 4, 5));
@@ -1102,18 +1107,18 @@ class WindowTest : public QObject {
       w.Checkbox1->click();
     }
     QTest::qWait(300);
-    const bool finished = zellaro::IsSolved(w.Game());
+    const bool finished = zellaro::IsSolved(Game(w));
     QCOMPARE(finished, then == "toggle");
     QCOMPARE(watcher.Shown, finished ? 1 : 0);
-    QVERIFY(!w.CongratulationActive());
+    QVERIFY(!CongratulationActive(w));
   }
 
   void newGameClearsAFinishedBoard() {
     Tfzellaro& w = Open();
-    FillWithSolution(w.MutableGame());
+    FillWithSolution(MutableGame(w));
     TBoxWatcher watcher;
     QTest::mouseClick(w.Button2, Qt::LeftButton);
-    QVERIFY(AllEntriesEmpty(w.Game()));
+    QVERIFY(AllEntriesEmpty(Game(w)));
     QTest::qWait(100);
     QCOMPARE(watcher.Shown, 0);
   }

@@ -11,6 +11,7 @@
 #include "session/Texts.h"
 #include "tests/model/Fixtures.h"
 #include "tests/support/LatinSquare.h"
+#include "tests/support/SessionPeer.h"
 #include "tests/support/TableCases.h"
 #include "tests/view/RecordingSurface.h"
 
@@ -46,7 +47,7 @@ struct Started {
   }
   // Fills the board with its solution except cell (x, y), which stays empty.
   void FillAllBut(int x, int y) {
-    TGameState& game = session.MutableGame();
+    TGameState& game = TTestPeer::Game(session);
     game.Entries = game.Solution;
     At(game.Entries, x, y) = 0;
   }
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FinishCase{"LastClick", [](Started& s) { return s.ClickCell(2, 4); }},
                       FinishCase{"HighlightToggle",
                                  [](Started& s) {
-                                   At(s.session.MutableGame().Entries, 2, 4) =
+                                   At(TTestPeer::Game(s.session).Entries, 2, 4) =
                                        At(s.session.Game().Solution, 2, 4);
                                    return s.session.SetHighlight(true);
                                  }}),
@@ -198,13 +199,13 @@ TEST(Session, HintLeavesTheLastCellAndCongratulatesAFullCorrectBoard) {
   s.FillAllBut(1, 1);
   EXPECT_EQ(s.session.Hint(), TAfter::Redraw);
   EXPECT_EQ(At(s.session.Game().Entries, 1, 1), 0) << "the last open cell is the player's";
-  At(s.session.MutableGame().Entries, 1, 1) = At(s.session.Game().Solution, 1, 1);
+  At(TTestPeer::Game(s.session).Entries, 1, 1) = At(s.session.Game().Solution, 1, 1);
   EXPECT_EQ(s.session.Hint(), TAfter::RedrawAndCongratulate);
 }
 
 TEST(Session, AnyFilledLatinSquareIsCongratulatedEvenAgainstTheClues) {
   Started s(4);
-  TGameState& game = s.session.MutableGame();
+  TGameState& game = TTestPeer::Game(s.session);
   game.Entries = game.Solution;
   std::swap(game.Entries[1], game.Entries[2]);  // two columns exchanged
   EXPECT_EQ(s.session.SetHighlight(true), TAfter::RedrawAndCongratulate);
@@ -212,8 +213,8 @@ TEST(Session, AnyFilledLatinSquareIsCongratulatedEvenAgainstTheClues) {
 
 TEST(Session, HighlightIsWhatTheBoardIsDrawnWith) {
   Started s(3);
-  s.session.MutableGame().Entries = s.session.Game().Solution;
-  At(s.session.MutableGame().Entries, 1, 1) = 0;
+  TTestPeer::Game(s.session).Entries = s.session.Game().Solution;
+  At(TTestPeer::Game(s.session).Entries, 1, 1) = 0;
   const auto yellowBoxes = [&] {
     RecordingPaintArea area(kAreaW, kAreaH);
     s.session.Render(area);
@@ -256,7 +257,7 @@ TEST_P(CursorKeys, MoveWithinTheBoardAndStopAtItsEdge) {
   Started s(4);
   ASSERT_EQ(s.session.Cursor(), (TCell{1, 1})) << "the cursor starts top left";
   s.session.PressCell(c.from);
-  At(s.session.MutableGame().Entries, c.from) = 0;
+  At(TTestPeer::Game(s.session).Entries, c.from) = 0;
   const TGrid entries = s.session.Game().Entries;
   EXPECT_EQ(s.session.BoardKey(c.key), c.answer);
   EXPECT_EQ(s.session.Cursor(), c.to);
@@ -402,7 +403,7 @@ class BoardLetters : public ::testing::TestWithParam<LetterCase> {};
 // The reading keys only speak: the board, the cursor and a pending congratulation stay as they are.
 TEST_P(BoardLetters, ReadTheCursorsLinesAndCageAndChangeNothing) {
   Started s(4);
-  TGameState& game = s.session.MutableGame();
+  TGameState& game = TTestPeer::Game(s.session);
   game.Entries = {};
   At(game.Entries, 2, 3) = 4;
   At(game.Entries, 3, 2) = 1;
@@ -524,7 +525,7 @@ TEST(CellNamesTold, ReportsANewBoardThenOnlyChangedCells) {
   EXPECT_FALSE(clicked.NewBoard);
   EXPECT_EQ(clicked.Renamed, (std::vector<TCell>{{3, 2}}));
 
-  At(s.session.MutableGame().Entries, 3, 2) = At(s.session.Game().Solution, 3, 2);
+  At(TTestPeer::Game(s.session).Entries, 3, 2) = At(s.session.Game().Solution, 3, 2);
   s.session.SetHighlight(true);
   EXPECT_EQ(told.Update(s.session).Renamed, (std::vector<TCell>{{3, 2}})) << "now also \"richtig\"";
 

@@ -364,7 +364,7 @@ class TReferenceWindow final {
           MakeInput(control, step.Verb == "press" ? TInputKind::Press : TInputKind::Release);
       input.Button = ButtonNamed(args.at(1));
       if (control == TControl::Board) {
-        const auto [x, y] = BoardPoint(window_.Game().Game().BoardSize, args);
+        const auto [x, y] = BoardPoint(window_.Game().BoardSize, args);
         input.X = x;
         input.Y = y;
         input.Width = ScriptAreaWidth;
@@ -374,7 +374,7 @@ class TReferenceWindow final {
     } else if (step.Verb == "move") {
       Handle(MakeInput(ControlNamed(args.at(0)), TInputKind::Move));
     } else if (step.Verb == "tick") {
-      Handle(MakeInput(TControl::SelectorUp, TInputKind::Tick));
+      Handle(MakeInput(TControl::RepeatTimer, TInputKind::Tick));
     } else if (step.Verb == "wheel") {
       session::TInput input = MakeInput(focus_, TInputKind::Wheel);
       input.Delta = args.at(0) == "up" ? 1 : -1;
@@ -401,7 +401,7 @@ class TReferenceWindow final {
   }
 
   [[nodiscard]] TShownState Shown() const {
-    return {window_.SelectorText(), focus_, window_.Checked(), window_.Game().Cursor()};
+    return {window_.SelectorText(), focus_, window_.Checked(), window_.Session().Cursor()};
   }
 
   // "a\nb" in a script is a line break.

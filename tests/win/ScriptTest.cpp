@@ -107,9 +107,10 @@ class TWin32Player final {
     testing::RegisterOnce();
     HoldModifiers(false, false, false);
     window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), zt::ScriptSeed);
-    window_->OnAnswer = [this](const session::TInput& input, const session::TAnswer& answer) {
-      recorder_.Add(input, answer);
-    };
+    zellaro::win::TWindowPeer::WatchAnswers(
+        *window_, [this](const session::TInput& input, const session::TAnswer& answer) {
+          recorder_.Add(input, answer);
+        });
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(window_->Handle);
     PumpFor(*window_, 100);
@@ -212,7 +213,7 @@ class TWin32Player final {
                                      reinterpret_cast<void**>(&board)) != S_OK) {
         return "(no accessible board)";
       }
-      const int n = w.Session().Game().BoardSize;
+      const int n = Session(w).Game().BoardSize;
       VARIANT child;
       VariantInit(&child);
       child.vt = VT_I4;
@@ -244,7 +245,7 @@ class TWin32Player final {
 
   [[nodiscard]] zt::TShownState Shown() const {
     return {Narrow(TextOf(window_->SpinEdit1)), window_->ControlOf(GetFocus()),
-            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED, window_->Session().Cursor()};
+            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED, Session(*window_).Cursor()};
   }
 
  private:
@@ -257,10 +258,10 @@ class TWin32Player final {
   // Where on its window a control is, in device pixels: an arrow's middle, a cell's centre, or
   // off the arrows.
   [[nodiscard]] POINT PointOn(session::TControl control, const std::vector<std::string>& args) const {
-    const int dpi = window_->Dpi();
+    const int dpi = Dpi(*window_);
     // A pointer is in one device pixel: the one that holds the point.
     if (control == session::TControl::Board) {
-      const auto [x, y] = zt::BoardPoint(window_->Session().Game().BoardSize, args);
+      const auto [x, y] = zt::BoardPoint(Session(*window_).Game().BoardSize, args);
       return {static_cast<LONG>(std::floor(x * dpi / USER_DEFAULT_SCREEN_DPI)),
               static_cast<LONG>(std::floor(y * dpi / USER_DEFAULT_SCREEN_DPI))};
     }

@@ -71,7 +71,7 @@ class TStorm {
     if (watcher_->Open() != 1) {
       failure_ = std::to_string(watcher_->Open()) + " message boxes open at once";
     }
-    if (!zellaro::IsSolved(window_->Session().Game())) {
+    if (!zellaro::IsSolved(Session(*window_).Game())) {
       failure_ = "congratulation on a board that is not finished";
     }
     InvalidateRect(window_->PBox, nullptr, FALSE);
@@ -143,7 +143,7 @@ class TStorm {
       default: {
         // Now and then a finished board, or one a cell short, so that the player's next action
         // can be congratulated.
-        auto& game = window_->MutableSession().MutableGame();
+        auto& game = MutableGame(*window_);
         if (Pick(3) == 0 && game.BoardSize >= 3) {
           game.Entries = game.Solution;
           if (Pick(2) == 0) {
@@ -164,7 +164,7 @@ class TStorm {
       Open();
       return;
     }
-    const zellaro::TGameState& game = window_->Session().Game();
+    const zellaro::TGameState& game = Session(*window_).Game();
     const int n = game.BoardSize;
     const std::string shown = zellaro::win::Narrow(TextOf(window_->SpinEdit1));
     const auto fail = [&](const std::string& why) {
@@ -190,7 +190,7 @@ class TStorm {
         }
       }
     }
-    if (window_->Session().CongratulationActive()) {
+    if (Session(*window_).CongratulationActive()) {
       return fail("a congratulation is still pending after the queue ran dry");
     }
     // Delete and Backspace may join lines of the rules; nothing may add a line.
@@ -200,8 +200,8 @@ class TStorm {
     }
     RECT client;
     GetClientRect(window_->Handle, &client);
-    if (client.right != MulDiv(layout::ClientWidth, window_->Dpi(), 96) ||
-        client.bottom != MulDiv(layout::ClientHeight, window_->Dpi(), 96)) {
+    if (client.right != MulDiv(layout::ClientWidth, Dpi(*window_), 96) ||
+        client.bottom != MulDiv(layout::ClientHeight, Dpi(*window_), 96)) {
       return fail("client area changed");
     }
   }

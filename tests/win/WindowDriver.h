@@ -5,10 +5,44 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/GameState.h"
+#include "session/Session.h"
+#include "tests/support/SessionPeer.h"
 #include "win/Uzellaro.h"
 #include "win/WideText.h"
+
+namespace zellaro::win {
+
+// What the Win32 window's tests read and set inside the window, which the window itself never
+// shows: its session and dpi, the board set up as a test needs it, and every answer as it is
+// applied.
+class TWindowPeer final {
+ public:
+  using TWatcher = std::function<void(const session::TInput&, const session::TAnswer&)>;
+  static session::TWindow& Window(Tfzellaro& window) { return *window.window_; }
+  static const session::TWindow& Window(const Tfzellaro& window) { return *window.window_; }
+  static int Dpi(const Tfzellaro& window) { return window.dpi_; }
+  static void WatchAnswers(Tfzellaro& window, TWatcher watcher) {
+    window.answerWatcher_ = std::move(watcher);
+  }
+};
+
+inline const session::TSession& Session(const Tfzellaro& window) {
+  return TWindowPeer::Window(window).Session();
+}
+// The current game, to set up boards.
+inline TGameState& MutableGame(Tfzellaro& window) {
+  return session::TTestPeer::Game(TWindowPeer::Window(window));
+}
+// The dpi the window lays its controls out for.
+inline int Dpi(const Tfzellaro& window) {
+  return TWindowPeer::Dpi(window);
+}
+
+}  // namespace zellaro::win
 
 // Drives the real window from inside its own process: messages go through the same first look
 // (PreTranslate) as in the program's message loop.

@@ -55,11 +55,11 @@ class WindowFixture : public ::testing::Test {
     window_.reset();
   }
 
-  [[nodiscard]] const TGameState& Game() const { return window_->Session().Game(); }
+  [[nodiscard]] const TGameState& Game() const { return Session(*window_).Game(); }
   // Marks the board so that a new game, which empties it, shows.
-  void MarkCell() { At(window_->MutableSession().MutableGame().Entries, 2, 3) = 1; }
+  void MarkCell() { At(MutableGame(*window_).Entries, 2, 3) = 1; }
   [[nodiscard]] bool Marked() const { return At(Game().Entries, 2, 3) == 1; }
-  [[nodiscard]] int Scaled(int pixels) const { return MulDiv(pixels, window_->Dpi(), 96); }
+  [[nodiscard]] int Scaled(int pixels) const { return MulDiv(pixels, Dpi(*window_), 96); }
   // Brings the selector to `shown` by its keys, as a player would: the arrows' steps, or Delete
   // for an empty field. The focus is left on it.
   void ShowSize(const std::wstring& shown) {
@@ -92,11 +92,11 @@ TEST(FirstGame, ComesWhenTheWindowIsShownWithoutActivationAndLaterActivationDeal
   ASSERT_TRUE(window.Alive());
   window.Show(SW_SHOWNOACTIVATE);
   ASSERT_NE(GetActiveWindow(), window.Handle) << "the window was activated; nothing here is shown alone";
-  ASSERT_EQ(window.Session().Game().BoardSize, 6) << "no first game when shown";
-  At(window.MutableSession().MutableGame().Entries, 2, 3) = 1;
+  ASSERT_EQ(Session(window).Game().BoardSize, 6) << "no first game when shown";
+  At(MutableGame(window).Entries, 2, 3) = 1;
   SetForegroundWindow(window.Handle);
   PumpFor(window, 100);
-  EXPECT_EQ(At(window.Session().Game().Entries, 2, 3), 1) << "the activation after the show dealt again";
+  EXPECT_EQ(At(Session(window).Game().Entries, 2, 3), 1) << "the activation after the show dealt again";
 }
 
 TEST_F(WindowFixture, FixedBorderCloseButtonOnlyAndTheClientAreaOfTheLayout) {
@@ -121,7 +121,7 @@ TEST_F(WindowFixture, RunsAtTheDpiTheRunAsksFor) {
   if (expected == nullptr) {
     GTEST_SKIP() << "ZELLARO_EXPECT_DPI not set";
   }
-  EXPECT_EQ(window_->Dpi(), std::atoi(expected));
+  EXPECT_EQ(Dpi(*window_), std::atoi(expected));
 }
 
 TEST_F(WindowFixture, CentredOnTheWorkArea) {
@@ -295,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 TEST_F(WindowFixture, KeypadEnterAndAHeldEnterEachDealAGame) {
-  const int before = window_->Session().DrawCount();
+  const int before = Session(*window_).DrawCount();
   PressKey(*window_, GetFocus(), VK_RETURN, true);
-  const int afterKeypad = window_->Session().DrawCount();
+  const int afterKeypad = Session(*window_).DrawCount();
   EXPECT_GT(afterKeypad, before);
   // Auto-repeat: key downs without key ups.
   for (int i = 0; i < 3; ++i) {
@@ -532,14 +532,14 @@ TEST_F(WindowFixture, SecondPressOfADoubleClickStepsAgain) {
 
 TEST_F(WindowFixture, MarginPressAndTheCheckboxRedrawWithoutChangingTheBoard) {
   const TGameState before = Game();
-  const int draws = window_->Session().DrawCount();
+  const int draws = Session(*window_).DrawCount();
   ClickBoard(37, 300);
   ClickBoard(300, 20);
-  EXPECT_EQ(window_->Session().DrawCount(), draws + 2);
+  EXPECT_EQ(Session(*window_).DrawCount(), draws + 2);
   SendMessageW(window_->Checkbox1, BM_CLICK, 0, 0);
   Pump(*window_);
-  EXPECT_TRUE(window_->Session().Highlight());
-  EXPECT_EQ(window_->Session().DrawCount(), draws + 3);
+  EXPECT_TRUE(Session(*window_).Highlight());
+  EXPECT_EQ(Session(*window_).DrawCount(), draws + 3);
   EXPECT_EQ(Game().Entries, before.Entries);
 }
 
@@ -549,7 +549,7 @@ TEST_F(WindowFixture, MarginPressAndTheCheckboxRedrawWithoutChangingTheBoard) {
 // WM_CLOSE, and the box's own loop hands it on): the window goes, the box with it, and nothing
 // touches the game that went with the window.
 TEST_F(WindowFixture, ClosingTheWindowUnderTheCongratulationEndsBoth) {
-  auto& game = window_->MutableSession().MutableGame();
+  auto& game = MutableGame(*window_);
   game.Entries = game.Solution;
   At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
   TBoxWatcher watcher([&] { PostMessageW(window_->Handle, WM_CLOSE, 0, 0); });
@@ -563,7 +563,7 @@ TEST_F(WindowFixture, ClosingTheWindowUnderTheCongratulationEndsBoth) {
 // The solving click and Enter in one batch: the box, asked for after the click's drawing, finds
 // a new board and does not open.
 TEST_F(WindowFixture, NoCongratulationOverTheBoardThatCameAfterIt) {
-  auto& game = window_->MutableSession().MutableGame();
+  auto& game = MutableGame(*window_);
   game.Entries = game.Solution;
   At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
   TBoxWatcher watcher;
@@ -576,22 +576,22 @@ TEST_F(WindowFixture, NoCongratulationOverTheBoardThatCameAfterIt) {
   PumpFor(*window_, 300);
   EXPECT_EQ(watcher.Seen().size(), 0U);
   EXPECT_FALSE(IsSolved(Game())) << "Enter dealt a new game";
-  EXPECT_FALSE(window_->Session().CongratulationActive());
+  EXPECT_FALSE(Session(*window_).CongratulationActive());
 }
 
 TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndTheFocus) {
-  auto& game = window_->MutableSession().MutableGame();
+  auto& game = MutableGame(*window_);
   game.Entries = game.Solution;
   At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
   SetFocus(window_->Button1);
   int drawsWhenOpen = -1;
   TBoxWatcher watcher([&] {
-    drawsWhenOpen = window_->Session().DrawCount();
+    drawsWhenOpen = Session(*window_).DrawCount();
     // A repaint the system asks for while the box is open must not open a second one.
     InvalidateRect(window_->PBox, nullptr, FALSE);
     UpdateWindow(window_->PBox);
   });
-  const int draws = window_->Session().DrawCount();
+  const int draws = Session(*window_).DrawCount();
   ClickBoard(60, 60);
   PumpFor(*window_, 300);
   ASSERT_EQ(watcher.Seen().size(), 1U);
@@ -603,7 +603,7 @@ TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndThe
   EXPECT_EQ(box.OpenAtOnce, 1);
   EXPECT_EQ(drawsWhenOpen, draws + 1) << "the box must follow the drawing of the finished board";
   EXPECT_EQ(watcher.Open(), 0);
-  EXPECT_FALSE(window_->Session().CongratulationActive());
+  EXPECT_FALSE(Session(*window_).CongratulationActive());
   EXPECT_TRUE(IsSolved(Game()));
   EXPECT_EQ(Game().Entries, Game().Solution);
   const HWND focus = GetFocus();

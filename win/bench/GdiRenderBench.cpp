@@ -11,6 +11,7 @@
 
 #include "session/Session.h"
 #include "session/WindowLayout.h"
+#include "tests/support/SessionPeer.h"
 #include "win/surface/GdiPaintArea.h"
 
 namespace {
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   zellaro::session::TSession session(42);
   session.NewGame(8);
   // Every cell holds its digit on a yellow box, and every clue is drawn: the most there is to draw.
-  auto& game = session.MutableGame();
+  auto& game = zellaro::session::TTestPeer::Game(session);
   game.Entries = game.Solution;
   session.SetHighlight(true);
 
