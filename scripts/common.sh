@@ -2,7 +2,7 @@
 # kept here once.
 # Usage: source scripts/common.sh   (run, it prints this)
 #   zellaro_version               the version in CMakeLists.txt's project()
-#   build_jobs                    how many jobs a build or a run of suites may take
+#   build_jobs                    how many jobs a build or a run of suites may take (ZELLARO_JOBS)
 #   start_private_xvfb LOG [SCREEN]
 #   find_game_window [SECONDS] [--onlyvisible]
 #   wait_for_exit PID [SECONDS], expect_clean_exit PID WHAT
@@ -49,9 +49,15 @@ zellaro_version() {
 }
 
 # All cores, but no more than six: the compilers' memory, not the cores, bounds a build on a
-# large machine. Every build and every parallel run of suites takes this many jobs.
+# large machine. ZELLARO_JOBS=N takes N instead, fewer where others build on the same machine.
+# Every build and every parallel run of suites takes this many jobs.
 build_jobs() {
   local jobs
+  if [[ -n ${ZELLARO_JOBS:-} ]]; then
+    [[ $ZELLARO_JOBS =~ ^[1-9][0-9]*$ ]] || { echo "ZELLARO_JOBS=$ZELLARO_JOBS is not a number of jobs" >&2; return 1; }
+    echo "$ZELLARO_JOBS"
+    return 0
+  fi
   jobs=$(nproc)
   echo $((jobs > 6 ? 6 : jobs))
 }

@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs every CI stage: build and tests, the same under ASan/UBSan,
-# format and tidy checks, and a bounded fuzzing run. Any failing stage fails the script.
+# Installs what is missing, then runs every CI stage, in this order; any failing stage fails the
+# script:
+#   build, tests             the Release build in build/, and ctest over it
+#   wayland                  the Qt program as a native Wayland client (scripts/wayland.sh)
+#   asan build, asan tests   the same suite under ASan, UBSan and LSan, in build-asan/
+#   format, tidy             clang-format and clang-tidy (scripts/check-format.sh, scripts/tidy.sh)
+#   fuzz                     a bounded libFuzzer run on the catalogue reader, in build-fuzz/
+#   package                  the Debian package, built and checked, in build-deb/
+#   windows                  the Win32 program, cross-built and tested under Wine, in build-win/
+#   web                      the browser program's suites, browser tests and tidy, in build-web/
 # Usage: scripts/test.sh
+#   ZELLARO_JOBS=N           at most N jobs for every build and run of suites (default: the cores,
+#                            at most 6)
+#   FUZZ_SECONDS=S           the fuzzing run's length (default 60)
+#   STORM_EVENTS_ASAN=N      the event storm's events under the sanitizers (default 20000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"

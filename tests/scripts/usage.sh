@@ -48,5 +48,11 @@ expect 2 stderr "not a cmake option: Release" build.sh "$out/b" Release
 expect 2 stderr "needs ROOT and DEST" clean-copy.sh "$root"
 expect 2 stderr "no folder" clean-copy.sh "$root" "$out/missing"
 
+# test.sh's usage names every stage it runs.
+test_usage=$(bash "$root/scripts/test.sh" --help)
+while read -r stage; do
+  grep -qF -- "$stage" <<<"$test_usage" || fail "test.sh --help does not name its stage \"$stage\""
+done < <(sed -n 's/^begin "\(.*\)"$/\1/p' "$root/scripts/test.sh")
+
 ((failures == 0)) && echo "every script answers --help and refuses what it does not take"
 exit $((failures > 0))
