@@ -13,6 +13,7 @@
 #   say_folder WHAT DIR           names a folder a script took from its arguments
 #   record_figures NAME COMMAND   standard input as docs/figures.md's section NAME
 #   stated_figure NAME KEY        what that section states for KEY
+#   check_stated NAME KEY VALUE, check_stated_size NAME KEY BYTES PERCENT   that it still holds
 common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The calling script's usage: its header comment, up to the first line that is not one.
@@ -240,6 +241,19 @@ check_stated() {
   echo "docs/figures.md states $2: ${stated:-nothing}" >&2
   echo "but this build has:       $3" >&2
   echo "(ZELLARO_FIGURES=1 and the same command write the measured figures there)" >&2
+  return 1
+}
+
+# check_stated_size NAME KEY BYTES PERCENT: fails when the size docs/figures.md states for KEY
+# ("N bytes") is missing, or differs from BYTES by more than PERCENT of the stated size.
+check_stated_size() {
+  local stated
+  stated=$(stated_figure "$1" "$2")
+  stated=${stated% bytes}
+  if [[ $stated =~ ^[0-9]+$ ]] && (((${3} > stated ? ${3} - stated : stated - ${3}) * 100 <= ${4} * stated)); then
+    return 0
+  fi
+  echo "docs/figures.md states $2: ${stated:-nothing}, this build has $3 bytes (more than $4 % apart)" >&2
   return 1
 }
 

@@ -73,17 +73,26 @@ done
 mv "$work/sums" "$out/SHA256SUMS"
 cat "$out/SHA256SUMS"
 
-# The files and sizes the documents state, measured here; a list that differs fails the release.
+# The files and sizes the documents state, measured here. The release is reproducible, so a
+# size moves only with the code; a file more than this far from its stated size, or another
+# list of files, fails the release until the figures are measured again.
+tolerance=5
 released=$(cd "$out" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
 released=${released% }
+sizes=$(cd "$out" && find . -type f -printf '%P %s\n' | LC_ALL=C sort)
 {
-  echo "| file | bytes |"
-  echo "|---|---|"
-  (cd "$out" && find . -type f -printf '%P %s\n' | LC_ALL=C sort) | while read -r file bytes; do
-    echo "| \`$file\` | $bytes |"
-  done
+  while read -r file bytes; do
+    echo "- \`$file\`: $bytes bytes"
+  done <<<"$sizes"
   echo
   echo "- files: $released"
   echo "- how many: $(wc -w <<<"$released"), SHA256SUMS included"
+  echo "- tolerance: $tolerance % of each file's stated size"
 } | record_figures release-files "ZELLARO_FIGURES=1 bash scripts/release.sh"
+stale=0
 check_stated release-files files "$released" || { echo "FAIL: the release holds other files than the documents state" >&2; exit 1; }
+check_stated release-files tolerance "$tolerance % of each file's stated size" || stale=1
+while read -r file bytes; do
+  check_stated_size release-files "\`$file\`" "$bytes" "$tolerance" || stale=1
+done <<<"$sizes"
+((stale == 0)) || { echo "FAIL: the release's sizes are not the ones the documents state (ZELLARO_FIGURES=1 bash scripts/release.sh measures them again)" >&2; exit 1; }
