@@ -96,8 +96,9 @@ class TAnnouncer final : public QWidget {
 
 // The window's main menu. Its only top-level item is hidden, so it never shows as a bar or opens;
 // it holds its items and the keys they name, while Enter and Esc are the window's own keys,
-// wherever the focus is. It builds no widget: a hidden QMenuBar still makes its overflow button, whose icon
-// loads every image plugin, and a menu that never opens would only cost the start its code.
+// wherever the focus is. It builds no widget: a hidden QMenuBar still makes its overflow button,
+// whose icon loads every image plugin, and a menu that never opens would only cost the start its
+// code.
 class TMainMenu final {
  public:
   explicit TMainMenu(QWidget* window) : window_(window) {}

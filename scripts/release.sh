@@ -95,4 +95,8 @@ check_stated release-files tolerance "$tolerance % of each file's stated size" |
 while read -r file bytes; do
   check_stated_size release-files "\`$file\`" "$bytes" "$tolerance" || stale=1
 done <<<"$sizes"
-((stale == 0)) || { echo "FAIL: the release's sizes are not the ones the documents state (ZELLARO_FIGURES=1 bash scripts/release.sh measures them again)" >&2; exit 1; }
+if ((stale != 0)); then
+  echo "FAIL: the release's sizes are not the ones the documents state" >&2
+  echo "(ZELLARO_FIGURES=1 bash scripts/release.sh measures them again)" >&2
+  exit 1
+fi

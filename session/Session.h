@@ -93,8 +93,8 @@ class TSession final {
   // The "correct entries" box was switched.
   TAfter SetHighlight(bool on);
   // Asked once the drawing that asked for a congratulation is on screen, before the window opens
-  // it: true when the board whose drawing finished is still the one shown. A new game, a size change or a
-  // click that came in between cancels the congratulation, and the answer is false.
+  // it: true when the board whose drawing finished is still the one shown. A new game, a size
+  // change or a click that came in between cancels the congratulation, and the answer is false.
   [[nodiscard]] bool CongratulationDue();
   // The congratulation was dismissed; the board stays as it is.
   void CongratulationClosed();
