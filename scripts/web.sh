@@ -177,6 +177,9 @@ case $action in
       c++filt | sort -rn >"$build/weigh/functions.txt"
     echo "-- the 25 largest of $(wc -l <"$build/weigh/functions.txt") functions, in bytes (all: $build/weigh/functions.txt)"
     head -n 25 "$build/weigh/functions.txt" | cut -c1-150
+    while read -r section size; do
+      echo "-- the ${section,,} section: $((size)) bytes"
+    done < <(wasm-objdump -h "$build/weigh/zellaro.wasm" | sed -nE 's/^ *(Code|Data) .*size=(0x[0-9a-f]+).*/\1 \2/p')
     echo "-- the code by source"
     awk -F'\t' '{ name = $2; from = "the C library and the allocator"
         if (name ~ /^zl_/) from = "web/Page.cpp, the calls the page makes"
