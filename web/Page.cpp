@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,11 @@
 #include "session/Window.h"
 #include "web/PageWindow.h"
 #include "web/surface/CanvasPaintArea.h"
+
+// A double as the shortest text that reads back as the same number, which JavaScript's own
+// String() gives: the C library's printf would bring its whole formatter into the program.
+EM_JS(int, zellaro_number, (double value, char* out, int room),
+      { return stringToUTF8(String(value), out, room); });
 
 namespace {
 
@@ -134,10 +138,9 @@ zellaro::session::TWindow& zellaro::web::PageWindow() {
   return *Window();
 }
 
-std::function<void(const zellaro::session::TInput&, const zellaro::session::TAnswer&)>&
-zellaro::web::AnswerWatcher() {
-  static std::function<void(const session::TInput&, const session::TAnswer&)> watcher;
-  return watcher;
+zellaro::web::TPageWatchers& zellaro::web::PageWatchers() {
+  static TPageWatchers watchers;
+  return watchers;
 }
 
 std::string zellaro::web::JsonString(std::string_view text) {
@@ -202,8 +205,8 @@ EMSCRIPTEN_KEEPALIVE const char* zl_input(int control, int kind, int key, int ch
   input.SelectionEnd = selectionEnd;
   Incoming().clear();
   const TAnswer answer = Window()->Handle(input);
-  if (zellaro::web::AnswerWatcher()) {
-    zellaro::web::AnswerWatcher()(input, answer);
+  if (zellaro::web::PageWatchers().Answer != nullptr) {
+    zellaro::web::PageWatchers().Answer(input, answer);
   }
   Outgoing() = AnswerJson(answer);
   return Outgoing().c_str();
@@ -211,6 +214,9 @@ EMSCRIPTEN_KEEPALIVE const char* zl_input(int control, int kind, int key, int ch
 
 // Draws the board into the canvas: width x height logical pixels at ratio device pixels each.
 EMSCRIPTEN_KEEPALIVE void zl_render(int width, int height, double ratio) {
+  if (zellaro::web::PageWatchers().Render != nullptr) {
+    zellaro::web::PageWatchers().Render(width, height, ratio);
+  }
   zellaro::web::TCanvasPaintArea area(width, height, ratio);
   Window()->Render(area);
 }
@@ -219,10 +225,6 @@ EMSCRIPTEN_KEEPALIVE void zl_render(int width, int height, double ratio) {
 EMSCRIPTEN_KEEPALIVE const char* zl_cell_name(int x, int y) {
   Outgoing() = Window()->Session().CellName({x, y});
   return Outgoing().c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE int zl_board_size() {
-  return Window()->Game().BoardSize;
 }
 
 // Where the page's parts go in a view of width x height CSS pixels at ratio device pixels each,
@@ -236,7 +238,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_place(int width, int height, double ratio, i
   // Every digit a double has, so that the page lays out exactly the numbers computed here.
   const auto number = [](double value) {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%.17g", value);
+    zellaro_number(value, text.data(), static_cast<int>(text.size()));
     return std::string(text.data());
   };
   const auto box = [&number](const layout::TBox& b) {

@@ -1,8 +1,11 @@
-// Calls only the browser tests' build has: the board as it is meant to be, the game's steps
-// without the window around them, for the measurements, and the window's scripts as the other
-// frontends' tests read them. The shipped page has none of them.
+// Calls only the browser tests' build has: the board as it is meant to be and its size, the last
+// drawing's paint area, which the tests hold the screen against, the game's steps without the
+// window around them, for the measurements, and the window's scripts as the other frontends'
+// tests read them. The shipped page has none of them, which the browser test checks.
 #include <emscripten/emscripten.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -24,13 +27,22 @@ std::string& Record() {
   return record;
 }
 
-const bool kRecording = [] {
-  zellaro::web::AnswerWatcher() = [](const zellaro::session::TInput& input,
-                                     const zellaro::session::TAnswer& answer) {
+// The last drawing's paint area: width and height in logical pixels, and the ratio.
+std::array<double, 3>& Drawn() {
+  static std::array<double, 3> drawn{};
+  return drawn;
+}
+
+const bool kWatching = [] {
+  zellaro::web::PageWatchers().Answer = [](const zellaro::session::TInput& input,
+                                           const zellaro::session::TAnswer& answer) {
     Record() += (Record().empty() ? "{\"control\":" : ",{\"control\":") +
                 std::to_string(static_cast<int>(input.Control)) +
                 ",\"kind\":" + std::to_string(static_cast<int>(input.Kind)) +
                 ",\"describe\":" + zellaro::web::JsonString(zellaro::session::Describe(answer)) + "}";
+  };
+  zellaro::web::PageWatchers().Render = [](int width, int height, double ratio) {
+    Drawn() = {double(width), double(height), ratio};
   };
   return true;
 }();
@@ -38,6 +50,16 @@ const bool kRecording = [] {
 }  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int zl_board_size() {
+  return Game().Game().BoardSize;
+}
+
+// The last drawing's paint area: part 0 its width, 1 its height (logical pixels), 2 the device
+// pixels per logical pixel it was drawn at.
+EMSCRIPTEN_KEEPALIVE double zl_drawn(int part) {
+  return Drawn()[static_cast<std::size_t>(part >= 0 && part < 3 ? part : 0)];
+}
 
 EMSCRIPTEN_KEEPALIVE int zl_entry(int x, int y) {
   const zellaro::TGameState& game = Game().Game();

@@ -1,5 +1,8 @@
 // The page: it builds the window from the layout and texts the program hands over, turns each
-// browser event into one call of the session and does what the answer says. It decides nothing.
+// browser event into one call of the session and does what the answer says. What the window does
+// is the session's; the page decides only what a browser adds: which events make an input, when a
+// finger plays (a coarse pointer, or once the page is touched), and how a layout is shown (the
+// arrows' glyphs, the rules open or closed).
 (function () {
   'use strict';
 
@@ -93,9 +96,6 @@
       placeAt(board, plan.canvas);
       area = { width: plan.area[0], height: plan.area[1] };
       ratio = plan.zoom * dpr;
-      // For the tests, which check the screen against the drawing.
-      Module.zellaroArea = area;
-      Module.zellaroRatio = ratio;
       // The backing store is the canvas's box in device pixels; the drawing, a pixel or a few off
       // its own size, leaves them in the board's white margin.
       deviceBox = { width: Math.round(plan.canvas[2] * dpr), height: Math.round(plan.canvas[3] * dpr) };
@@ -414,7 +414,6 @@
     place();
     win.style.visibility = 'visible';
     send({ control: Control.window, kind: Kind.shown });
-    Module.zellaroReady = performance.now();
     document.documentElement.classList.add('ready');
   }
 

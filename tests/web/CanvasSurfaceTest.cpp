@@ -155,6 +155,31 @@ TEST(Drawing, ReachesTheCanvasOnlyWhenCopied) {
   EXPECT_EQ(after.At(60, 30), view::clBlack);
 }
 
+// An image the canvas did not make, which it must leave alone.
+class TForeignImage final : public view::IOffscreenImage {
+ public:
+  [[nodiscard]] view::IDrawSurface& Canvas() override { return surface_.Canvas(); }
+
+ private:
+  TCanvasImage surface_{10, 10, 1.0, SharedTextMetrics()};
+};
+
+TEST(Drawing, ShowsOnlyTheImagesItMade) {
+  TCanvasPaintArea area(80, 60, 1.0);
+  auto own = area.CreateImage(80, 60);
+  own->Canvas().SetPenColor(view::clNavy);
+  own->Canvas().SetBrushColor(view::clNavy);
+  own->Canvas().Rectangle(0, 0, 80, 60);
+  area.CopyToArea(*own);
+  TForeignImage foreign;
+  area.CopyToArea(foreign);
+  EXPECT_EQ(TPicture::Read().At(40, 30), view::clNavy) << "a foreign image is not shown";
+  EXPECT_EQ(TCanvasImage::Of(foreign), nullptr);
+  auto later = area.CreateImage(80, 60);
+  own.reset();
+  EXPECT_EQ(TCanvasImage::Of(*later), later.get()) << "another image's end leaves this one the canvas's own";
+}
+
 // Inclusive bounds of the pixels that match.
 struct TBounds {
   int Left, Top, Right, Bottom;

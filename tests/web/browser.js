@@ -30,7 +30,7 @@ function check(ok, what) {
 function drawingPoint(page, x, y) {
   return page.evaluate((px, py) => {
     const box = document.getElementById('board').getBoundingClientRect();
-    const cssPerPixel = __zl.zellaroRatio / devicePixelRatio;
+    const cssPerPixel = __zl._zl_drawn(2) / devicePixelRatio;
     return { x: box.left + px * cssPerPixel, y: box.top + py * cssPerPixel };
   }, x, y);
 }
@@ -703,11 +703,11 @@ async function sharpOnScreen(browser, origin, chromium = true) {
         const canvas = document.getElementById('board');
         const box = canvas.getBoundingClientRect();
         const shown = document.getElementById('board-box').getBoundingClientRect();
-        const area = __zl.zellaroArea;
+        const area = { width: __zl._zl_drawn(0), height: __zl._zl_drawn(1) };
         const geo = { n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(area.width, area.height, 0),
           x0: __zl._zl_board_geometry(area.width, area.height, 1), y0: __zl._zl_board_geometry(area.width, area.height, 2) };
         return { left: box.left, top: box.top, width: canvas.width, height: canvas.height, geo,
-          scale: __zl.zellaroRatio, shown: [shown.left, shown.top, shown.right, shown.bottom] };
+          scale: __zl._zl_drawn(2), shown: [shown.left, shown.top, shown.right, shown.bottom] };
       });
       const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
       await page.close();
@@ -801,7 +801,7 @@ async function installable(browser, origin) {
   await page.setOfflineMode(true);
   await page.evaluate(() => { window.__zl = undefined; });
   await page.reload();
-  await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  await page.waitForFunction(() => window.__zl && window.__zlReady !== undefined, { timeout: 15000 });
   await clickCell(page, 2, 2);
   check(await entry(page, 2, 2) === 1 && await digitInk(page, 2, 2) > 20, 'a reload without network plays');
   await page.setOfflineMode(false);
@@ -832,7 +832,7 @@ async function notices(browser, origin) {
   await slow.goto(url);
   await new Promise((resolve) => setTimeout(resolve, 900));
   const loading = await shown(slow, 'loading');
-  await slow.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  await slow.waitForFunction(() => window.__zl && window.__zlReady !== undefined, { timeout: 15000 });
   check(loading === TEXTS.LoadingNotice && await shown(slow, 'loading') === '',
     'a slow load says "' + TEXTS.LoadingNotice + '" until the board is there (' + JSON.stringify(loading) + ')');
   await done(slow);
@@ -872,9 +872,28 @@ async function notices(browser, origin) {
   await done(off);
 }
 
+// What only the tests' build may have, from the sources: every call web/TestHooks.cpp defines and
+// the runtime method that build exports; each must be there, so that the list is the real one.
+const SOURCE = (file) => fs.readFileSync(path.join(__dirname, '..', '..', file), 'utf8');
+const TEST_ONLY = [...SOURCE('web/TestHooks.cpp').matchAll(/^EMSCRIPTEN_KEEPALIVE [^(]*\b(zl_\w+)\(/gm)]
+  .map((match) => '_' + match[1]).concat(['UTF8ToString']);
+// The shipped scripts: the program's calls page.js makes, and the properties they read from it.
+const SHIPPED = ['web/page.js', 'web/cells.js', 'web/canvas.js', 'web/start.js'].map(SOURCE).join('\n');
+const PAGE_CALLS = [...new Set([...SOURCE('web/page.js').matchAll(/\b_zl_\w+/g)].map((match) => match[0]))].sort();
+
+async function testOnlyCalls(browser, origin) {
+  const page = await browser.newPage();
+  await open(page, origin + TEST_PAGE);
+  const missing = await page.evaluate((names) => names.filter((name) => !(name in __zl)), TEST_ONLY);
+  check(TEST_ONLY.length > 1 && missing.length === 0, 'the tests\' build has every test-only call: ' +
+    TEST_ONLY.join(', ') + (missing.length ? ' (not: ' + missing.join(', ') + ')' : ''));
+  await page.close();
+}
+
 // Nothing inline but the page's own runs: an injected script, an event attribute, an image's
 // error handler and a javascript: link all stay dead, in both forms of the page; the program
-// still plays, and the only global it leaves is its factory.
+// still plays, and the only global it leaves is its factory. It has none of the tests' calls:
+// its exports are the calls page.js makes, and whatever the scripts leave on it they read too.
 async function policy(browser, url, what) {
   const page = await browser.newPage();
   await open(page, url);
@@ -900,9 +919,13 @@ async function policy(browser, url, what) {
   const globals = await page.evaluate(() => ['Module', 'HEAP32', '_zl_solution', '_zl_click', 'UTF8ToString']
     .filter((name) => name in window));
   check(globals.length === 0, what + ': the program keeps to itself (' + globals.join(', ') + ')');
-  const hooks = await page.evaluate(() => ['_zl_solution', '_zl_entry', '_zl_new_game', '_zl_click', '_zl_set_highlight',
-    '_zl_board_geometry', '_zl_scripts', 'UTF8ToString'].filter((name) => name in __zl));
+  const hooks = await page.evaluate((names) => names.filter((name) => name in __zl), TEST_ONLY);
   check(hooks.length === 0, what + ': the tests\' calls are not in it (' + hooks.join(', ') + ')');
+  const calls = await page.evaluate(() => Object.keys(__zl).filter((name) => /^_zl_/.test(name)).sort());
+  check(calls.join() === PAGE_CALLS.join(), what + ': it exports only the calls page.js makes (' + calls.join(', ') + ')');
+  const unread = (await page.evaluate(() => Object.keys(__zl).filter((name) => /^zellaro/.test(name))))
+    .filter((name) => !new RegExp('\\.' + name + '\\b(?!\\s*=[^=])').test(SHIPPED));
+  check(unread.length === 0, what + ': it holds nothing its scripts only write (' + unread.join(', ') + ')');
   await clickCell(page, 1, 1);
   check(await entry(page, 1, 1) === 1, what + ': plays under its policy');
   await page.close();
@@ -1335,6 +1358,7 @@ async function windowScripts(browser, origin, chromium = true) {
     await singleFile(browser, origin);
     await installable(browser, origin);
     await notices(browser, origin);
+    await testOnlyCalls(browser, origin);
     await policy(browser, origin + '/site/index.html', 'the served page');
     await policy(browser, 'file://' + path.join(build, 'zellaro.html'), 'zellaro.html');
   } catch (error) {

@@ -75,7 +75,7 @@ async function drawing(page) {
       const page = await context.newPage();
       await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
       await open(page, url);
-      starts.push(await page.evaluate(() => __zl.zellaroReady));
+      starts.push(await page.evaluate(() => window.__zlReady));
       if (i === contexts - 1) {
         const draw = await drawing(page);
         if (!draw.filled) throw new Error('the board was not filled');

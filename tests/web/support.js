@@ -46,9 +46,17 @@ function launch() {
 }
 
 // The program keeps to itself; the tests reach it as window.__zl, which this hook sets by
-// wrapping the page's one global, the factory, before the page's script defines it.
+// wrapping the page's one global, the factory, before the page's script defines it. The moment
+// the page is ready (its class "ready", set once the first board is drawn) is window.__zlReady.
 async function exposeProgram(page) {
   await page.evaluateOnNewDocument(() => {
+    const watch = new MutationObserver(() => {
+      if (document.documentElement && document.documentElement.classList.contains('ready')) {
+        window.__zlReady = performance.now();
+        watch.disconnect();
+      }
+    });
+    watch.observe(document, { subtree: true, attributes: true, attributeFilter: ['class'] });
     let factory;
     Object.defineProperty(window, 'createZellaro', {
       configurable: true,
@@ -71,7 +79,7 @@ function launchFirefox() {
 async function open(page, url) {
   await exposeProgram(page);
   await page.goto(url);
-  await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  await page.waitForFunction(() => window.__zl && window.__zlReady !== undefined, { timeout: 15000 });
 }
 
 // Markdown lines for docs/figures.md, left in BUILD/figures/NAME.md; scripts/web.sh writes them

@@ -387,9 +387,10 @@ int main(int argc, char* argv[]) {
   }
   pictures.emplace_back(QStringLiteral("web-maskable-512.png"), FullSquareIcon(512));
   pictures.emplace_back(QStringLiteral("web-apple-touch-180.png"), FullSquareIcon(180));
+  // At zlib's strongest compression (Qt's quality 0): the browser's first visit loads an icon.
   for (const auto& [name, picture] : pictures) {
     const QString path = out.filePath(name);
-    if (!picture.save(path, "png")) {
+    if (!picture.save(path, "png", 0)) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }

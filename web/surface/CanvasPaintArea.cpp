@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 // The canvas side, in web/canvas.js.
 extern "C" {
@@ -22,6 +24,19 @@ std::int32_t Rgb(view::TColor color) {
 
 int Length(std::string_view text) {
   return static_cast<int>(text.size());
+}
+
+// Every canvas image not yet destroyed; a drawing makes one at a time.
+std::vector<const TCanvasImage*>& LiveImages() {
+  static std::vector<const TCanvasImage*> images;
+  return images;
+}
+
+// One record of the commands; a loop, where vector::insert would bring its general case along.
+void Append(std::vector<std::int32_t>& ops, std::initializer_list<std::int32_t> record) {
+  for (const std::int32_t value : record) {
+    ops.push_back(value);
+  }
 }
 
 double SaneRatio(double ratio) {
@@ -122,9 +137,9 @@ void TCanvasDrawSurface::Band(const view::TPixelBand& band, view::TColor color) 
   }
   const int left = ToDevice(band.X0, ratio_);
   const int top = ToDevice(band.Y0, ratio_);
-  commands_.Ops.insert(commands_.Ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
-                                             ToDevice(band.X1 + 1, ratio_) - left,
-                                             ToDevice(band.Y1 + 1, ratio_) - top, Rgb(color)});
+  Append(commands_.Ops,
+         {static_cast<std::int32_t>(TCanvasCommands::TOp::Fill), left, top,
+          ToDevice(band.X1 + 1, ratio_) - left, ToDevice(band.Y1 + 1, ratio_) - top, Rgb(color)});
 }
 
 void TCanvasDrawSurface::Rectangle(int left, int top, int right, int bottom) {
@@ -157,13 +172,13 @@ void TCanvasDrawSurface::TextOut(int x, int y, std::string_view text) {
   auto& ops = commands_.Ops;
   if (&font != recordedFont_) {
     recordedFont_ = &font;
-    ops.insert(ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Font), Milli(font.Pixels * ratio_),
-                           static_cast<std::int32_t>(commands_.Chars.size()), Length(font.Face)});
+    Append(ops, {static_cast<std::int32_t>(TCanvasCommands::TOp::Font), Milli(font.Pixels * ratio_),
+                 static_cast<std::int32_t>(commands_.Chars.size()), Length(font.Face)});
     commands_.Chars += font.Face;
   }
-  ops.insert(ops.end(), {static_cast<std::int32_t>(TCanvasCommands::TOp::Text), Milli(x * ratio_),
-                         Milli((y + font.Ascent) * ratio_), Rgb(fontColor_),
-                         static_cast<std::int32_t>(commands_.Chars.size()), Length(text)});
+  Append(ops, {static_cast<std::int32_t>(TCanvasCommands::TOp::Text), Milli(x * ratio_),
+               Milli((y + font.Ascent) * ratio_), Rgb(fontColor_),
+               static_cast<std::int32_t>(commands_.Chars.size()), Length(text)});
   commands_.Chars += text;
 }
 
@@ -181,6 +196,21 @@ TCanvasImage::TCanvasImage(int width, int height, double ratio, TTextMetrics& me
   commands_.Ops.reserve(4096);
   commands_.DeviceWidth = ToDevice(std::max(0, width), SaneRatio(ratio));
   commands_.DeviceHeight = ToDevice(std::max(0, height), SaneRatio(ratio));
+  LiveImages().push_back(this);
+}
+
+TCanvasImage::~TCanvasImage() {
+  std::vector<const TCanvasImage*>& live = LiveImages();
+  live.erase(std::find(live.begin(), live.end(), this));
+}
+
+const TCanvasImage* TCanvasImage::Of(const view::IOffscreenImage& image) {
+  for (const TCanvasImage* live : LiveImages()) {
+    if (static_cast<const view::IOffscreenImage*>(live) == &image) {
+      return live;
+    }
+  }
+  return nullptr;
 }
 
 TCanvasPaintArea::TCanvasPaintArea(int width, int height, double ratio)
@@ -191,7 +221,7 @@ std::unique_ptr<view::IOffscreenImage> TCanvasPaintArea::CreateImage(int width, 
 }
 
 void TCanvasPaintArea::CopyToArea(view::IOffscreenImage& image) {
-  const auto* canvasImage = dynamic_cast<const TCanvasImage*>(&image);
+  const TCanvasImage* canvasImage = TCanvasImage::Of(image);
   if (canvasImage == nullptr) {
     return;
   }

@@ -100,6 +100,11 @@ class TCanvasDrawSurface final : public view::IDrawSurface {
 class TCanvasImage final : public view::IOffscreenImage {
  public:
   TCanvasImage(int width, int height, double ratio, TTextMetrics& metrics);
+  ~TCanvasImage() override;
+
+  // The canvas image that is `image`, if one is: the program has no run-time type information
+  // to ask the image itself.
+  [[nodiscard]] static const TCanvasImage* Of(const view::IOffscreenImage& image);
 
   [[nodiscard]] view::IDrawSurface& Canvas() override { return surface_; }
   [[nodiscard]] const TCanvasCommands& Commands() const { return commands_; }
