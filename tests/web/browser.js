@@ -783,8 +783,8 @@ async function installable(browser, origin) {
   };
   const icons = manifest.icons.map((icon) => icon.src + ' ' + icon.sizes + ' ' + pngSize(icon.src) + ' ' + icon.purpose);
   check(manifest.icons.every((icon) => pngSize(icon.src) === icon.sizes) &&
-    ['192x192 any', '512x512 any', '512x512 maskable'].every((k) => manifest.icons.some((i) => i.sizes + ' ' + i.purpose === k)) &&
-    pngSize('icons/web-apple-touch-180.png') === '180x180', 'icons of 192, 512, a maskable 512 and 180: ' + icons.join(', '));
+    ['144x144 any', '192x192 any', '512x512 any', '512x512 maskable'].every((k) => manifest.icons.some((i) => i.sizes + ' ' + i.purpose === k)) &&
+    pngSize('icons/web-apple-touch-180.png') === '180x180', 'icons of 144, 192, 512, a maskable 512 and 180: ' + icons.join(', '));
 
   const page = await browser.newPage();
   const errors = watchErrors(page);
@@ -807,6 +807,52 @@ async function installable(browser, origin) {
   await page.setOfflineMode(false);
   check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));
   await page.close();
+}
+
+// web/budget.txt weighs what a first visit fetches before its first board; this holds that list
+// against the requests Chromium really makes, on a desktop and on a phone, so that the budget
+// cannot weigh one icon while the browser fetches another. The manifest's icon may come just
+// after the first board on a busy machine, so the listed files need only come during the visit;
+// sw.js is registered once the board is up, and is no part of it.
+async function firstVisit(browser, origin) {
+  const budget = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'budget.txt'), 'utf8');
+  const listed = budget.split('\n').map((line) => line.split(/\s+/))
+    .filter((words) => words[0] === 'measured' && words[1].startsWith('site/'))
+    .map((words) => words[1].slice('site/'.length));
+  const views = {
+    desktop: { width: 1000, height: 700, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+    phone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  };
+  for (const [name, viewport] of Object.entries(views)) {
+    // The default context, since a private one fetches no manifest. The server forbids caching,
+    // and each visit takes away the service worker it registered.
+    const page = await browser.newPage();
+    await page.emulate({ viewport, userAgent: await browser.userAgent() });
+    const before = new Set();
+    const during = new Set();
+    let ready = false;
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      if (!url.protocol.startsWith('http')) return;
+      const file = url.pathname.replace(/^\/site\//, '') || 'index.html';
+      during.add(file);
+      if (!ready) before.add(file);
+    });
+    await page.goto(origin + '/site/');
+    await page.waitForFunction(() => document.documentElement.classList.contains('ready'), { timeout: 15000 });
+    ready = true;
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await page.evaluate(async () => {
+      for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+      for (const name of await caches.keys()) await caches.delete(name);
+    });
+    await page.close();
+    const unweighed = [...before].filter((file) => !listed.includes(file));
+    const unfetched = listed.filter((file) => !during.has(file));
+    check(unweighed.length === 0 && unfetched.length === 0, 'a first visit on a ' + name +
+      ' fetches what web/budget.txt weighs (fetched before the first board but not weighed: ' +
+      (unweighed.join(' ') || 'none') + '; weighed but never fetched: ' + (unfetched.join(' ') || 'none') + ')');
+  }
 }
 
 // Never a blank page: a word while a slow load goes on, and a German reason when the program
@@ -1356,6 +1402,7 @@ async function windowScripts(browser, origin, chromium = true) {
     await playByEar(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
     await singleFile(browser, origin);
+    await firstVisit(browser, origin);
     await installable(browser, origin);
     await notices(browser, origin);
     await testOnlyCalls(browser, origin);

@@ -3,9 +3,10 @@
 // XPM array without asking its image plugins, which loading a file of any format would start. The
 // desktop's icon theme gets the same star in true colour with smooth edges as zellaro-N.png for
 // each of its sizes N. zellaro.ico holds the palette image and the smooth star in the other sizes
-// Windows shows. The browser program's manifest gets the smooth star as web-192.png and
-// web-512.png, and a full square for launchers that cut their own shape (web-maskable-512.png,
-// and web-apple-touch-180.png for iOS, which shows no transparency).
+// Windows shows. The browser program's manifest gets the smooth star as web-144.png (the size
+// Chromium fetches while the page loads), web-192.png and web-512.png, and a full square for
+// launchers that cut their own shape (web-maskable-512.png, and web-apple-touch-180.png for iOS,
+// which shows no transparency).
 // Usage: zellaro_icon OUTPUT_DIR
 
 #include <QBuffer>
@@ -32,7 +33,7 @@ namespace {
 constexpr int kSize = 64;
 constexpr std::array kThemeSizes{16, 24, 32, 48, 64, 128, 256};
 constexpr std::array kWindowsSizes{16, 20, 24, 32, 40, 48, 64, 256};
-constexpr std::array kWebSizes{192, 512};
+constexpr std::array kWebSizes{144, 192, 512};
 // The themed sizes are drawn at this multiple and scaled down, which smooths their edges.
 constexpr int kOversample = 4;
 constexpr int kTransparent = 0;
