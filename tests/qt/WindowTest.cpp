@@ -28,12 +28,36 @@ using zellaro::At;
 using zellaro::TGameState;
 using zellaro::qt::Tfzellaro;
 namespace texts = zellaro::session::texts;
+namespace layout = zellaro::session::layout;
+namespace view = zellaro::view;
 
 namespace {
 
-// The window's texts come from one place; the tests compare against it, not against a copy.
+// The window's texts, colours and places come from one place; the tests compare against it, not
+// against a copy.
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor Colour(view::TColor colour) {
+  return {colour.R, colour.G, colour.B};
+}
+
+QRect Rect(const layout::TRect& r) {
+  return {r.Left, r.Top, r.Width, r.Height};
+}
+
+// The top left pixel of the navy frame of an n x n board in the window's paint area, and of the
+// first cell inside it.
+QPoint FrameCorner(int n) {
+  const zellaro::view::TPixelBand bounds = view::BoardBounds(n, layout::PBox.Width, layout::PBox.Height);
+  return {bounds.X0, bounds.Y0};
+}
+
+QPoint FirstCell(int n) {
+  view::TBoardGeometry geometry;
+  const view::TOrigin origin = view::ComputeGeometry(geometry, n, layout::PBox.Width, layout::PBox.Height);
+  return {origin.OriginX, origin.OriginY};
 }
 
 // Message boxes that are open right now.
@@ -201,9 +225,9 @@ class WindowTest : public QObject {
     const QImage image = window.PBox->grab().toImage();
     QCOMPARE(window.Game().BoardSize, 0);
     QCOMPARE(window.DrawCount(), 0);
-    QCOMPARE(image.size(), QSize(598, 583));
-    for (const QPoint p : {QPoint(37, 24), QPoint(300, 290), QPoint(561, 548)}) {
-      QCOMPARE(image.pixelColor(p), QColor(Qt::white));
+    QCOMPARE(image.size(), Rect(layout::PBox).size());
+    for (const QPoint p : {FrameCorner(6), QPoint(300, 290), QPoint(561, 548)}) {
+      QCOMPARE(image.pixelColor(p), Colour(view::clWhite));
     }
   }
 
@@ -217,9 +241,9 @@ class WindowTest : public QObject {
     QCOMPARE(w.DrawCount(), 1);
     QCOMPARE(QApplication::focusWidget(), w.Checkbox1);
     QVERIFY(!w.Checkbox1->isChecked());
-    // The navy frame of the 6 x 6 board starts at (37, 24).
+    // The navy frame of the 6 x 6 board starts where the view puts it.
     const QImage image = w.PBox->grab().toImage();
-    QCOMPARE(image.pixelColor(37, 24), QColor(0, 0, 128));
+    QCOMPARE(image.pixelColor(FrameCorner(6)), Colour(view::clNavy));
   }
 
   // A desktop may never activate a new window; the first game must not wait for it.
@@ -230,7 +254,7 @@ class WindowTest : public QObject {
     QVERIFY(QApplication::activeWindow() != &w);
     QCOMPARE(w.Game().BoardSize, 6);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_COMPARE(w.PBox->grab().toImage().pixelColor(37, 24), QColor(0, 0, 128));
+    QTRY_COMPARE(w.PBox->grab().toImage().pixelColor(FrameCorner(6)), Colour(view::clNavy));
   }
 
   void laterActivationsStartNoGame() {
@@ -254,13 +278,13 @@ class WindowTest : public QObject {
   void windowFrame() {
     Tfzellaro& w = Open();
     QCOMPARE(w.windowTitle(), Text(texts::Title));
-    QCOMPARE(w.size(), QSize(791, 583));
+    QCOMPARE(w.size(), QSize(layout::ClientWidth, layout::ClientHeight));
     // Centred on the screen's work area, by the rule every frontend follows, where the platform
     // lets a program place its window at all (a Wayland compositor places it itself).
     if (QGuiApplication::platformName() != QLatin1String("wayland")) {
       const QRect work = w.screen()->availableGeometry();
-      const zellaro::session::layout::TRect placed =
-          zellaro::session::layout::CentredOn({work.x(), work.y(), work.width(), work.height()}, 791, 583);
+      const layout::TRect placed = layout::CentredOn({work.x(), work.y(), work.width(), work.height()},
+                                                     layout::ClientWidth, layout::ClientHeight);
       QCOMPARE(w.pos(), QPoint(placed.Left, placed.Top));
     }
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -269,11 +293,11 @@ class WindowTest : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w.font().pixelSize(), 12);
-    QCOMPARE(w.font().family(), QString("Verdana"));
+    QCOMPARE(w.font().pixelSize(), layout::FontPixelHeight);
+    QCOMPARE(w.font().family(), Text(view::FontFace));
     QTRY_VERIFY(!w.windowIcon().isNull());  // set once the first board is drawn
-    QCOMPARE(w.Panel1->palette().color(QPalette::Window), QColor(240, 240, 240));
-    QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(240, 240, 240));
+    QCOMPARE(w.Panel1->palette().color(QPalette::Window), Colour(layout::PanelGrey));
+    QCOMPARE(w.Memo1->palette().color(QPalette::Base), Colour(layout::PanelGrey));
     QCOMPARE(w.Memo1->frameShape(), QFrame::NoFrame);
   }
 
@@ -284,7 +308,7 @@ class WindowTest : public QObject {
     QVERIFY(!w.isMaximized());
     QTest::qWait(100);
     QVERIFY(!w.isMaximized());
-    QCOMPARE(w.size(), QSize(791, 583));
+    QCOMPARE(w.size(), QSize(layout::ClientWidth, layout::ClientHeight));
     QVERIFY(w.isVisible());
   }
 
@@ -292,14 +316,14 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 193, 583) << "";
-    QTest::newRow("PBox") << "PBox" << QRect(193, 0, 598, 583) << "";
-    QTest::newRow("Label1") << "Label1" << QRect(32, 36, 53, 14) << Text(texts::SizeLabel);
-    QTest::newRow("SpinEdit1") << "SpinEdit1" << QRect(104, 32, 49, 23) << "6";
-    QTest::newRow("Button2") << "Button2" << QRect(40, 68, 113, 25) << Text(texts::NewGameButton);
-    QTest::newRow("Memo1") << "Memo1" << QRect(8, 128, 177, 305) << "";
-    QTest::newRow("Button1") << "Button1" << QRect(40, 436, 113, 25) << Text(texts::HintButton);
-    QTest::newRow("Checkbox1") << "Checkbox1" << QRect(32, 472, 137, 17) << Text(texts::HighlightBox);
+    QTest::newRow("Panel1") << "Panel1" << Rect(layout::Panel1) << "";
+    QTest::newRow("PBox") << "PBox" << Rect(layout::PBox) << "";
+    QTest::newRow("Label1") << "Label1" << Rect(layout::Label1) << Text(texts::SizeLabel);
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << Rect(layout::SpinEdit1) << "6";
+    QTest::newRow("Button2") << "Button2" << Rect(layout::Button2) << Text(texts::NewGameButton);
+    QTest::newRow("Memo1") << "Memo1" << Rect(layout::Memo1) << "";
+    QTest::newRow("Button1") << "Button1" << Rect(layout::Button1) << Text(texts::HintButton);
+    QTest::newRow("Checkbox1") << "Checkbox1" << Rect(layout::Checkbox1) << Text(texts::HighlightBox);
   }
 
   void controlPlacement() {
@@ -432,9 +456,9 @@ class WindowTest : public QObject {
     QCOMPARE(w.Game().BoardSize, 7);
   }
 
-  // Held, the arrow steps after 400 ms and then every 100 ms; off the arrow it pauses, back on it
-  // it goes on, and it ends when the button is let go or the window loses the focus. The waits
-  // only ever ask for steps that must come, or check that none came while none may.
+  // Held, the arrow steps after the repeat delay and then at its interval; off the arrow it pauses, back on
+  // it it goes on, and it ends when the button is let go or the window loses the focus. The waits only ever
+  // ask for steps that must come, or check that none came while none may.
   void sizeSelectorHeldArrowRepeats() {
     Tfzellaro& w = Open();
     SetSize(w, 3);
@@ -454,9 +478,9 @@ class WindowTest : public QObject {
     QTest::mousePress(w.SpinEdit1, Qt::LeftButton, {}, up);
     QCOMPARE(w.SpinEdit1->value(), 4);
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 400);
+    QCOMPARE(timer->interval(), layout::SpinRepeatDelayMs);
     QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), 5, 5000);
-    QCOMPARE(timer->interval(), 100);
+    QCOMPARE(timer->interval(), layout::SpinRepeatIntervalMs);
     QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), 6, 5000);
     move(QPoint(2, 2));  // off the arrows, in the field
     const int paused = w.SpinEdit1->value();
@@ -783,7 +807,7 @@ class WindowTest : public QObject {
     QVERIFY(w.DrawCount() > draws);
     const QImage highlighted = w.PBox->grab().toImage();
     QVERIFY(plain != highlighted);
-    QVERIFY(highlighted.pixelColor(0, 0) == QColor(Qt::white));
+    QCOMPARE(highlighted.pixelColor(0, 0), Colour(view::clWhite));
   }
 
   void congratulationAfterAPlayersDrawing_data() {
@@ -995,7 +1019,8 @@ class WindowTest : public QObject {
     QVERIFY(focusedName().startsWith("Zeile 1, Spalte 1, "));
     const QImage focused = w.PBox->grab().toImage();
     QVERIFY(focused != unfocused);
-    QCOMPARE(focused.pixelColor(38 + 2, 25 + 40), QColor(0, 0, 128));  // the mark in cell (1, 1)
+    // The mark in cell (1, 1), just inside its walls.
+    QCOMPARE(focused.pixelColor(FirstCell(6) + QPoint(2, 40)), Colour(view::clNavy));
 
     QTest::keyClick(w.PBox, Qt::Key_Right);
     QTest::keyClick(w.PBox, Qt::Key_Down);

@@ -1295,7 +1295,7 @@ async function windowScripts(browser, origin, chromium = true) {
       const got = await taken();
       if (got !== step.expected) {
         faults += 1;
-        console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
+        console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       wanted: ' + step.expected + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
       }
       if (step.verb === 'check') {
         const state = await shown();
