@@ -47,11 +47,11 @@ QRect Rect(const layout::TRect& r) {
   return {r.Left, r.Top, r.Width, r.Height};
 }
 
-// The top left pixel of the navy frame of an n x n board in the window's paint area, and of the
-// first cell inside it.
+// The top left corner of the navy frame of an n x n board in the window's paint area, in the
+// middle of the frame's three pixels; and the first cell's top left pixel, inside it.
 QPoint FrameCorner(int n) {
   const zellaro::view::TPixelBand bounds = view::BoardBounds(n, layout::PBox.Width, layout::PBox.Height);
-  return {bounds.X0, bounds.Y0};
+  return {bounds.X0 + 1, bounds.Y0 + 1};
 }
 
 QPoint FirstCell(int n) {
