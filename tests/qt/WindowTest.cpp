@@ -12,6 +12,8 @@
 #include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include <QAccessible>
@@ -49,6 +51,11 @@ QRect Rect(const layout::TRect& r) {
 
 // The top left corner of the navy frame of an n x n board in the window's paint area, in the
 // middle of the frame's three pixels; and the first cell's top left pixel, inside it.
+// "Zeile Y, Spalte X, ", with which cell (x, y)'s name starts.
+QString PlaceOf(int x, int y) {
+  return Text(texts::CellPlace({x, y})) + ", ";
+}
+
 QPoint FrameCorner(int n) {
   const zellaro::view::TPixelBand bounds = view::BoardBounds(n, layout::PBox.Width, layout::PBox.Height);
   return {bounds.X0 + 1, bounds.Y0 + 1};
@@ -350,26 +357,10 @@ class WindowTest : public QObject {
 
   void rulesTextKeepsItsTwentyLines() {
     Tfzellaro& w = Open();
-    const QStringList expected{"In das Spielfeld sind ",
-                               "Zahlen von 1 bis n je Zeile ",
-                               "und Spalte genau einmal ",
-                               "einzutragen.",
-                               "",
-                               "In jedem Block stehen ",
-                               "Rechenergebnisse, die ",
-                               "sich aus den Zahlen und ",
-                               "der angegebenen ",
-                               "Rechenart (Addition, ",
-                               "Subtraktion, Multiplikation ",
-                               "oder Division) ergeben ",
-                               QString::fromUtf8("müssen."),
-                               "",
-                               "Zahlen werden ",
-                               "eingetragen, in dem so ",
-                               QString::fromUtf8("lange auf das weiße Feld "),
-                               "geklickt wird, bis die ",
-                               QString::fromUtf8("gewünschte Ziffer "),
-                               "erscheint."};
+    QStringList expected;
+    for (const std::string_view line : texts::RulesLines) {
+      expected.append(Text(line));
+    }
     QCOMPARE(w.Memo1->toPlainText().split('\n'), expected);
     QVERIFY(!w.Memo1->isReadOnly());
     QCOMPARE(w.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -943,7 +934,7 @@ class WindowTest : public QObject {
         QCOMPARE(cell->object(), nullptr);
         const QString name = cell->text(QAccessible::Name);
         QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(w.Game(), {x, y}, true)));
-        QVERIFY2(name.startsWith(QString("Zeile %1, Spalte %2, ").arg(y).arg(x)), qPrintable(name));
+        QVERIFY2(name.startsWith(PlaceOf(x, y)), qPrintable(name));
         correct += name.contains(", richtig") ? 1 : 0;
         QCOMPARE(cell->tableCellInterface()->rowIndex(), y - 1);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), x - 1);
@@ -981,7 +972,7 @@ class WindowTest : public QObject {
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(At(w.Game().Entries, 4, 5), 1);
     QCOMPARE(w.DrawCount(), draws + 1);
-    QVERIFY(cell->text(QAccessible::Name).startsWith("Zeile 5, Spalte 4, 1, "));
+    QVERIFY(cell->text(QAccessible::Name).startsWith(PlaceOf(4, 5) + "1, "));
 
     // A screen reader that moves the focus to a cell takes the cursor along.
     QAccessible::queryAccessibleInterface(w.PBox)
@@ -1016,7 +1007,7 @@ class WindowTest : public QObject {
     w.SpinEdit1->setFocus();
     QTest::keyClick(w.SpinEdit1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.PBox);
-    QVERIFY(focusedName().startsWith("Zeile 1, Spalte 1, "));
+    QVERIFY(focusedName().startsWith(PlaceOf(1, 1)));
     const QImage focused = w.PBox->grab().toImage();
     QVERIFY(focused != unfocused);
     // The mark in cell (1, 1), just inside its walls.
@@ -1025,13 +1016,13 @@ class WindowTest : public QObject {
     QTest::keyClick(w.PBox, Qt::Key_Right);
     QTest::keyClick(w.PBox, Qt::Key_Down);
     QTest::keyClick(w.PBox, Qt::Key_Down);
-    QVERIFY2(focusedName().startsWith("Zeile 3, Spalte 2, "), qPrintable(focusedName()));
+    QVERIFY2(focusedName().startsWith(PlaceOf(2, 3)), qPrintable(focusedName()));
     QVERIFY2(AllEntriesEmpty(w.Game()), "moving enters nothing");
 
     for (const int expected : {1, 2}) {
       QTest::keyClick(w.PBox, Qt::Key_Space);
       QCOMPARE(At(w.Game().Entries, 2, 3), expected);
-      QVERIFY2(focusedName().startsWith(QString("Zeile 3, Spalte 2, %1, ").arg(expected)),
+      QVERIFY2(focusedName().startsWith(PlaceOf(2, 3) + QString("%1, ").arg(expected)),
                qPrintable(focusedName()));
     }
     // Z, S and B read the row, the column and the cage through the notification, and change
@@ -1043,9 +1034,11 @@ class WindowTest : public QObject {
       QTest::keyClick(w.PBox, key, modifiers);
       return note->text(QAccessible::Name);
     };
-    QCOMPARE(said(Qt::Key_Z), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
-    QCOMPARE(said(Qt::Key_S), QString("Spalte 2: leer, leer, 2, leer, leer, leer"));
-    QCOMPARE(said(Qt::Key_Z, Qt::ShiftModifier), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
+    const std::array<std::int32_t, 6> rowThree{0, 2, 0, 0, 0, 0};
+    const std::array<std::int32_t, 6> columnTwo{0, 0, 2, 0, 0, 0};
+    QCOMPARE(said(Qt::Key_Z), Text(texts::RowReadingFrom(3, rowThree)));
+    QCOMPARE(said(Qt::Key_S), Text(texts::ColumnReadingFrom(2, columnTwo)));
+    QCOMPARE(said(Qt::Key_Z, Qt::ShiftModifier), Text(texts::RowReadingFrom(3, rowThree)));
     QCOMPARE(said(Qt::Key_B), QString::fromStdString(zellaro::session::texts::CageReading(w.Game(), {2, 3})));
     QCOMPARE(said(Qt::Key_Z, Qt::ControlModifier), QString());
     QCOMPARE(said(Qt::Key_X), QString());

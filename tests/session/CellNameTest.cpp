@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -132,6 +133,30 @@ INSTANTIATE_TEST_SUITE_P(Texts, ControlWords,
                                                     "Gratulation! Aufgabe wurde erfolgreich gelöst!"},
                                            WordCase{"OkButton", OkButton, "OK"}),
                          zellaro::testing::CaseName());
+
+TEST(Texts, RulesAreTwentyLinesSeveralEndingInABlank) {
+  const std::array<std::string_view, 20> pinned{"In das Spielfeld sind ",
+                                                "Zahlen von 1 bis n je Zeile ",
+                                                "und Spalte genau einmal ",
+                                                "einzutragen.",
+                                                "",
+                                                "In jedem Block stehen ",
+                                                "Rechenergebnisse, die ",
+                                                "sich aus den Zahlen und ",
+                                                "der angegebenen ",
+                                                "Rechenart (Addition, ",
+                                                "Subtraktion, Multiplikation ",
+                                                "oder Division) ergeben ",
+                                                "müssen.",
+                                                "",
+                                                "Zahlen werden ",
+                                                "eingetragen, in dem so ",
+                                                "lange auf das weiße Feld ",
+                                                "geklickt wird, bis die ",
+                                                "gewünschte Ziffer ",
+                                                "erscheint."};
+  EXPECT_EQ(RulesLines, pinned) << "RulesLines in session/Texts.h";
+}
 
 TEST(Texts, NewBoardSaysItsSize) {
   // After the button's own text, which may change; the size is this function's.

@@ -6,6 +6,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "model/Completion.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
+#include "tests/support/CellNames.h"
 #include "tests/support/TableCases.h"
 #include "tests/win/WindowDriver.h"
 #include "win/WideText.h"
@@ -752,7 +755,7 @@ TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
   PressKey(*window_, window_->PBox, VK_SPACE);
   PressKey(*window_, window_->PBox, VK_SPACE);
   EXPECT_EQ(At(Game().Entries, 2, 2), 2);
-  EXPECT_TRUE(board.Name(8).starts_with("Zeile 2, Spalte 2, 2, ")) << board.Name(8);
+  EXPECT_TRUE(board.Name(8).starts_with(texts::CellPlace({2, 2}) + ", 2, ")) << board.Name(8);
   PressKey(*window_, window_->PBox, '5');
   EXPECT_EQ(At(Game().Entries, 2, 2), 2) << "no digit is typed";
   // Z, S and B say the row, the column and the cage through the announcer, and change nothing.
@@ -762,8 +765,8 @@ TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
     PressKey(*window_, window_->PBox, key);
     return Narrow(TextOf(window_->Announcer));
   };
-  EXPECT_EQ(said('Z'), "Zeile 2: leer, 2, leer, leer, leer, leer");
-  EXPECT_EQ(said('S'), "Spalte 2: leer, 2, leer, leer, leer, leer");
+  EXPECT_EQ(said('Z'), texts::RowReadingFrom(2, std::array<std::int32_t, 6>{0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(said('S'), texts::ColumnReadingFrom(2, std::array<std::int32_t, 6>{0, 2, 0, 0, 0, 0}));
   EXPECT_EQ(said('B'), texts::CageReading(Game(), {2, 2}));
   EXPECT_EQ(said('X'), "");
   EXPECT_EQ(Game().Entries, entries);
@@ -834,13 +837,12 @@ TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   const std::string said = name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "";
   SysFreeString(name);
   announcer->Release();
-  int y = 0;
-  int x = 0;
-  ASSERT_EQ(std::sscanf(said.c_str(), "Zeile %d, Spalte %d, ", &y, &x), 2) << said;
-  const TCell hinted{x, y};
+  const std::optional<zellaro::testing::TNamedCell> named = zellaro::testing::NamedCell(said);
+  ASSERT_TRUE(named.has_value()) << said;
+  const TCell hinted = named->Cell;
   EXPECT_EQ(said, texts::CellName(Game(), hinted, false));
   EXPECT_EQ(At(Game().Entries, hinted), At(Game().Solution, hinted));
-  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, (y - 1) * 6 + x));
+  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, (hinted.Y - 1) * 6 + hinted.X));
   UnhookWinEvent(hook);
 }
 
