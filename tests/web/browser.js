@@ -11,7 +11,8 @@ const { serve, launch, launchFirefox, open, exposeProgram, writeFigures } = requ
 const build = path.resolve(process.argv[2] || 'build-web');
 // The window's texts, colours, numbers and places, as CMake wrote them from session/Texts.h,
 // view/Surface.h and session/WindowLayout.h.
-const TEXTS = JSON.parse(fs.readFileSync(path.join(process.env.ZELLARO_TEXTS || path.join(build, 'texts'), 'texts.json'), 'utf8'));
+const TEXTS_DIR = process.env.ZELLARO_TEXTS || path.join(build, 'texts');
+const TEXTS = JSON.parse(fs.readFileSync(path.join(TEXTS_DIR, 'texts.json'), 'utf8'));
 // The board's paint area in the desktop window.
 const AREA = { width: TEXTS.PBox[2], height: TEXTS.PBox[3] };
 // The colours a sharp board shows, and how a check names them when it finds another.
@@ -1060,7 +1061,8 @@ async function playByEar(browser, origin) {
   const names = async () => nodesOf(nodesOf(await page.accessibility.snapshot({ interestingOnly: false }), 'grid')[0],
     'gridcell').map((cell) => cell.name);
   const solve = (cellNames) => JSON.parse(require('child_process').execFileSync('python3',
-    [path.join(__dirname, '..', 'support', 'cages.py')], { input: JSON.stringify(cellNames) }).toString());
+    [path.join(__dirname, '..', 'support', 'cages.py')],
+    { input: JSON.stringify(cellNames), env: { ...process.env, ZELLARO_TEXTS: TEXTS_DIR } }).toString());
   let solved = solve(await names());
   // A board whose clues allow more than one square cannot be told right from its texts alone.
   for (let deal = 0; solved.solutions !== 1 && deal < 30; ++deal) {
