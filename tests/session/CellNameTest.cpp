@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct WordCase {
   const char* name;
   std::string_view text;
-  const char* pinned;
+  std::string_view pinned;
 };
 
 class ControlWords : public ::testing::TestWithParam<WordCase> {};

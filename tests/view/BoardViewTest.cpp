@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -205,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Surface, Palette,
                          zellaro::testing::CaseName());
 
 TEST(Surface, FaceIsVerdanaFallingBackOnDejaVuSans) {
-  EXPECT_EQ(FontFace, "Verdana") << "FontFace in view/Surface.h";
-  EXPECT_EQ(FallbackFace, "DejaVu Sans") << "FallbackFace in view/Surface.h";
+  EXPECT_EQ(FontFace, std::string_view("Verdana")) << "FontFace in view/Surface.h";
+  EXPECT_EQ(FallbackFace, std::string_view("DejaVu Sans")) << "FallbackFace in view/Surface.h";
 }
 
 TEST(Cells, ColumnByColumnOnePixelWiderThanTheCell) {

@@ -166,8 +166,8 @@ std::wstring CageStart() {
 
 // The digit a cell's name says it holds, 0 for "leer".
 int EntryOf(const std::wstring& name) {
-  for (LONG y = 1; y <= 8; ++y) {
-    for (LONG x = 1; x <= 8; ++x) {
+  for (LONG y = 1; y <= zellaro::kMaxBoardSize; ++y) {
+    for (LONG x = 1; x <= zellaro::kMaxBoardSize; ++x) {
       const std::wstring place = PlaceOf(x, y) + L", ";
       if (name.rfind(place, 0) == 0) {
         const wchar_t digit = name.size() > place.size() ? name[place.size()] : L'-';
