@@ -3,20 +3,22 @@
 # LIESMICH.txt), the browser's page and the tests in other languages quote the program rather
 # than a copy of it. Each `inline constexpr std::string_view Name = "…";` of session/Texts.h and
 # view/Surface.h becomes the CMake variable TEXT_Name (ROFF_Name with unbreakable spaces), each
-# `inline constexpr view::TColor Name{r, g, b};` of session/WindowLayout.h becomes COLOUR_Name
-# ("#rrggbb"), each `inline constexpr int Name = n;` of it, session/SizeSelector.h and
-# model/GameState.h becomes NUMBER_Name (without a leading k), and all of them are written to
-#   ${CMAKE_BINARY_DIR}/texts/texts.json   {"Name": "…", …}
-#   ${CMAKE_BINARY_DIR}/texts/texts.sh     text_Name='…' lines, for `source`
+# `inline constexpr TColor Name{r, g, b};` of view/Surface.h and session/WindowLayout.h becomes
+# COLOUR_Name ("#rrggbb"), each `inline constexpr int Name = n;` of session/WindowLayout.h,
+# session/SizeSelector.h and model/GameState.h becomes NUMBER_Name (without a leading k), and all
+# of them are written to
+#   ${CMAKE_BINARY_DIR}/texts/texts.json   {"Name": "…", …, "clNavy": [0, 0, 128], …, "ClientWidth": 791, …}
+#   ${CMAKE_BINARY_DIR}/texts/texts.sh     text_Name='…', colour_Name=000080 (as ImageMagick
+#                                          prints a pixel) and number_Name=791 lines, for `source`
 #   ${CMAKE_BINARY_DIR}/texts/texts.cmake  set(TEXT_Name "…") lines, for the build's scripts
 set(zellaroTextsHeaders ${PROJECT_SOURCE_DIR}/session/Texts.h ${PROJECT_SOURCE_DIR}/view/Surface.h)
-set(zellaroColoursHeader ${PROJECT_SOURCE_DIR}/session/WindowLayout.h)
-set(zellaroNumbersHeaders ${zellaroColoursHeader} ${PROJECT_SOURCE_DIR}/session/SizeSelector.h
+set(zellaroColoursHeaders ${PROJECT_SOURCE_DIR}/view/Surface.h ${PROJECT_SOURCE_DIR}/session/WindowLayout.h)
+set(zellaroNumbersHeaders ${PROJECT_SOURCE_DIR}/session/WindowLayout.h ${PROJECT_SOURCE_DIR}/session/SizeSelector.h
                           ${PROJECT_SOURCE_DIR}/model/GameState.h)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zellaroTextsHeaders}
                                                                                   ${zellaroNumbersHeaders})
 set(zellaroTextsJson "")
-set(zellaroTextsShell "# Written by CMake from session/Texts.h and view/Surface.h.\n")
+set(zellaroTextsShell "# Written by CMake from session/Texts.h, view/Surface.h and session/WindowLayout.h.\n")
 set(zellaroTextsCMake "# Written by CMake from session/Texts.h, view/Surface.h and session/WindowLayout.h.\n")
 # (Without the closing semicolon, which would split CMake's list of matches.)
 set(zellaroTextPattern "inline constexpr std::string_view ([A-Za-z]+) =[ \n]+\"([^\"\n]*)\"")
@@ -40,25 +42,31 @@ foreach(header IN LISTS zellaroTextsHeaders)
     string(APPEND zellaroTextsCMake "set(TEXT_${name} \"${value}\")\n")
   endforeach()
 endforeach()
-file(READ ${zellaroColoursHeader} source)
-set(zellaroColourPattern "inline constexpr view::TColor ([A-Za-z]+){([0-9]+), ([0-9]+), ([0-9]+)}")
-string(REGEX MATCHALL "${zellaroColourPattern}" definitions "${source}")
-foreach(definition IN LISTS definitions)
-  string(REGEX REPLACE "${zellaroColourPattern}" "\\1;\\2;\\3;\\4" parts "${definition}")
-  list(POP_FRONT parts name)
-  set(hex "#")
-  foreach(part IN LISTS parts)
-    math(EXPR digits "${part}" OUTPUT_FORMAT HEXADECIMAL)
-    string(REGEX REPLACE "^0x" "" digits "${digits}")
-    string(LENGTH "${digits}" length)
-    if(length EQUAL 1)
-      set(digits "0${digits}")
-    endif()
-    string(TOLOWER "${digits}" digits)
-    string(APPEND hex "${digits}")
+set(zellaroColourPattern "inline constexpr (view::)?TColor ([A-Za-z]+){([0-9]+), ([0-9]+), ([0-9]+)}")
+foreach(header IN LISTS zellaroColoursHeaders)
+  file(READ ${header} source)
+  string(REGEX MATCHALL "${zellaroColourPattern}" definitions "${source}")
+  foreach(definition IN LISTS definitions)
+    string(REGEX REPLACE "${zellaroColourPattern}" "\\2;\\3;\\4;\\5" parts "${definition}")
+    list(POP_FRONT parts name)
+    set(hex "")
+    foreach(part IN LISTS parts)
+      math(EXPR digits "${part}" OUTPUT_FORMAT HEXADECIMAL)
+      string(REGEX REPLACE "^0x" "" digits "${digits}")
+      string(LENGTH "${digits}" length)
+      if(length EQUAL 1)
+        set(digits "0${digits}")
+      endif()
+      string(APPEND hex "${digits}")
+    endforeach()
+    string(TOLOWER "${hex}" lower)
+    string(TOUPPER "${hex}" upper)
+    set(COLOUR_${name} "#${lower}")
+    list(JOIN parts ", " rgb)
+    string(APPEND zellaroTextsJson ",\n  \"${name}\": [${rgb}]")
+    string(APPEND zellaroTextsShell "colour_${name}=${upper}\n")
+    string(APPEND zellaroTextsCMake "set(COLOUR_${name} \"#${lower}\")\n")
   endforeach()
-  set(COLOUR_${name} "${hex}")
-  string(APPEND zellaroTextsCMake "set(COLOUR_${name} \"${hex}\")\n")
 endforeach()
 set(zellaroNumberPattern "inline constexpr int k?([A-Z][A-Za-z0-9]*) = ([0-9]+)")
 foreach(header IN LISTS zellaroNumbersHeaders)
@@ -71,8 +79,38 @@ foreach(header IN LISTS zellaroNumbersHeaders)
       message(FATAL_ERROR "${header}: a second number ${name}")
     endif()
     set(NUMBER_${name} "${value}")
+    string(APPEND zellaroTextsJson ",\n  \"${name}\": ${value}")
+    string(APPEND zellaroTextsShell "number_${name}=${value}\n")
     string(APPEND zellaroTextsCMake "set(NUMBER_${name} \"${value}\")\n")
   endforeach()
+endforeach()
+# Each `inline constexpr TRect Name{left, top, width, height};` of session/WindowLayout.h, whose
+# parts may be sums of the numbers above, becomes RECT_Name ("left;top;width;height"), in
+# texts.json [left, top, width, height] and in texts.sh rect_Name='left top width height'.
+file(READ ${PROJECT_SOURCE_DIR}/session/WindowLayout.h source)
+set(zellaroRectPattern "inline constexpr TRect ([A-Za-z0-9]+){([^}]*)}")
+string(REGEX MATCHALL "${zellaroRectPattern}" definitions "${source}")
+foreach(definition IN LISTS definitions)
+  string(REGEX REPLACE "${zellaroRectPattern}" "\\1" name "${definition}")
+  string(REGEX REPLACE "${zellaroRectPattern}" "\\2" parts "${definition}")
+  string(REPLACE "," ";" parts "${parts}")
+  set(values "")
+  foreach(part IN LISTS parts)
+    string(REGEX MATCHALL "[A-Za-z][A-Za-z0-9]*" names "${part}")
+    foreach(number IN LISTS names)
+      if(NOT DEFINED NUMBER_${number})
+        message(FATAL_ERROR "session/WindowLayout.h: ${name} uses ${number}, which is no number of it")
+      endif()
+      string(REGEX REPLACE "(^|[^A-Za-z0-9])${number}([^A-Za-z0-9]|$)" "\\1${NUMBER_${number}}\\2" part "${part}")
+    endforeach()
+    math(EXPR value "${part}")
+    list(APPEND values ${value})
+  endforeach()
+  set(RECT_${name} "${values}")
+  list(JOIN values ", " json)
+  list(JOIN values " " shell)
+  string(APPEND zellaroTextsJson ",\n  \"${name}\": [${json}]")
+  string(APPEND zellaroTextsShell "rect_${name}='${shell}'\n")
 endforeach()
 if(NOT DEFINED TEXT_NewGameButton OR NOT DEFINED TEXT_Congratulation)
   message(FATAL_ERROR "session/Texts.h: the interface's texts were not found")
@@ -80,7 +118,7 @@ endif()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.json CONTENT "{\n${zellaroTextsJson}\n}\n" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.sh CONTENT "${zellaroTextsShell}" @ONLY)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/texts/texts.cmake CONTENT "${zellaroTextsCMake}" @ONLY)
-if(NOT DEFINED COLOUR_PanelGrey OR NOT DEFINED TEXT_FontFace OR NOT DEFINED NUMBER_TouchTarget
+if(NOT DEFINED COLOUR_PanelGrey OR NOT DEFINED COLOUR_clNavy OR NOT DEFINED RECT_PBox OR NOT DEFINED TEXT_FontFace OR NOT DEFINED NUMBER_TouchTarget
    OR NOT DEFINED NUMBER_MaxBoardSize)
   message(FATAL_ERROR "the window's colours and face were not found")
 endif()

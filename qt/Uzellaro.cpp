@@ -28,6 +28,7 @@ namespace layout = session::layout;
 namespace texts = session::texts;
 
 const QColor kPanelGrey(layout::PanelGrey.R, layout::PanelGrey.G, layout::PanelGrey.B);
+const QColor kWhite(view::clWhite.R, view::clWhite.G, view::clWhite.B);
 
 // A menu item's caption with its key after a tab, where a menu shows an item's shortcut.
 QString ItemText(std::string_view caption, Qt::Key key) {
@@ -259,8 +260,8 @@ void Tfzellaro::CreateMenu() {
 
 void Tfzellaro::CreateControls() {
   const QRect client(0, 0, layout::ClientWidth, layout::ClientHeight);
-  Panel3 = MakePanel(this, Qt::white, client);
-  Panel2 = MakePanel(Panel3, Qt::white, client);
+  Panel3 = MakePanel(this, kWhite, client);
+  Panel2 = MakePanel(Panel3, kWhite, client);
   Panel1 = MakePanel(Panel2, kPanelGrey, Rect(layout::Panel1));
 
   Label1 = new QLabel(ToQString(texts::SizeLabel), Panel1);

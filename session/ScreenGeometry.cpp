@@ -38,9 +38,11 @@ int main(int argc, char** argv) {
     zellaro::view::TBoardGeometry geometry;
     const zellaro::view::TOrigin origin = zellaro::view::ComputeGeometry(geometry, n, box.Width, box.Height);
     const zellaro::view::TPixelBand frame = zellaro::view::BoardBounds(n, box.Width, box.Height);
-    // In the client area: the cells' size, the first cell's top left corner, the frame's left band.
-    std::fprintf(out, "cell_size_%d=%d board_x_%d=%d board_y_%d=%d frame_x_%d=%d\n", n, geometry.CellSize, n,
-                 box.Left + origin.OriginX, n, box.Top + origin.OriginY, n, box.Left + frame.X0);
+    // In the client area: the cells' size, the first cell's top left corner, the frame's left band
+    // and its top.
+    std::fprintf(out, "cell_size_%d=%d board_x_%d=%d board_y_%d=%d frame_x_%d=%d frame_y_%d=%d\n", n,
+                 geometry.CellSize, n, box.Left + origin.OriginX, n, box.Top + origin.OriginY, n,
+                 box.Left + frame.X0, n, box.Top + frame.Y0);
   }
   return std::fclose(out) == 0 ? 0 : 1;
 }

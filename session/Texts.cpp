@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 namespace zellaro::session::texts {
 
@@ -25,75 +27,129 @@ std::int32_t EntryAt(const TGameState& game, TCell cell) {
   return IsOnBoard(game, cell) ? At(game.Entries, cell) : 0;
 }
 
-std::string Entry(const TGameState& game, TCell cell) {
-  const std::int32_t entry = EntryAt(game, cell);
-  return entry > 0 ? std::to_string(entry) : std::string("leer");
+// The format with each {name} replaced by its value.
+std::string Filled(std::string_view format,
+                   std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  std::string text(format);
+  for (const auto& [name, value] : values) {
+    const std::string field = "{" + std::string(name) + "}";
+    for (std::size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size())) {
+      text.replace(at, field.size(), value);
+    }
+  }
+  return text;
 }
 
-std::string CageTitle(const TGameState& game, const TCage& cage) {
-  const int cells = cage.CellCount();
-  return "Block " + CageClueText(game, cage) + " aus " + std::to_string(cells) +
-         (cells == 1 ? " Feld" : " Feldern");
+std::string Entry(std::int32_t entry) {
+  return entry > 0 ? std::to_string(entry) : std::string(EmptyEntry);
 }
 
-// The entries of the n cells from `first` on, one step of (dx, dy) apart.
-std::string Line(const TGameState& game, TCell first, int dx, int dy) {
+std::string CageTitle(std::string_view clue, int cells) {
+  const std::string count = std::to_string(cells);
+  return Filled(cells == 1 ? OneCellCageFormat : CageFormat, {{"clue", clue}, {"cells", count}});
+}
+
+std::string Entries(std::span<const std::int32_t> entries) {
   std::string line;
-  for (TCell cell = first; IsOnBoard(game, cell); cell = {cell.X + dx, cell.Y + dy}) {
+  for (const std::int32_t entry : entries) {
     if (!line.empty()) {
       line += ", ";
     }
-    line += Entry(game, cell);
+    line += Entry(entry);
   }
   return line;
+}
+
+// The entries of the n cells from `first` on, one step of (dx, dy) apart.
+std::vector<std::int32_t> Line(const TGameState& game, TCell first, int dx, int dy) {
+  std::vector<std::int32_t> line;
+  for (TCell cell = first; IsOnBoard(game, cell); cell = {cell.X + dx, cell.Y + dy}) {
+    line.push_back(EntryAt(game, cell));
+  }
+  return line;
+}
+
+TCageLabel LabelOf(const TGameState& game, const TCage& cage, TCell cell) {
+  TCageLabel label{CageClueText(game, cage), cage.CellCount(), std::nullopt};
+  if (const TCell clueCell = cage.Cell(1); clueCell != cell) {
+    label.ClueCell = clueCell;
+  }
+  return label;
 }
 
 }  // namespace
 
 std::string CellPlace(TCell cell) {
-  return "Zeile " + std::to_string(cell.Y) + ", Spalte " + std::to_string(cell.X);
+  return Filled(PlaceFormat, {{"row", std::to_string(cell.Y)}, {"column", std::to_string(cell.X)}});
 }
 
-std::string CellName(const TGameState& game, TCell cell, bool highlight) {
-  std::string name = CellPlace(cell) + ", " + Entry(game, cell);
-  const std::int32_t entry = EntryAt(game, cell);
-  if (highlight && entry > 0 && entry == At(game.Solution, cell)) {
-    name += ", richtig";
+std::string CellNameFrom(TCell cell, std::int32_t entry, bool right, const std::optional<TCageLabel>& cage) {
+  std::string name = CellPlace(cell) + ", " + Entry(entry);
+  if (right) {
+    name += ", " + std::string(RightEntry);
   }
-  if (const TCage* cage = CageOf(game, cell)) {
-    name += ", " + CageTitle(game, *cage);
-    if (const TCell clueCell = cage->Cell(1); clueCell != cell) {
-      name += " mit " + CellPlace(clueCell);
+  if (cage) {
+    name += ", " + CageTitle(cage->Clue, cage->Cells);
+    if (cage->ClueCell) {
+      name += " " + Filled(ClueCellFormat, {{"place", CellPlace(*cage->ClueCell)}});
     }
   }
   return name;
 }
 
+std::string CellName(const TGameState& game, TCell cell, bool highlight) {
+  const std::int32_t entry = EntryAt(game, cell);
+  const bool right = highlight && entry > 0 && entry == At(game.Solution, cell);
+  std::optional<TCageLabel> label;
+  if (const TCage* cage = CageOf(game, cell)) {
+    label = LabelOf(game, *cage, cell);
+  }
+  return CellNameFrom(cell, entry, right, label);
+}
+
+std::string RowReadingFrom(int row, std::span<const std::int32_t> entries) {
+  return Filled(RowReadingFormat, {{"row", std::to_string(row)}, {"entries", Entries(entries)}});
+}
+
+std::string ColumnReadingFrom(int column, std::span<const std::int32_t> entries) {
+  return Filled(ColumnReadingFormat, {{"column", std::to_string(column)}, {"entries", Entries(entries)}});
+}
+
+std::string CageReadingFrom(const TCageLabel& cage, std::span<const std::pair<TCell, std::int32_t>> cells) {
+  std::string reading = CageTitle(cage.Clue, cage.Cells) + ": ";
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (c > 0) {
+      reading += "; ";
+    }
+    reading += CellPlace(cells[c].first) + ", " + Entry(cells[c].second);
+  }
+  return reading;
+}
+
 std::string RowReading(const TGameState& game, TCell cell) {
-  return "Zeile " + std::to_string(cell.Y) + ": " + Line(game, {1, cell.Y}, 1, 0);
+  return RowReadingFrom(cell.Y, Line(game, {1, cell.Y}, 1, 0));
 }
 
 std::string ColumnReading(const TGameState& game, TCell cell) {
-  return "Spalte " + std::to_string(cell.X) + ": " + Line(game, {cell.X, 1}, 0, 1);
+  return ColumnReadingFrom(cell.X, Line(game, {cell.X, 1}, 0, 1));
 }
 
 std::string CageReading(const TGameState& game, TCell cell) {
   const TCage* cage = CageOf(game, cell);
   if (cage == nullptr) {
-    return CellPlace(cell) + ", " + Entry(game, cell);
+    return CellPlace(cell) + ", " + Entry(EntryAt(game, cell));
   }
-  std::string reading = CageTitle(game, *cage) + ": ";
+  std::vector<std::pair<TCell, std::int32_t>> cells;
   for (int c = 1; c <= cage->CellCount(); ++c) {
-    if (c > 1) {
-      reading += "; ";
-    }
-    reading += CellPlace(cage->Cell(c)) + ", " + Entry(game, cage->Cell(c));
+    cells.emplace_back(cage->Cell(c), EntryAt(game, cage->Cell(c)));
   }
-  return reading;
+  return CageReadingFrom(LabelOf(game, *cage, cell), cells);
 }
 
 std::string NewBoardText(int boardSize) {
-  return std::string(NewGameButton) + ", " + std::to_string(boardSize) + " mal " + std::to_string(boardSize);
+  const std::string size = std::to_string(boardSize);
+  return Filled(NewBoardFormat, {{"button", NewGameButton}, {"size", size}});
 }
 
 std::string OnOneLine(std::string_view text) {

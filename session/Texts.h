@@ -2,15 +2,21 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/GameState.h"
 
 // Every text the player reads, in UTF-8; each frontend converts them to its own strings.
 namespace zellaro::session::texts {
 
-inline constexpr std::string_view Title = "Zellaro";                   // window caption and box caption
+inline constexpr std::string_view Title = "Zellaro";  // window caption and box caption
+// What the game is, in a line, where it is offered: the launcher's summary, the page's description.
+inline constexpr std::string_view Summary = "Rechenrätsel auf einem Lateinischen Quadrat";
 inline constexpr std::string_view SizeLabel = "Spielfeld";             // Label1
 inline constexpr std::string_view NewGameButton = "Neues Spiel";       // Button2
 inline constexpr std::string_view HintButton = "Hilfe geben";          // Button1
@@ -77,6 +83,18 @@ inline std::string RulesText(std::string_view lineBreak) {
   return text;
 }
 
+// How the spoken texts are put together; each {name} is filled in, and a test in another language
+// builds or reads a text by the same pattern.
+inline constexpr std::string_view PlaceFormat = "Zeile {row}, Spalte {column}";
+inline constexpr std::string_view EmptyEntry = "leer";
+inline constexpr std::string_view RightEntry = "richtig";
+inline constexpr std::string_view CageFormat = "Block {clue} aus {cells} Feldern";
+inline constexpr std::string_view OneCellCageFormat = "Block {clue} aus 1 Feld";
+inline constexpr std::string_view ClueCellFormat = "mit {place}";
+inline constexpr std::string_view RowReadingFormat = "Zeile {row}: {entries}";
+inline constexpr std::string_view ColumnReadingFormat = "Spalte {column}: {entries}";
+inline constexpr std::string_view NewBoardFormat = "{button}, {size} mal {size}";
+
 // The spoken name of cell (x, y), what a player needs on every step first: its place, its digit
 // or "leer" (", richtig" for the yellow box, only while highlight is on), then its cage: the clue
 // as drawn and the cage's size, and in every cell but the clue cell the clue cell's place, which
@@ -94,6 +112,20 @@ inline std::string RulesText(std::string_view lineBreak) {
 [[nodiscard]] std::string RowReading(const TGameState& game, TCell cell);
 [[nodiscard]] std::string ColumnReading(const TGameState& game, TCell cell);
 [[nodiscard]] std::string CageReading(const TGameState& game, TCell cell);
+
+// The same texts from their parts, for whoever has no game to read them from (the window's
+// scripts). An entry of 0 is empty; a cage's clue cell is left out of the clue cell's own name.
+struct TCageLabel {
+  std::string Clue;
+  int Cells = 0;
+  std::optional<TCell> ClueCell;
+};
+[[nodiscard]] std::string CellNameFrom(TCell cell, std::int32_t entry, bool right,
+                                       const std::optional<TCageLabel>& cage);
+[[nodiscard]] std::string RowReadingFrom(int row, std::span<const std::int32_t> entries);
+[[nodiscard]] std::string ColumnReadingFrom(int column, std::span<const std::int32_t> entries);
+[[nodiscard]] std::string CageReadingFrom(const TCageLabel& cage,
+                                          std::span<const std::pair<TCell, std::int32_t>> cells);
 
 // Said when a new board is dealt: "Neues Spiel, 6 mal 6".
 [[nodiscard]] std::string NewBoardText(int boardSize);

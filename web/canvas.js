@@ -12,12 +12,12 @@ mergeInto(LibraryManager.library, {
     return what == 1 ? ascent : ascent + Math.round(metrics.fontBoundingBoxDescent);
   },
 
-  // Ops: 1 fill (left, top, width, height, rgb), 2 font (size in 1/1000 px, face offset and
+  // On the background (0xRRGGBB), ops: 1 fill (left, top, width, height, rgb), 2 font (size in 1/1000 px, face offset and
   // length), 3 text (x and baseline in 1/1000 px, rgb, offset and length), all in device pixels.
   // The backing store is the canvas's box in device pixels where the page knows it
   // (Module.zellaroDeviceBox), so that the screen shows it without resampling; the few pixels it
   // differs from the drawing's own size fall in the board's white margin.
-  zellaro_replay: function (ops, count, chars, width, height) {
+  zellaro_replay: function (ops, count, chars, width, height, background) {
     const canvas = Module.zellaroCanvas;
     if (!canvas) return;
     const box = Module.zellaroDeviceBox;
@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
     if (canvas.height != height) canvas.height = height;
     const context = canvas.getContext('2d', { alpha: false });
     context.setTransform(1, 0, 0, 1, 0, 0);
-    context.fillStyle = '#ffffff';
+    context.fillStyle = '#' + (background | 0x1000000).toString(16).slice(1);
     context.fillRect(0, 0, width, height);
     context.textBaseline = 'alphabetic';
     context.textAlign = 'left';

@@ -111,10 +111,14 @@ bool RegisterWindowClasses(HINSTANCE instance) {
   form.hIcon = icon;
   form.hIconSm = icon;
   form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  // A class's own brush goes with the class.
+  form.hbrBackground = CreateSolidBrush(ToColorRef(view::clWhite));
   form.lpszClassName = kFormClass;
-
-  return RegisterClassExW(&form) != 0 && RegisterControlClasses(instance, form.hCursor);
+  if (RegisterClassExW(&form) == 0) {
+    DeleteObject(form.hbrBackground);
+    return false;
+  }
+  return RegisterControlClasses(instance, form.hCursor);
 }
 
 Tfzellaro::Tfzellaro(HINSTANCE instance, std::optional<std::uint64_t> seed)

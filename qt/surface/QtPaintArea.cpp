@@ -205,7 +205,7 @@ int QtDrawSurface::TextHeight(std::string_view /*text*/) {
 
 QtAreaImage::QtAreaImage(QPainter& target, int width, int height) : target_(target) {
   if (target_.isActive() && width > 0 && height > 0) {
-    target_.fillRect(0, 0, width, height, Qt::white);
+    target_.fillRect(0, 0, width, height, ToQColor(view::clWhite));
   }
 }
 
@@ -242,7 +242,7 @@ QImage RenderBoardImage(view::TBoardGeometry& geometry, const TGameState& game, 
   QImage result(static_cast<int>(std::lround(std::max(0, width) * ratio)),
                 static_cast<int>(std::lround(std::max(0, height) * ratio)), QImage::Format_RGB32);
   result.setDevicePixelRatio(ratio);
-  result.fill(Qt::white);
+  result.fill(ToQColor(view::clWhite));
   QPainter painter;
   if (!result.isNull()) {
     painter.begin(&result);

@@ -48,11 +48,11 @@ class QtDrawSurface final : public view::IDrawSurface {
   QPainter ownPainter_;
   QPainter* painter_;
   bool borrowed_ = false;
-  QColor penColor_{Qt::black};
+  QColor penColor_{view::clBlack.R, view::clBlack.G, view::clBlack.B};
   int penWidth_ = 1;
-  QColor brushColor_{Qt::white};
+  QColor brushColor_{view::clWhite.R, view::clWhite.G, view::clWhite.B};
   bool brushSolid_ = true;
-  QColor fontColor_{Qt::black};
+  QColor fontColor_{view::clBlack.R, view::clBlack.G, view::clBlack.B};
   QFont font_;
   QFontMetrics metrics_{font_};
 };

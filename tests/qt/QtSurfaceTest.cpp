@@ -30,11 +30,17 @@ using view::testing::PlainGame;
 constexpr int kAreaW = 598;
 constexpr int kAreaH = 583;
 
-const QColor kWhite(255, 255, 255);
-const QColor kGray(128, 128, 128);
-const QColor kBlack(0, 0, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kNavy(0, 0, 128);
+QColor ToQColor(view::TColor color) {
+  return {color.R, color.G, color.B};
+}
+
+// The board's colours and face, as view/Surface.h has them.
+const QColor kWhite = ToQColor(view::clWhite);
+const QColor kGray = ToQColor(view::clGray);
+const QColor kBlack = ToQColor(view::clBlack);
+const QColor kYellow = ToQColor(view::clYellow);
+const QColor kNavy = ToQColor(view::clNavy);
+const QString kFace = QString::fromUtf8(view::FontFace.data(), static_cast<qsizetype>(view::FontFace.size()));
 
 QColor PixelAt(const QImage& image, int x, int y) {
   return image.pixelColor(x, y);
@@ -47,7 +53,7 @@ class QtOffscreenImage final : public view::IOffscreenImage {
       : image_(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)),
                QImage::Format_RGB32) {
     image_.setDevicePixelRatio(ratio);
-    image_.fill(Qt::white);
+    image_.fill(kWhite);
   }
 
   [[nodiscard]] view::IDrawSurface& Canvas() override {
@@ -96,7 +102,7 @@ std::optional<QRect> BoundsOf(const QImage& image, const QColor& color) {
 QSize TextExtent(std::string_view text, int points) {
   QtOffscreenImage scratch(1, 1, 1.0);
   view::IDrawSurface& canvas = scratch.Canvas();
-  canvas.SetFontFace("Verdana");
+  canvas.SetFontFace(view::FontFace);
   canvas.SetFontSize(points);
   return {canvas.TextWidth(text), canvas.TextHeight(text)};
 }
@@ -112,10 +118,6 @@ struct PrimitiveFixture {
 };
 
 using zellaro::testing::TPixelCase;
-
-QColor ToQColor(view::TColor color) {
-  return {color.R, color.G, color.B};
-}
 
 class RectangleOnePixelPen : public ::testing::TestWithParam<TPixelCase> {};
 
@@ -168,7 +170,7 @@ TEST(Rectangles, ThreePixelPenIsCentredOnTheOutlineAndClearBrushKeepsTheInside) 
 TEST(Text, SolidBrushBoxIsExactlyTheTextExtentAndClearBrushHasNone) {
   for (const bool solid : {true, false}) {
     PrimitiveFixture f;
-    f.canvas.SetFontFace("Verdana");
+    f.canvas.SetFontFace(view::FontFace);
     f.canvas.SetFontSize(20);
     f.canvas.SetFontColor(view::clBlack);
     f.canvas.SetBrushColor(view::clYellow);
@@ -200,7 +202,7 @@ TEST(Text, SolidBrushBoxIsExactlyTheTextExtentAndClearBrushHasNone) {
 
 TEST(Text, PointsBecomePixelsAtNinetySixDpi) {
   for (const int points : {9, 31, 41, 83}) {
-    QFont reference(QStringLiteral("Verdana"));
+    QFont reference(kFace);
     reference.setPixelSize(qRound(points * 96.0 / 72.0));
     const QFontMetrics metrics(reference);
     EXPECT_EQ(TextExtent("8", points),
@@ -224,7 +226,7 @@ TEST_P(LargeText, LooksAsDrawnDirectlyAndAgainFromTheCache) {
   const auto draw = [&] {
     QtOffscreenImage image(160, 140, c.ratio);
     view::IDrawSurface& canvas = image.Canvas();
-    canvas.SetFontFace("Verdana");
+    canvas.SetFontFace(view::FontFace);
     canvas.SetFontSize(c.points);
     canvas.SetPenColor(view::clGray);
     canvas.Rectangle(0, 0, 160, 140);
@@ -237,14 +239,14 @@ TEST_P(LargeText, LooksAsDrawnDirectlyAndAgainFromTheCache) {
 
   QImage direct(first.size(), QImage::Format_RGB32);
   direct.setDevicePixelRatio(c.ratio);
-  direct.fill(Qt::white);
+  direct.fill(kWhite);
   {
     QPainter painter(&direct);
     painter.fillRect(QRect(0, 0, 160, 1), kGray);
     painter.fillRect(QRect(0, 139, 160, 1), kGray);
     painter.fillRect(QRect(0, 0, 1, 140), kGray);
     painter.fillRect(QRect(159, 0, 1, 140), kGray);
-    QFont font(QStringLiteral("Verdana"));
+    QFont font(kFace);
     font.setPixelSize(qRound(c.points * 96.0 / 72.0));
     const QFontMetrics metrics(font);
     if (c.yellowBox) {
@@ -374,7 +376,7 @@ TEST(Board, NoGameGivesAWhiteArea) {
   const QImage image = Render(TGameState{}, true, "no_game");
   EXPECT_EQ(image.size(), QSize(kAreaW, kAreaH));
   QImage white(image.size(), image.format());
-  white.fill(Qt::white);
+  white.fill(kWhite);
   EXPECT_EQ(image, white);
 }
 

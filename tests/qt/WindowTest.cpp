@@ -12,6 +12,8 @@
 #include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include <QAccessible>
@@ -29,12 +31,41 @@ using zellaro::At;
 using zellaro::TGameState;
 using zellaro::qt::Tfzellaro;
 namespace texts = zellaro::session::texts;
+namespace layout = zellaro::session::layout;
+namespace view = zellaro::view;
 
 namespace {
 
-// The window's texts come from one place; the tests compare against it, not against a copy.
+// The window's texts, colours and places come from one place; the tests compare against it, not
+// against a copy.
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor Colour(view::TColor colour) {
+  return {colour.R, colour.G, colour.B};
+}
+
+QRect Rect(const layout::TRect& r) {
+  return {r.Left, r.Top, r.Width, r.Height};
+}
+
+// The top left corner of the navy frame of an n x n board in the window's paint area, in the
+// middle of the frame's three pixels; and the first cell's top left pixel, inside it.
+// "Zeile Y, Spalte X, ", with which cell (x, y)'s name starts.
+QString PlaceOf(int x, int y) {
+  return Text(texts::CellPlace({x, y})) + ", ";
+}
+
+QPoint FrameCorner(int n) {
+  const zellaro::view::TPixelBand bounds = view::BoardBounds(n, layout::PBox.Width, layout::PBox.Height);
+  return {bounds.X0 + 1, bounds.Y0 + 1};
+}
+
+QPoint FirstCell(int n) {
+  view::TBoardGeometry geometry;
+  const view::TOrigin origin = view::ComputeGeometry(geometry, n, layout::PBox.Width, layout::PBox.Height);
+  return {origin.OriginX, origin.OriginY};
 }
 
 // Message boxes that are open right now.
@@ -202,9 +233,9 @@ class WindowTest : public QObject {
     const QImage image = window.PBox->grab().toImage();
     QCOMPARE(Game(window).BoardSize, 0);
     QCOMPARE(DrawCount(window), 0);
-    QCOMPARE(image.size(), QSize(598, 583));
-    for (const QPoint p : {QPoint(37, 24), QPoint(300, 290), QPoint(561, 548)}) {
-      QCOMPARE(image.pixelColor(p), QColor(Qt::white));
+    QCOMPARE(image.size(), Rect(layout::PBox).size());
+    for (const QPoint p : {FrameCorner(6), QPoint(300, 290), QPoint(561, 548)}) {
+      QCOMPARE(image.pixelColor(p), Colour(view::clWhite));
     }
   }
 
@@ -218,9 +249,9 @@ class WindowTest : public QObject {
     QCOMPARE(DrawCount(w), 1);
     QCOMPARE(QApplication::focusWidget(), w.Checkbox1);
     QVERIFY(!w.Checkbox1->isChecked());
-    // The navy frame of the 6 x 6 board starts at (37, 24).
+    // The navy frame of the 6 x 6 board starts where the view puts it.
     const QImage image = w.PBox->grab().toImage();
-    QCOMPARE(image.pixelColor(37, 24), QColor(0, 0, 128));
+    QCOMPARE(image.pixelColor(FrameCorner(6)), Colour(view::clNavy));
   }
 
   // A desktop may never activate a new window; the first game must not wait for it.
@@ -231,7 +262,7 @@ class WindowTest : public QObject {
     QVERIFY(QApplication::activeWindow() != &w);
     QCOMPARE(Game(w).BoardSize, 6);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_COMPARE(w.PBox->grab().toImage().pixelColor(37, 24), QColor(0, 0, 128));
+    QTRY_COMPARE(w.PBox->grab().toImage().pixelColor(FrameCorner(6)), Colour(view::clNavy));
   }
 
   void laterActivationsStartNoGame() {
@@ -255,13 +286,13 @@ class WindowTest : public QObject {
   void windowFrame() {
     Tfzellaro& w = Open();
     QCOMPARE(w.windowTitle(), Text(texts::Title));
-    QCOMPARE(w.size(), QSize(791, 583));
+    QCOMPARE(w.size(), QSize(layout::ClientWidth, layout::ClientHeight));
     // Centred on the screen's work area, by the rule every frontend follows, where the platform
     // lets a program place its window at all (a Wayland compositor places it itself).
     if (QGuiApplication::platformName() != QLatin1String("wayland")) {
       const QRect work = w.screen()->availableGeometry();
-      const zellaro::session::layout::TRect placed =
-          zellaro::session::layout::CentredOn({work.x(), work.y(), work.width(), work.height()}, 791, 583);
+      const layout::TRect placed = layout::CentredOn({work.x(), work.y(), work.width(), work.height()},
+                                                     layout::ClientWidth, layout::ClientHeight);
       QCOMPARE(w.pos(), QPoint(placed.Left, placed.Top));
     }
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -274,11 +305,11 @@ class WindowTest : public QObject {
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w.font().pixelSize(), 12);
-    QCOMPARE(w.font().family(), QString("Verdana"));
+    QCOMPARE(w.font().pixelSize(), layout::FontPixelHeight);
+    QCOMPARE(w.font().family(), Text(view::FontFace));
     QTRY_VERIFY(!w.windowIcon().isNull());  // set once the first board is drawn
-    QCOMPARE(w.Panel1->palette().color(QPalette::Window), QColor(240, 240, 240));
-    QCOMPARE(w.Memo1->palette().color(QPalette::Base), QColor(240, 240, 240));
+    QCOMPARE(w.Panel1->palette().color(QPalette::Window), Colour(layout::PanelGrey));
+    QCOMPARE(w.Memo1->palette().color(QPalette::Base), Colour(layout::PanelGrey));
     QCOMPARE(w.Memo1->frameShape(), QFrame::NoFrame);
   }
 
@@ -289,7 +320,7 @@ class WindowTest : public QObject {
     QVERIFY(!w.isMaximized());
     QTest::qWait(100);
     QVERIFY(!w.isMaximized());
-    QCOMPARE(w.size(), QSize(791, 583));
+    QCOMPARE(w.size(), QSize(layout::ClientWidth, layout::ClientHeight));
     QVERIFY(w.isVisible());
   }
 
@@ -297,14 +328,14 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 193, 583) << "";
-    QTest::newRow("PBox") << "PBox" << QRect(193, 0, 598, 583) << "";
-    QTest::newRow("Label1") << "Label1" << QRect(32, 36, 53, 14) << Text(texts::SizeLabel);
-    QTest::newRow("SpinEdit1") << "SpinEdit1" << QRect(104, 32, 49, 23) << "6";
-    QTest::newRow("Button2") << "Button2" << QRect(40, 68, 113, 25) << Text(texts::NewGameButton);
-    QTest::newRow("Memo1") << "Memo1" << QRect(8, 128, 177, 305) << "";
-    QTest::newRow("Button1") << "Button1" << QRect(40, 436, 113, 25) << Text(texts::HintButton);
-    QTest::newRow("Checkbox1") << "Checkbox1" << QRect(32, 472, 137, 17) << Text(texts::HighlightBox);
+    QTest::newRow("Panel1") << "Panel1" << Rect(layout::Panel1) << "";
+    QTest::newRow("PBox") << "PBox" << Rect(layout::PBox) << "";
+    QTest::newRow("Label1") << "Label1" << Rect(layout::Label1) << Text(texts::SizeLabel);
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << Rect(layout::SpinEdit1) << "6";
+    QTest::newRow("Button2") << "Button2" << Rect(layout::Button2) << Text(texts::NewGameButton);
+    QTest::newRow("Memo1") << "Memo1" << Rect(layout::Memo1) << "";
+    QTest::newRow("Button1") << "Button1" << Rect(layout::Button1) << Text(texts::HintButton);
+    QTest::newRow("Checkbox1") << "Checkbox1" << Rect(layout::Checkbox1) << Text(texts::HighlightBox);
   }
 
   void controlPlacement() {
@@ -331,26 +362,10 @@ class WindowTest : public QObject {
 
   void rulesTextKeepsItsTwentyLines() {
     Tfzellaro& w = Open();
-    const QStringList expected{"In das Spielfeld sind ",
-                               "Zahlen von 1 bis n je Zeile ",
-                               "und Spalte genau einmal ",
-                               "einzutragen.",
-                               "",
-                               "In jedem Block stehen ",
-                               "Rechenergebnisse, die ",
-                               "sich aus den Zahlen und ",
-                               "der angegebenen ",
-                               "Rechenart (Addition, ",
-                               "Subtraktion, Multiplikation ",
-                               "oder Division) ergeben ",
-                               QString::fromUtf8("müssen."),
-                               "",
-                               "Zahlen werden ",
-                               "eingetragen, in dem so ",
-                               QString::fromUtf8("lange auf das weiße Feld "),
-                               "geklickt wird, bis die ",
-                               QString::fromUtf8("gewünschte Ziffer "),
-                               "erscheint."};
+    QStringList expected;
+    for (const std::string_view line : texts::RulesLines) {
+      expected.append(Text(line));
+    }
     QCOMPARE(w.Memo1->toPlainText().split('\n'), expected);
     QVERIFY(!w.Memo1->isReadOnly());
     QCOMPARE(w.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -437,9 +452,9 @@ class WindowTest : public QObject {
     QCOMPARE(Game(w).BoardSize, 7);
   }
 
-  // Held, the arrow steps after 400 ms and then every 100 ms; off the arrow it pauses, back on it
-  // it goes on, and it ends when the button is let go or the window loses the focus. The waits
-  // only ever ask for steps that must come, or check that none came while none may.
+  // Held, the arrow steps after the repeat delay and then at its interval; off the arrow it pauses, back on
+  // it it goes on, and it ends when the button is let go or the window loses the focus. The waits only ever
+  // ask for steps that must come, or check that none came while none may.
   void sizeSelectorHeldArrowRepeats() {
     Tfzellaro& w = Open();
     SetSize(w, 3);
@@ -459,9 +474,9 @@ class WindowTest : public QObject {
     QTest::mousePress(w.SpinEdit1, Qt::LeftButton, {}, up);
     QCOMPARE(w.SpinEdit1->value(), 4);
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 400);
+    QCOMPARE(timer->interval(), layout::SpinRepeatDelayMs);
     QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), 5, 5000);
-    QCOMPARE(timer->interval(), 100);
+    QCOMPARE(timer->interval(), layout::SpinRepeatIntervalMs);
     QTRY_COMPARE_WITH_TIMEOUT(w.SpinEdit1->value(), 6, 5000);
     move(QPoint(2, 2));  // off the arrows, in the field
     const int paused = w.SpinEdit1->value();
@@ -788,7 +803,7 @@ class WindowTest : public QObject {
     QVERIFY(DrawCount(w) > draws);
     const QImage highlighted = w.PBox->grab().toImage();
     QVERIFY(plain != highlighted);
-    QVERIFY(highlighted.pixelColor(0, 0) == QColor(Qt::white));
+    QCOMPARE(highlighted.pixelColor(0, 0), Colour(view::clWhite));
   }
 
   void congratulationAfterAPlayersDrawing_data() {
@@ -924,7 +939,7 @@ class WindowTest : public QObject {
         QCOMPARE(cell->object(), nullptr);
         const QString name = cell->text(QAccessible::Name);
         QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(Game(w), {x, y}, true)));
-        QVERIFY2(name.startsWith(QString("Zeile %1, Spalte %2, ").arg(y).arg(x)), qPrintable(name));
+        QVERIFY2(name.startsWith(PlaceOf(x, y)), qPrintable(name));
         correct += name.contains(", richtig") ? 1 : 0;
         QCOMPARE(cell->tableCellInterface()->rowIndex(), y - 1);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), x - 1);
@@ -962,7 +977,7 @@ class WindowTest : public QObject {
     action->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(At(Game(w).Entries, 4, 5), 1);
     QCOMPARE(DrawCount(w), draws + 1);
-    QVERIFY(cell->text(QAccessible::Name).startsWith("Zeile 5, Spalte 4, 1, "));
+    QVERIFY(cell->text(QAccessible::Name).startsWith(PlaceOf(4, 5) + "1, "));
 
     // A screen reader that moves the focus to a cell takes the cursor along.
     QAccessible::queryAccessibleInterface(w.PBox)
@@ -997,21 +1012,22 @@ class WindowTest : public QObject {
     w.SpinEdit1->setFocus();
     QTest::keyClick(w.SpinEdit1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.PBox);
-    QVERIFY(focusedName().startsWith("Zeile 1, Spalte 1, "));
+    QVERIFY(focusedName().startsWith(PlaceOf(1, 1)));
     const QImage focused = w.PBox->grab().toImage();
     QVERIFY(focused != unfocused);
-    QCOMPARE(focused.pixelColor(38 + 2, 25 + 40), QColor(0, 0, 128));  // the mark in cell (1, 1)
+    // The mark in cell (1, 1), just inside its walls.
+    QCOMPARE(focused.pixelColor(FirstCell(6) + QPoint(2, 40)), Colour(view::clNavy));
 
     QTest::keyClick(w.PBox, Qt::Key_Right);
     QTest::keyClick(w.PBox, Qt::Key_Down);
     QTest::keyClick(w.PBox, Qt::Key_Down);
-    QVERIFY2(focusedName().startsWith("Zeile 3, Spalte 2, "), qPrintable(focusedName()));
+    QVERIFY2(focusedName().startsWith(PlaceOf(2, 3)), qPrintable(focusedName()));
     QVERIFY2(AllEntriesEmpty(Game(w)), "moving enters nothing");
 
     for (const int expected : {1, 2}) {
       QTest::keyClick(w.PBox, Qt::Key_Space);
       QCOMPARE(At(Game(w).Entries, 2, 3), expected);
-      QVERIFY2(focusedName().startsWith(QString("Zeile 3, Spalte 2, %1, ").arg(expected)),
+      QVERIFY2(focusedName().startsWith(PlaceOf(2, 3) + QString("%1, ").arg(expected)),
                qPrintable(focusedName()));
     }
     // Z, S and B read the row, the column and the cage through the notification, and change
@@ -1023,9 +1039,11 @@ class WindowTest : public QObject {
       QTest::keyClick(w.PBox, key, modifiers);
       return note->text(QAccessible::Name);
     };
-    QCOMPARE(said(Qt::Key_Z), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
-    QCOMPARE(said(Qt::Key_S), QString("Spalte 2: leer, leer, 2, leer, leer, leer"));
-    QCOMPARE(said(Qt::Key_Z, Qt::ShiftModifier), QString("Zeile 3: leer, 2, leer, leer, leer, leer"));
+    const std::array<std::int32_t, 6> rowThree{0, 2, 0, 0, 0, 0};
+    const std::array<std::int32_t, 6> columnTwo{0, 0, 2, 0, 0, 0};
+    QCOMPARE(said(Qt::Key_Z), Text(texts::RowReadingFrom(3, rowThree)));
+    QCOMPARE(said(Qt::Key_S), Text(texts::ColumnReadingFrom(2, columnTwo)));
+    QCOMPARE(said(Qt::Key_Z, Qt::ShiftModifier), Text(texts::RowReadingFrom(3, rowThree)));
     QCOMPARE(said(Qt::Key_B), QString::fromStdString(zellaro::session::texts::CageReading(Game(w), {2, 3})));
     QCOMPARE(said(Qt::Key_Z, Qt::ControlModifier), QString());
     QCOMPARE(said(Qt::Key_X), QString());

@@ -117,8 +117,9 @@ def main():
         for column in range(6):
             cell = table.getAccessibleAt(row, column)
             match = CELL_NAME.match(cell.name) if cell is not None else None
-            if match is None or match.group(1) != str(row + 1) or match.group(2) != str(column + 1) \
-                    or match.group(3) != "leer" or match.group(5) is None or cell.getRoleName() != "table cell":
+            if match is None or match.group("row") != str(row + 1) or match.group("column") != str(column + 1) \
+                    or match.group("entry") != TEXTS["EmptyEntry"] or cages.cage_of(match) is None \
+                    or cell.getRoleName() != "table cell":
                 names_ok = False
                 print("     cell", row, column, cell.name if cell else None)
             if table.getRowAtIndex(row * 6 + column) != row or table.getColumnAtIndex(row * 6 + column) != column:
@@ -137,10 +138,10 @@ def main():
           "a cell's actions are Press and SetFocus")
     start = len(events)
     action.doAction(0)
-    renamed = wait_for(lambda: any(n.startswith("Zeile 2, Spalte 3, 1, ") for n in
+    renamed = wait_for(lambda: any(n.startswith(cages.place_text(3, 2) + ", 1, ") for n in
                                    events_since(start, "object:property-change:accessible-name", "table cell")))
     cell = table.getAccessibleAt(1, 2)
-    check(cell.name.startswith("Zeile 2, Spalte 3, 1, "), "the press stepped the cell: " + cell.name)
+    check(cell.name.startswith(cages.place_text(3, 2) + ", 1, "), "the press stepped the cell: " + cell.name)
     check(renamed, "the name change was sent")
 
     # The keyboard: Tab from the size field reaches the board and focuses the cursor's cell.
@@ -152,13 +153,13 @@ def main():
     wait_for(lambda: events_since(start, "object:state-changed:focused", "spin button"))
     start = len(events)
     key("Tab")
-    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 3")), "Tab reaches the board at the cursor's cell")
+    check(focuses(start, lambda n: n.startswith(cages.place_text(3, 2) + ", ")), "Tab reaches the board at the cursor's cell")
     start = len(events)
     key("Right")
-    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4")), "Right focuses the next cell")
+    check(focuses(start, lambda n: n.startswith(cages.place_text(4, 2) + ", ")), "Right focuses the next cell")
     start = len(events)
     key("space")
-    check(focuses(start, lambda n: n.startswith("Zeile 2, Spalte 4, 1, ")),
+    check(focuses(start, lambda n: n.startswith(cages.place_text(4, 2) + ", 1, ")),
           "Space steps the cell and its new self takes the focus")
 
     # A hint is a notification that starts showing with the filled cell's name.
@@ -197,7 +198,8 @@ def play_by_ear(app):
         wait_for(lambda: announced(start))
         said = announced(start)
         n = table.nRows
-        check(said == ["%s, %d mal %d" % (TEXTS["NewGameButton"], n, n)], "a new board is announced with its size: %s" % said)
+        check(said == [cages.filled("NewBoardFormat", button=TEXTS["NewGameButton"], size=n)],
+              "a new board is announced with its size: %s" % said)
         parsed = cages.parse_names(names_of(table, n))
         solutions = cages.solve(parsed)
         if len(solutions) == 1:
@@ -212,15 +214,16 @@ def play_by_ear(app):
     # Z, S and B on the focused board say its row, column and cage from what its cells say.
     start = len(events)
     table.getAccessibleAt(2, 1).queryAction().doAction(1)  # SetFocus
-    check(wait_for(lambda: any(n.startswith("Zeile 3, Spalte 2, ") for n in
+    check(wait_for(lambda: any(n.startswith(cages.place_text(2, 3) + ", ") for n in
                                events_since(start, "object:state-changed:focused", "table cell"))),
           "SetFocus on a cell focuses it, and the cursor with it")
     pump(0.3)
     def entries(cells):
-        return ", ".join(str(parsed.entries[cell] or "leer") for cell in cells)
+        return ", ".join(cages.entry_text(parsed.entries[cell]) for cell in cells)
 
-    for letter, wanted in (("z", "Zeile 3: " + entries((x, 3) for x in range(1, n + 1))),
-                           ("s", "Spalte 2: " + entries((2, y) for y in range(1, n + 1)))):
+    for letter, wanted in (("z", cages.filled("RowReadingFormat", row=3, entries=entries((x, 3) for x in range(1, n + 1)))),
+                           ("s", cages.filled("ColumnReadingFormat", column=2,
+                                              entries=entries((2, y) for y in range(1, n + 1))))):
         start = len(events)
         key(letter)
         wait_for(lambda: announced(start))
@@ -230,8 +233,8 @@ def play_by_ear(app):
     wait_for(lambda: announced(start))
     said = announced(start)
     cage = next(cage for cage in parsed.cages.values() if (2, 3) in cage["cells"])
-    check(len(said) == 1 and said[0].startswith("Block %d%s aus %d Feld" % (cage["value"], cage["sign"], cage["count"]))
-          and all(("Zeile %d, Spalte %d, " % (y, x)) in said[0] for (x, y) in cage["cells"]),
+    check(len(said) == 1 and said[0].startswith(cages.cage_title(cage["value"], cage["sign"], cage["count"]) + ": ")
+          and all((cages.place_text(x, y) + ", ") in said[0] for (x, y) in cage["cells"]),
           "B says the cage with its cells: %s" % said)
 
     for (x, y), count in sorted(cages.presses(parsed, solutions[0]).items()):

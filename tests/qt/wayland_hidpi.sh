@@ -36,14 +36,16 @@ grep -q 'set_buffer_scale(2)' "$out/program.wl" || fail "the program did not dra
 
 # The 6 x 6 frame's 3-pixel left band is 6 device pixels from twice its client x.
 band() {
+  screen_fault="no screenshot"
   shot sharp || return 1
   local x
   for ((x = 2 * frame_x_6; x < 2 * frame_x_6 + 6; ++x)); do
-    [[ $(pixel sharp "$x" 600) == 000080 ]] || return 1
+    pixel_is sharp "$x" 600 clNavy "in the 6 x 6 frame's band, 2 x frame_x_6 of geometry.sh and 5 more" || return 1
   done
-  [[ $(pixel sharp $((2 * frame_x_6 - 1)) 600) == FFFFFF && $(pixel sharp $((2 * frame_x_6 + 6)) 600) == FFFFFF ]]
+  pixel_is sharp $((2 * frame_x_6 - 1)) 600 clWhite "just left of the band" &&
+    pixel_is sharp $((2 * frame_x_6 + 6)) 600 clWhite "just right of the band"
 }
-wait_for band || fail "the frame band is not 6 device pixels of navy between white ones"
+wait_for band || fail "the frame band is not 6 device pixels of navy between white ones: $screen_fault"
 # Around the band and the frame's corner nothing but the two colours: no ramps of a scaled copy.
 for region in 20x20+448+590 24x24+452+1080; do
   colours=$(convert "$out/sharp.png" -crop "$region" +repage -unique-colors -format '%w' info:)

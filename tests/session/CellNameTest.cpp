@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "session/Texts.h"
 #include "tests/model/Fixtures.h"
@@ -106,6 +108,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "Block -2- aus 2 Feldern: Zeile 1, Spalte 2, 1; Zeile 1, Spalte 3, 2"},
         ReadingCase{"SingleCellCage", CageReading, {1, 1}, "Block 2 aus 1 Feld: Zeile 1, Spalte 1, leer"}),
     zellaro::testing::CaseName());
+
+// The controls' words, pinned here alone: every other test, script, page and file takes them from
+// session/Texts.h.
+struct WordCase {
+  const char* name;
+  std::string_view text;
+  std::string_view pinned;
+};
+
+class ControlWords : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(ControlWords, AreTheWindowsOwn) {
+  EXPECT_EQ(GetParam().text, GetParam().pinned) << GetParam().name << " in session/Texts.h";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ControlWords,
+                         ::testing::Values(WordCase{"Title", Title, "Zellaro"},
+                                           WordCase{"SizeLabel", SizeLabel, "Spielfeld"},
+                                           WordCase{"NewGameButton", NewGameButton, "Neues Spiel"},
+                                           WordCase{"HintButton", HintButton, "Hilfe geben"},
+                                           WordCase{"HighlightBox", HighlightBox, "korrekte Einträge"},
+                                           WordCase{"Congratulation", Congratulation,
+                                                    "Gratulation! Aufgabe wurde erfolgreich gelöst!"},
+                                           WordCase{"OkButton", OkButton, "OK"}),
+                         zellaro::testing::CaseName());
+
+TEST(Texts, RulesAreTwentyLinesSeveralEndingInABlank) {
+  const std::array<std::string_view, 20> pinned{"In das Spielfeld sind ",
+                                                "Zahlen von 1 bis n je Zeile ",
+                                                "und Spalte genau einmal ",
+                                                "einzutragen.",
+                                                "",
+                                                "In jedem Block stehen ",
+                                                "Rechenergebnisse, die ",
+                                                "sich aus den Zahlen und ",
+                                                "der angegebenen ",
+                                                "Rechenart (Addition, ",
+                                                "Subtraktion, Multiplikation ",
+                                                "oder Division) ergeben ",
+                                                "müssen.",
+                                                "",
+                                                "Zahlen werden ",
+                                                "eingetragen, in dem so ",
+                                                "lange auf das weiße Feld ",
+                                                "geklickt wird, bis die ",
+                                                "gewünschte Ziffer ",
+                                                "erscheint."};
+  EXPECT_EQ(RulesLines, pinned) << "RulesLines in session/Texts.h";
+}
 
 TEST(Texts, NewBoardSaysItsSize) {
   // After the button's own text, which may change; the size is this function's.

@@ -131,5 +131,48 @@ INSTANTIATE_TEST_SUITE_P(Layout, PageLayoutFor,
                            return std::string(row.param.name);
                          });
 
+// The window's places and sizes, its panel's colour and its font's size, pinned here alone: every
+// other test, script and page takes them from session/WindowLayout.h.
+struct LayoutCase {
+  const char* name;
+  layout::TRect rect;
+  layout::TRect pinned;
+};
+
+class WindowPlaces : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(WindowPlaces, AreTheWindowsOwn) {
+  const auto written = [](const layout::TRect& r) {
+    return std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Width) + " x " +
+           std::to_string(r.Height);
+  };
+  EXPECT_EQ(written(GetParam().rect), written(GetParam().pinned))
+      << GetParam().name << " in session/WindowLayout.h";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, WindowPlaces,
+                         ::testing::Values(LayoutCase{"Client",
+                                                      {0, 0, layout::ClientWidth, layout::ClientHeight},
+                                                      {0, 0, 791, 583}},
+                                           LayoutCase{"Panel1", layout::Panel1, {0, 0, 193, 583}},
+                                           LayoutCase{"PBox", layout::PBox, {193, 0, 598, 583}},
+                                           LayoutCase{"Label1", layout::Label1, {32, 36, 53, 14}},
+                                           LayoutCase{"SpinEdit1", layout::SpinEdit1, {104, 32, 49, 23}},
+                                           LayoutCase{"Button2", layout::Button2, {40, 68, 113, 25}},
+                                           LayoutCase{"Memo1", layout::Memo1, {8, 128, 177, 305}},
+                                           LayoutCase{"Button1", layout::Button1, {40, 436, 113, 25}},
+                                           LayoutCase{"Checkbox1", layout::Checkbox1, {32, 472, 137, 17}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+TEST(Layout, PanelIsLightGreyAndTheFontTwelvePixels) {
+  const view::TColor grey = layout::PanelGrey;
+  EXPECT_EQ(grey, (view::TColor{240, 240, 240}))
+      << "PanelGrey in session/WindowLayout.h is " << int{grey.R} << ", " << int{grey.G} << ", "
+      << int{grey.B} << "; the panel's is 240, 240, 240";
+  EXPECT_EQ(layout::FontPixelHeight, 12) << "FontPixelHeight in session/WindowLayout.h";
+}
+
 }  // namespace
 }  // namespace zellaro::session

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/NewGame.h"
@@ -362,9 +365,7 @@ TEST(Session, HintNamesTheCellItFilled) {
   const int digit = At(s.session.Game().Solution, *cell);
   EXPECT_EQ(At(s.session.Game().Entries, *cell), digit);
   const std::string name = s.session.CellName(*cell);
-  EXPECT_TRUE(name.starts_with("Zeile " + std::to_string(cell->Y) + ", Spalte " + std::to_string(cell->X) +
-                               ", " + std::to_string(digit) + ", "))
-      << name;
+  EXPECT_TRUE(name.starts_with(texts::CellPlace(*cell) + ", " + std::to_string(digit) + ", ")) << name;
   s.ClickCell(1, 1);
   EXPECT_EQ(s.session.HintedCell(), std::nullopt) << "the next action forgets it";
   const int deals = s.session.Deals();
@@ -380,13 +381,14 @@ TEST(Session, EveryCellOfADealtBoardNamesItsCage) {
     const TGameState& game = s.session.Game();
     for (int k = 1; k <= game.CageCount; ++k) {
       const TCage& cage = game.Cages[static_cast<std::size_t>(k)];
-      const std::string block =
-          "Block " + CageClueText(game, cage) + " aus " + std::to_string(cage.CellCount());
       for (int c = 1; c <= cage.CellCount(); ++c) {
-        const std::string name = s.session.CellName(cage.Cell(c));
-        EXPECT_NE(name.find(block), std::string::npos) << n << ": " << name;
-        const std::string clueCell = " mit " + texts::CellPlace(cage.Cell(1));
-        EXPECT_EQ(name.ends_with(clueCell), c > 1) << n << ": " << name;
+        const TCell cell = cage.Cell(c);
+        texts::TCageLabel label{CageClueText(game, cage), cage.CellCount(), std::nullopt};
+        if (c > 1) {
+          label.ClueCell = cage.Cell(1);
+        }
+        EXPECT_EQ(s.session.CellName(cell), texts::CellNameFrom(cell, At(game.Entries, cell), false, label))
+            << n;
       }
     }
   }
@@ -395,10 +397,14 @@ TEST(Session, EveryCellOfADealtBoardNamesItsCage) {
 struct LetterCase {
   const char* name;
   const char* typed;
-  const char* said;  // nullptr: nothing
+  std::optional<std::string> said;  // none: nothing
 };
 
 class BoardLetters : public ::testing::TestWithParam<LetterCase> {};
+
+// What Z and S say on the board below: its second row and column.
+const std::string kRowTwo = texts::RowReadingFrom(2, std::array<std::int32_t, 4>{0, 0, 1, 0});
+const std::string kColumnTwo = texts::ColumnReadingFrom(2, std::array<std::int32_t, 4>{0, 0, 4, 0});
 
 // The reading keys only speak: the board, the cursor and a pending congratulation stay as they are.
 TEST_P(BoardLetters, ReadTheCursorsLinesAndCageAndChangeNothing) {
@@ -412,9 +418,9 @@ TEST_P(BoardLetters, ReadTheCursorsLinesAndCageAndChangeNothing) {
   const LetterCase& c = GetParam();
   EXPECT_EQ(s.session.BoardLetter(c.typed), TAfter::Nothing);
   const std::optional<std::string> said = s.session.TakeAnnouncement();
-  if (c.said == nullptr) {
+  if (!c.said) {
     EXPECT_EQ(said, std::nullopt);
-  } else if (std::string_view(c.said) == "cage") {
+  } else if (*c.said == "cage") {
     EXPECT_EQ(said, texts::CageReading(game, {2, 2}));
   } else {
     EXPECT_EQ(said, c.said);
@@ -424,18 +430,15 @@ TEST_P(BoardLetters, ReadTheCursorsLinesAndCageAndChangeNothing) {
   EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt) << "said once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Session, BoardLetters,
-                         ::testing::Values(LetterCase{"Z", "z", "Zeile 2: leer, leer, 1, leer"},
-                                           LetterCase{"ShiftZ", "Z", "Zeile 2: leer, leer, 1, leer"},
-                                           LetterCase{"S", "s", "Spalte 2: leer, leer, 4, leer"},
-                                           LetterCase{"ShiftS", "S", "Spalte 2: leer, leer, 4, leer"},
-                                           LetterCase{"B", "b", "cage"}, LetterCase{"ShiftB", "B", "cage"},
-                                           LetterCase{"OtherLetter", "x", nullptr},
-                                           LetterCase{"Digit", "3", nullptr},
-                                           LetterCase{"Twice", "zz", nullptr},
-                                           LetterCase{"Umlaut", "\xc3\xbc", nullptr},
-                                           LetterCase{"Nothing", "", nullptr}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Session, BoardLetters,
+    ::testing::Values(LetterCase{"Z", "z", kRowTwo}, LetterCase{"ShiftZ", "Z", kRowTwo},
+                      LetterCase{"S", "s", kColumnTwo}, LetterCase{"ShiftS", "S", kColumnTwo},
+                      LetterCase{"B", "b", "cage"}, LetterCase{"ShiftB", "B", "cage"},
+                      LetterCase{"OtherLetter", "x", std::nullopt}, LetterCase{"Digit", "3", std::nullopt},
+                      LetterCase{"Twice", "zz", std::nullopt}, LetterCase{"Umlaut", "\xc3\xbc", std::nullopt},
+                      LetterCase{"Nothing", "", std::nullopt}),
+    testing::CaseName());
 
 TEST(Session, ReadingKeysSayNothingBeforeTheFirstBoard) {
   TSession session(7);

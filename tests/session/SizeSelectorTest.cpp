@@ -121,6 +121,11 @@ TEST(SizeSelector, TypedTextBeepsOtherRefusalsAreSilent) {
   EXPECT_FALSE(RefusalBeeps(TTextSource::Cut));
 }
 
+// The held arrow's timers as the window has them, pinned here alone: every other test and script
+// takes them from session/WindowLayout.h.
+constexpr int kDelayMs = 400;     // SpinRepeatDelayMs
+constexpr int kIntervalMs = 100;  // SpinRepeatIntervalMs
+
 // A held arrow, driven as a frontend drives it: each letter is an event, and the steps made and
 // the next timer are read after each. P = press (up), T = the timer fired, O = pointer off the
 // arrow, B = back on it, E = released, lost capture, lost focus or hidden.
@@ -156,13 +161,14 @@ TEST_P(HeldArrow, StepsOnlyWhileHeldOverTheArrow) {
     }
     pending = tick.NextMs;
     steps += static_cast<char>('0' + tick.Steps);
-    timer += !tick.NextMs                                   ? '-'
-             : *tick.NextMs == layout::SpinRepeatDelayMs    ? 'd'
-             : *tick.NextMs == layout::SpinRepeatIntervalMs ? 'i'
-                                                            : '?';
+    timer += !tick.NextMs ? '-' : *tick.NextMs == kDelayMs ? 'd' : *tick.NextMs == kIntervalMs ? 'i' : '?';
   }
   EXPECT_EQ(steps, GetParam().steps);
-  EXPECT_EQ(timer, GetParam().timer);
+  EXPECT_EQ(timer, GetParam().timer) << "d is " << kDelayMs
+                                     << " ms (SpinRepeatDelayMs in session/WindowLayout.h is "
+                                     << layout::SpinRepeatDelayMs << "), i " << kIntervalMs
+                                     << " ms (SpinRepeatIntervalMs there is " << layout::SpinRepeatIntervalMs
+                                     << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(

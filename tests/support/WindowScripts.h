@@ -9,13 +9,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "session/Texts.h"
 #include "session/Window.h"
+#include "session/WindowLayout.h"
 #include "tests/support/WindowScriptsText.h"
 #include "view/BoardView.h"
 
@@ -39,8 +42,8 @@ struct TScript {
 // window puts it first.
 inline constexpr std::uint64_t ScriptSeed = 1;
 // The board's paint area on the desktop, in its pixels.
-inline constexpr int ScriptAreaWidth = 598;
-inline constexpr int ScriptAreaHeight = 583;
+inline constexpr int ScriptAreaWidth = session::layout::PBox.Width;
+inline constexpr int ScriptAreaHeight = session::layout::PBox.Height;
 
 inline std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -48,6 +51,95 @@ inline std::string Trimmed(const std::string& text) {
     return "";
   }
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+inline std::vector<std::string> Split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, at);) {
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+inline TCell CellWritten(const std::string& text) {
+  const std::vector<std::string> xy = Split(text, ',');
+  if (xy.size() != 2) {
+    throw std::runtime_error("not a cell X,Y: " + text);
+  }
+  return {std::stoi(xy[0]), std::stoi(xy[1])};
+}
+
+inline std::vector<std::int32_t> EntriesWritten(const std::string& text) {
+  std::vector<std::int32_t> entries;
+  for (const std::string& entry : Split(text, ',')) {
+    entries.push_back(std::stoi(entry));
+  }
+  return entries;
+}
+
+// The text a placeholder stands for, made by the session's own texts from the parts written (a
+// cell as X,Y, an entry 0 for none):
+//   {NewBoardText N}  {CellName X,Y ENTRY CLUE CELLS [CLUEX,CLUEY]}  {RowReading ROW E,E,…}
+//   {ColumnReading COLUMN E,E,…}  {CageReading CLUE X,Y=E …}  {SpinRepeatDelayMs}  {SpinRepeatIntervalMs}
+inline std::string Placeholder(const std::string& written) {
+  namespace texts = session::texts;
+  const std::vector<std::string> words = Split(written, ' ');
+  const std::string& name = words.empty() ? written : words.front();
+  const auto arg = [&](std::size_t i) -> const std::string& {
+    if (i >= words.size()) {
+      throw std::runtime_error("too few parts in {" + written + "}");
+    }
+    return words[i];
+  };
+  if (name == "NewBoardText") {
+    return texts::NewBoardText(std::stoi(arg(1)));
+  }
+  if (name == "CellName") {
+    std::optional<texts::TCageLabel> cage;
+    if (words.size() > 3) {
+      cage = texts::TCageLabel{arg(3), std::stoi(arg(4)), std::nullopt};
+      if (words.size() > 5) {
+        cage->ClueCell = CellWritten(arg(5));
+      }
+    }
+    return texts::CellNameFrom(CellWritten(arg(1)), std::stoi(arg(2)), false, cage);
+  }
+  if (name == "RowReading" || name == "ColumnReading") {
+    const std::vector<std::int32_t> entries = EntriesWritten(arg(2));
+    return name == "RowReading" ? texts::RowReadingFrom(std::stoi(arg(1)), entries)
+                                : texts::ColumnReadingFrom(std::stoi(arg(1)), entries);
+  }
+  if (name == "CageReading") {
+    std::vector<std::pair<TCell, std::int32_t>> cells;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+      const std::vector<std::string> cellAndEntry = Split(words[i], '=');
+      cells.emplace_back(CellWritten(cellAndEntry.at(0)), std::stoi(cellAndEntry.at(1)));
+    }
+    return texts::CageReadingFrom({arg(1), static_cast<int>(cells.size()), std::nullopt}, cells);
+  }
+  if (name == "SpinRepeatDelayMs") {
+    return std::to_string(session::layout::SpinRepeatDelayMs);
+  }
+  if (name == "SpinRepeatIntervalMs") {
+    return std::to_string(session::layout::SpinRepeatIntervalMs);
+  }
+  throw std::runtime_error("no placeholder {" + written + "}");
+}
+
+// The answers as the session gives them: every {…} replaced by what it stands for.
+inline std::string Resolved(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', at)) {
+    const std::size_t close = text.find('}', open);
+    if (close == std::string::npos) {
+      throw std::runtime_error("an unclosed { in " + text);
+    }
+    out += text.substr(at, open - at) + Placeholder(text.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return out + text.substr(at);
 }
 
 inline std::vector<TScript> ReadScripts(const std::string& text = WindowScriptsText) {
@@ -84,7 +176,7 @@ inline std::vector<TScript> ReadScripts(const std::string& text = WindowScriptsT
     if (arrow == std::string::npos) {
       throw std::runtime_error("step without =>: " + line);
     }
-    step.Expected = Trimmed(step.Line.substr(arrow + 2));
+    step.Expected = Resolved(Trimmed(step.Line.substr(arrow + 2)));
     std::istringstream words(step.Line.substr(0, arrow));
     words >> step.Verb;
     for (std::string word; words >> word;) {
@@ -468,7 +560,8 @@ inline std::vector<std::string> RunScript(const TScript& script,
   for (const TScriptStep& step : script.Steps) {
     const std::string got = perform(step);
     if (got != step.Expected) {
-      faults.push_back(script.Name + ": " + step.Line + "\n    got: " + got);
+      faults.push_back(script.Name + ": " + step.Line + "\n    wanted: " + step.Expected +
+                       "\n    got: " + got);
     }
     if (step.Verb == "check") {
       if (const std::string differs = StateDiffers(step, shown()); !differs.empty()) {

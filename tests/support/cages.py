@@ -6,14 +6,67 @@ the game is read.
 As a module: parse_names(names) and solve(board). As a program, for tests in other languages: a
 JSON list of cell names on standard input; a JSON object on standard output with "size",
 "solutions" (1, or 2 for a board with more than one), "solution", rows of digits, and "presses",
-rows of how often to press each cell to get there."""
+rows of how often to press each cell to get there.
+
+A name is read by the patterns of session/Texts.h, from the texts.json the build writes into the
+folder ZELLARO_TEXTS names."""
 
 import json
+import os
 import re
 import sys
 
-NAME = re.compile(r"^Zeile (\d+), Spalte (\d+), (leer|\d+)(, richtig)?"
-                  r"(?:, Block (-?\d+)([-+*:]?) aus (\d+) Feld(?:ern)?(?: mit Zeile (\d+), Spalte (\d+))?)?$")
+with open(os.path.join(os.environ["ZELLARO_TEXTS"], "texts.json"), encoding="utf-8") as _texts_file:
+    _TEXTS = json.load(_texts_file)
+
+
+def filled(format_name, **values):
+    """One of the texts' patterns with each {name} filled in."""
+    return re.sub(r"\{(\w+)\}", lambda m: str(values[m.group(1)]), _TEXTS[format_name])
+
+
+def place_text(x, y):
+    """Where the names say cell (x, y) is: "Zeile Y, Spalte X"."""
+    return filled("PlaceFormat", row=y, column=x)
+
+
+def entry_text(entry):
+    return str(entry) if entry else _TEXTS["EmptyEntry"]
+
+
+def cage_title(value, sign, count):
+    return filled("CageFormat" if count != 1 else "OneCellCageFormat", clue="%d%s" % (value, sign), cells=count)
+
+
+def shaped(format_name, **parts):
+    """A regular expression for one of the texts' patterns: its words as they stand, each {name}
+    the expression given for it."""
+    return re.sub(r"\\\{(\w+)\\\}", lambda m: parts[m.group(1)], re.escape(_TEXTS[format_name]))
+
+
+def place(row, column):
+    return shaped("PlaceFormat", row=row, column=column)
+
+
+def _clue(value, sign):
+    return r"(?P<%s>-?\d+)(?P<%s>[-+*:]?)" % (value, sign)
+
+
+NAME = re.compile(
+    "^" + place(r"(?P<row>\d+)", r"(?P<column>\d+)") + ", (?P<entry>" + re.escape(_TEXTS["EmptyEntry"]) + r"|\d+)"
+    + "(?P<right>, " + re.escape(_TEXTS["RightEntry"]) + ")?"
+    + "(?:, (?:" + shaped("CageFormat", clue=_clue("value", "sign"), cells=r"(?P<count>\d+)")
+    + "|" + shaped("OneCellCageFormat", clue=_clue("value1", "sign1"))
+    + ")(?: " + shaped("ClueCellFormat", place=place(r"(?P<clue_row>\d+)", r"(?P<clue_column>\d+)")) + ")?)?$")
+
+
+def cage_of(match):
+    """The clue's value and sign and the cage's size a name tells; None without a cage."""
+    if match.group("value") is not None:
+        return int(match.group("value")), match.group("sign"), int(match.group("count"))
+    if match.group("value1") is not None:
+        return int(match.group("value1")), match.group("sign1"), 1
+    return None
 
 
 class Board:
@@ -32,19 +85,19 @@ def parse_names(names):
         match = NAME.match(name)
         if match is None:
             raise ValueError("not a cell's name: %r" % name)
-        y, x = int(match.group(1)), int(match.group(2))
+        y, x = int(match.group("row")), int(match.group("column"))
         cells[(x, y)] = match
     size = round(len(cells) ** 0.5)
     if size * size != len(cells) or set(cells) != {(x, y) for x in range(1, size + 1) for y in range(1, size + 1)}:
         raise ValueError("the names do not cover a square board")
     cages = {}
     for (x, y), match in sorted(cells.items(), key=lambda item: (item[0][1], item[0][0])):
-        if match.group(5) is None:
+        told = cage_of(match)
+        if told is None:
             raise ValueError("cell %d, %d names no cage" % (x, y))
-        clue = (int(match.group(9)), int(match.group(8))) if match.group(8) else (x, y)
-        cage = cages.setdefault(clue, {"value": int(match.group(5)), "sign": match.group(6),
-                                       "count": int(match.group(7)), "cells": []})
-        if (cage["value"], cage["sign"], cage["count"]) != (int(match.group(5)), match.group(6), int(match.group(7))):
+        clue = (int(match.group("clue_column")), int(match.group("clue_row"))) if match.group("clue_row") else (x, y)
+        cage = cages.setdefault(clue, {"value": told[0], "sign": told[1], "count": told[2], "cells": []})
+        if (cage["value"], cage["sign"], cage["count"]) != told:
             raise ValueError("cell %d, %d disagrees with its clue cell" % (x, y))
         if (x, y) == clue:
             cage["cells"].insert(0, (x, y))
@@ -53,8 +106,8 @@ def parse_names(names):
     for clue, cage in cages.items():
         if cage["cells"][0] != clue or len(cage["cells"]) != cage["count"]:
             raise ValueError("the cage of %s has %d cells, not %d" % (clue, len(cage["cells"]), cage["count"]))
-    entries = {cell: 0 if m.group(3) == "leer" else int(m.group(3)) for cell, m in cells.items()}
-    right = {cell: m.group(4) is not None for cell, m in cells.items()}
+    entries = {cell: 0 if m.group("entry") == _TEXTS["EmptyEntry"] else int(m.group("entry")) for cell, m in cells.items()}
+    right = {cell: m.group("right") is not None for cell, m in cells.items()}
     return Board(size, cages, entries, right)
 
 

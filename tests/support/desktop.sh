@@ -151,8 +151,10 @@ expect_client_size
 # ---- The player's steps, the same everywhere ----
 
 # No click has reached the window: the first board comes by itself.
-wait_for frame_of_six start || fail "no 6 x 6 board without a click"
-[[ $(pixel start 230 24) == 000080 ]] || fail "the board frame's corner is missing"
+wait_for frame_of_six start || fail "without a click, not the 6 x 6 board: $screen_fault"
+pixel_is start $((frame_x_6 + 1)) $((frame_y_6 + 1)) clNavy \
+  "the 6 x 6 board frame's corner (frame_x_6 + 1, frame_y_6 + 1 of geometry.sh)" ||
+  fail "$screen_fault"
 
 read -r x11 y11 <<<"$(cell_centre 6 1 1)"
 first_digit=$(digit_region "$x11" "$y11")
@@ -169,13 +171,13 @@ wait_for new_board || fail "Enter did not change the board"
 # SpinEdit1's up arrow is the right part of the field.
 # shellcheck disable=SC2086  # the point is two words
 click $panel_up_arrow
-wait_for frame_of_seven up_arrow || fail "the up arrow did not bring a 7 x 7 board"
+wait_for frame_of_seven up_arrow || fail "the up arrow did not bring the 7 x 7 board: $screen_fault"
 # Down to 3 x 3 with the Down key in the field, which has the focus since the arrow click.
 for _ in 1 2 3 4; do
   xdotool key Down
   sleep 0.1
 done
-wait_for frame_of_three three || fail "Down did not bring a 3 x 3 board"
+wait_for frame_of_three three || fail "Down did not bring the 3 x 3 board: $screen_fault"
 
 # Eight hints leave one cell of nine open; the player fills it and is congratulated.
 for _ in $(seq 8); do

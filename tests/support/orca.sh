@@ -9,6 +9,9 @@
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
 #   literal TEXT               TEXT as a pattern that matches only itself
+#   place_re X Y, new_board_re N, row_re Y, column_re X, and empty_re, any_place_re, cage_re,
+#   cage_start_re              the spoken texts' parts as patterns, from their patterns in
+#                              session/Texts.h
 # The window's texts come from $ZELLARO_TEXTS/texts.sh (written by CMake from session/Texts.h),
 # as text_NewGameButton and the like.
 bus_pid=""
@@ -16,6 +19,23 @@ orca_pid=""
 source "${ZELLARO_TEXTS:?names the texts folder that CMake writes from session/Texts.h}/texts.sh"
 
 literal() { sed 's#[][\\.*^$+?(){}|/]#\\&#g' <<<"$1"; }
+# The spoken texts as regular expressions, by their patterns in session/Texts.h: `shaped FORMAT
+# NAME=RE...` is the pattern's words literally and each {NAME} the expression RE.
+shaped() {
+  local re pair
+  re=$(literal "$1")
+  shift
+  for pair; do re=${re//"\\{${pair%%=*}\\}"/"${pair#*=}"}; done
+  printf '%s' "$re"
+}
+place_re() { shaped "$text_PlaceFormat" row="$2" column="$1"; }     # cell X, Y's place
+new_board_re() { shaped "$text_NewBoardFormat" button="$(literal "$text_NewGameButton")" size="$1"; }
+row_re() { shaped "$text_RowReadingFormat" row="$1" entries=; }       # "Zeile Y: ", before the entries
+column_re() { shaped "$text_ColumnReadingFormat" column="$1" entries=; }
+empty_re=$(literal "$text_EmptyEntry")
+any_place_re=$(shaped "$text_PlaceFormat" row='[1-8]' column='[1-8]')
+cage_re="($(shaped "$text_CageFormat" clue='-?[0-9]+[-+*:]?' cells='[1-4]')|$(shaped "$text_OneCellCageFormat" clue='-?[0-9]+[-+*:]?'))"
+cage_start_re=$(literal "${text_CageFormat%%\{*}")
 
 start_a11y_bus() {
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >"$out/bus.log" 2>&1 &

@@ -5,8 +5,11 @@
 
 # The board's geometry in the client area, as the view computes it, written by the build:
 # client, board (PBox), and for each N the cells' size, the first cell's corner and the frame's
-# left band (cell_size_N, board_x_N, board_y_N, frame_x_N), and points of the panel to click.
+# left band and top (cell_size_N, board_x_N, board_y_N, frame_x_N, frame_y_N), and points of the
+# panel to click; and the board's colours as view/Surface.h has them (colour_clNavy ..., as
+# `pixel` prints them).
 source "${ZELLARO_TEXTS:?names the texts folder the build writes (texts/geometry.sh)}/geometry.sh"
+source "$ZELLARO_TEXTS/texts.sh"
 geometry_of() {
   local n=$1
   size_of=cell_size_$n x_of=board_x_$n y_of=board_y_$n frame_of=frame_x_$n
@@ -58,18 +61,44 @@ same_region() {
 }
 same_board() { same_region "$1" "$2" $board; }
 
+# Whether pixel (X, Y) of screenshot $1 is colour NAME of view/Surface.h; if not, says in
+# screen_fault what it is instead and what that pixel is (WHERE).
+# Usage: pixel_is SHOT X Y NAME WHERE
+pixel_is() {
+  local wanted=colour_$4 seen
+  seen=$(pixel "$1" "$2" "$3")
+  [[ $seen == "${!wanted}" ]] && return 0
+  screen_fault="($2, $3), $5, is $seen, not $4 ${!wanted} of view/Surface.h"
+  return 1
+}
+# Whether it is not that colour; the same message otherwise.
+pixel_is_not() {
+  local unwanted=colour_$4 seen
+  seen=$(pixel "$1" "$2" "$3")
+  [[ $seen != "${!unwanted}" ]] && return 0
+  screen_fault="($2, $3), $5, is $4 ${!unwanted} of view/Surface.h"
+  return 1
+}
+
 # Whether screenshot $2 (taken fresh) shows an N x N board: the navy frame's left band where that
 # size puts it, white just outside it, and a cell line where its first column ends. The 3 x 3 and
-# 6 x 6 boards share their band; the one has no line where the other's first column ends.
+# 6 x 6 boards share their band; the one has no line where the other's first column ends. What
+# the places are comes from the build's geometry.sh, the colours from its texts.sh; a check that
+# fails says in screen_fault which pixel showed what instead of which colour.
 frame_of() {
   local n=$1 size left top frame size_of x_of y_of frame_of
   geometry_of "$n"
+  screen_fault="no screenshot"
   shot "$2" || return 1
-  [[ $(pixel "$2" "$frame" 300) == 000080 && $(pixel "$2" $((frame - 1)) 300) == FFFFFF ]] || return 1
-  [[ $(pixel "$2" $((left + size)) $((top + size / 2))) != FFFFFF ]] || return 1
+  pixel_is "$2" "$frame" 300 clNavy "the frame's left band of the $n x $n board (frame_x_$n of geometry.sh)" || return 1
+  pixel_is "$2" $((frame - 1)) 300 clWhite "just left of that band" || return 1
+  pixel_is_not "$2" $((left + size)) $((top + size / 2)) clWhite \
+    "the line after the first column of the $n x $n board (board_x_$n + cell_size_$n of geometry.sh)" || return 1
   if ((n == 3)); then
-    [[ $(pixel "$2" $((left + cell_size_6)) $((top + cell_size_6 / 2))) == FFFFFF ]] || return 1
+    pixel_is "$2" $((left + cell_size_6)) $((top + cell_size_6 / 2)) clWhite \
+      "inside the 3 x 3 board's first cell, where a 6 x 6 board has its line (cell_size_6 of geometry.sh)" || return 1
   fi
+  screen_fault=""
 }
 frame_of_six() { frame_of 6 "$1"; }
 frame_of_seven() { frame_of 7 "$1"; }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -168,15 +169,45 @@ TEST(RenderOrder, CellsThenWallsThenCluesThenFrameThenOneCopy) {
                                         Phase::Copy}));
 }
 
-TEST(RenderOrder, ImageHasTheAreaSizeAndEverythingUsesVerdana) {
+TEST(RenderOrder, ImageHasTheAreaSizeAndEverythingUsesTheFace) {
   const std::vector<TDrawCall> calls = Render(GameFromCatalogue(kThreeLayout, 3), false);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().Args, (std::vector<int>{kAreaW, kAreaH}));
   for (const TDrawCall& call : calls) {
     if (call.Op == "TextOut") {
-      EXPECT_EQ(call.Face, "Verdana");
+      EXPECT_EQ(call.Face, FontFace);
     }
   }
+}
+
+// The board's colours and face, pinned here alone: every other test, script and page takes them
+// from view/Surface.h.
+struct ColourCase {
+  const char* name;
+  TColor colour;
+  TColor pinned;
+};
+
+class Palette : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(Palette, IsTheBoardsOwn) {
+  const TColor c = GetParam().colour;
+  const TColor p = GetParam().pinned;
+  EXPECT_EQ(c, p) << GetParam().name << " in view/Surface.h is " << int{c.R} << ", " << int{c.G} << ", "
+                  << int{c.B} << "; the board's is " << int{p.R} << ", " << int{p.G} << ", " << int{p.B};
+}
+
+INSTANTIATE_TEST_SUITE_P(Surface, Palette,
+                         ::testing::Values(ColourCase{"clWhite", clWhite, {255, 255, 255}},
+                                           ColourCase{"clGray", clGray, {128, 128, 128}},
+                                           ColourCase{"clBlack", clBlack, {0, 0, 0}},
+                                           ColourCase{"clYellow", clYellow, {255, 255, 0}},
+                                           ColourCase{"clNavy", clNavy, {0, 0, 128}}),
+                         zellaro::testing::CaseName());
+
+TEST(Surface, FaceIsVerdanaFallingBackOnDejaVuSans) {
+  EXPECT_EQ(FontFace, std::string_view("Verdana")) << "FontFace in view/Surface.h";
+  EXPECT_EQ(FallbackFace, std::string_view("DejaVu Sans")) << "FallbackFace in view/Surface.h";
 }
 
 TEST(Cells, ColumnByColumnOnePixelWiderThanTheCell) {

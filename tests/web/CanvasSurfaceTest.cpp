@@ -209,7 +209,7 @@ TEST(Text, SolidBrushBoxIsExactlyTheTextExtentAndClearBrushHasNone) {
     int width = 0;
     int height = 0;
     const TPicture picture = DrawAndShow(80, 60, 1.0, [&](view::IDrawSurface& canvas) {
-      canvas.SetFontFace("Verdana");
+      canvas.SetFontFace(view::FontFace);
       canvas.SetFontSize(20);
       canvas.SetBrushColor(view::clYellow);
       if (!solid) {
@@ -242,7 +242,7 @@ TEST(Text, MeasuresEachSizeOnItsOwn) {
   TCanvasPaintArea area(80, 60, 1.0);
   auto image = area.CreateImage(80, 60);
   view::IDrawSurface& canvas = image->Canvas();
-  canvas.SetFontFace("Verdana");
+  canvas.SetFontFace(view::FontFace);
   canvas.SetFontSize(9);
   const int smallWidth = canvas.TextWidth("3136*");
   const int smallHeight = canvas.TextHeight("3136*");

@@ -9,8 +9,27 @@ const path = require('path');
 const { serve, launch, launchFirefox, open, exposeProgram, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
-// The window's texts, as CMake wrote them from session/Texts.h.
-const TEXTS = JSON.parse(fs.readFileSync(path.join(process.env.ZELLARO_TEXTS || path.join(build, 'texts'), 'texts.json'), 'utf8'));
+// The window's texts, colours, numbers and places, as CMake wrote them from session/Texts.h,
+// view/Surface.h and session/WindowLayout.h.
+const TEXTS_DIR = process.env.ZELLARO_TEXTS || path.join(build, 'texts');
+const TEXTS = JSON.parse(fs.readFileSync(path.join(TEXTS_DIR, 'texts.json'), 'utf8'));
+// The board's paint area in the desktop window.
+const AREA = { width: TEXTS.PBox[2], height: TEXTS.PBox[3] };
+// The colours a sharp board shows, and how a check names them when it finds another.
+const BOARD_COLOURS = ['clWhite', 'clGray', 'clBlack', 'clNavy'];
+const PALETTE = BOARD_COLOURS.map((name) => TEXTS[name].join(','));
+const PALETTE_NAMED = BOARD_COLOURS.map((name) => name + ' ' + TEXTS[name].join(',')).join(', ') + ' of view/Surface.h';
+// The spoken texts, by the patterns of session/Texts.h.
+const fill = (format, values) => format.replace(/\{(\w+)\}/g, (all, name) => (name in values ? String(values[name]) : all));
+const literal = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+// A regular expression for a format: its text as it stands, each {name} the pattern `parts` gives.
+const shaped = (format, parts) => literal(format).replace(/\\\{(\w+)\\\}/g, (all, name) => parts[name]);
+const place = (x, y) => fill(TEXTS.PlaceFormat, { row: y, column: x });
+const entryText = (e) => (e ? String(e) : TEXTS.EmptyEntry);
+const reading = (format, key, at, entries) => fill(format, { [key]: at, entries: entries.map(entryText).join(', ') });
+const ANY_PLACE = shaped(TEXTS.PlaceFormat, { row: '\\d', column: '\\d' });
+const ANY_CAGE = '(?:' + shaped(TEXTS.CageFormat, { clue: '\\S+', cells: '\\d' }) + '|' +
+  shaped(TEXTS.OneCellCageFormat, { clue: '\\S+' }) + ')';
 const shots = path.join(build, 'screenshots');
 // The play-throughs use the tests' build of the page, which can also tell the solution; the shipped
 // one is checked for what only it must keep (offline, its notices, its policy, no such calls).
@@ -42,8 +61,8 @@ function boardPoint(page, lx, ly) {
 
 // The board's geometry in the desktop window's paint area, as the program computes it (a call of
 // the tests' build of the page).
-const geometry = (page) => page.evaluate(() => ({ n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(598, 583, 0),
-  x0: __zl._zl_board_geometry(598, 583, 1), y0: __zl._zl_board_geometry(598, 583, 2) }));
+const geometry = (page) => page.evaluate((a) => ({ n: __zl._zl_board_size(), cell: __zl._zl_board_geometry(a.width, a.height, 0),
+  x0: __zl._zl_board_geometry(a.width, a.height, 1), y0: __zl._zl_board_geometry(a.width, a.height, 2) }), AREA);
 
 // A point in cell (x, y) as the page shows it, below its middle, where no clue is: the program
 // puts the cell's element for assistive technology over the square a click steps it in.
@@ -94,10 +113,10 @@ const solution = (page) => page.evaluate(() => {
 
 // Counts canvas pixels of a colour inside a logical rectangle of the board (all of it by default).
 function countColour(page, rgb, rect) {
-  return page.evaluate((colour, r) => {
+  return page.evaluate((colour, r, whole) => {
     const canvas = document.getElementById('board');
-    const ratio = canvas.width / 598;
-    const area = r || { left: 0, top: 0, width: 598, height: 583 };
+    const ratio = canvas.width / whole.width;
+    const area = r || { left: 0, top: 0, width: whole.width, height: whole.height };
     const left = Math.round(area.left * ratio);
     const top = Math.round(area.top * ratio);
     const width = Math.round((area.left + area.width) * ratio) - left;
@@ -108,7 +127,7 @@ function countColour(page, rgb, rect) {
       if (data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2]) count += 1;
     }
     return count;
-  }, rgb, rect);
+  }, rgb, rect, AREA);
 }
 
 function cellRect(g, x, y) {
@@ -374,7 +393,7 @@ async function desktop(browser, origin, chromium = true) {
   for (let i = 0; i < want[0]; ++i) await clickCell(page, 1, 1);
   for (let i = 0; i < want[1] % 3 + 1; ++i) await clickCell(page, 2, 1);
   check(await entry(page, 1, 1) === want[0] && await entry(page, 2, 1) !== want[1], 'one correct and one wrong digit');
-  const yellow = [255, 255, 0];
+  const yellow = TEXTS.clYellow;
   check(await countColour(page, yellow) === 0, 'no yellow before "korrekte Einträge"');
   await page.click('#highlight-label');
   const g3 = await geometry(page);
@@ -406,8 +425,9 @@ async function desktop(browser, origin, chromium = true) {
     (await open3()).length === 0 && await solution(page) === finished, 'OK leaves the finished board');
   check(await page.evaluate(() => window.zellaroDialogs) === 1, 'closing it opens no other');
 
-  // Holding an arrow steps at once, again after 400 ms, then every 100 ms; a busy machine can
-  // only make the timers late, so a short hold steps exactly once and a long one more than twice.
+  // Holding an arrow steps at once, again after the repeat's delay, then at its interval; a busy
+  // machine can only make the timers late, so a short hold steps exactly once and a long one more
+  // than twice.
   const hold = async (ms) => {
     const box = await (await page.$('#size-up')).boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
@@ -416,8 +436,8 @@ async function desktop(browser, origin, chromium = true) {
     await page.mouse.up();
     return page.evaluate(() => Number(document.getElementById('size').value));
   };
-  check(await hold(250) === 4, 'a short hold on the arrow steps once');
-  const held = await hold(750);
+  check(await hold(TEXTS.SpinRepeatDelayMs * 5 / 8) === 4, 'a short hold on the arrow steps once');
+  const held = await hold(TEXTS.SpinRepeatDelayMs + 3.5 * TEXTS.SpinRepeatIntervalMs);
   await new Promise((resolve) => setTimeout(resolve, 300));
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
     await page.evaluate(() => __zl._zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
@@ -509,7 +529,7 @@ const measure = (page) => page.evaluate(() => {
     window: box('window').toJSON() };
 });
 // The touch layouts' figures, for docs/figures.md.
-const layoutRows = ['| screen | by | layout | board | cell of 8 x 8 | "Neues Spiel" | scrolls |', '|---|---|---|---|---|---|---|'];
+const layoutRows = ['| screen | by | layout | board | cell of 8 x 8 | "' + TEXTS.NewGameButton + '" | scrolls |', '|---|---|---|---|---|---|---|'];
 const layoutRow = (name, by, m) => layoutRows.push('| ' + name + ' | ' + by + ' | ' + m.layout + ' | ' +
   Math.round(m.board[2] - m.board[0]) + ' x ' + Math.round(m.board[3] - m.board[1]) + ' | ' + m.cell.toFixed(1) + ' px | ' +
   Math.round(m.newGame.width) + ' x ' + Math.round(m.newGame.height) + ' | ' +
@@ -618,10 +638,12 @@ async function tablet(browser, origin) {
     await eight(mouse);
     const w = await measure(mouse);
     layoutRow('tablet ' + name, 'mouse', w);
-    if (width >= 791 && height >= 583) {
-      check(w.layout === 'desktop' && w.window.width === 791 && w.window.height === 583 && w.newGame.width === 113 &&
-        w.newGame.height === 25, name + ' by mouse: the desktop window (' + w.layout + ', ' + w.window.width + ' x ' +
-        w.window.height + ', "Neues Spiel" ' + w.newGame.width + ' x ' + w.newGame.height + ')');
+    if (width >= TEXTS.ClientWidth && height >= TEXTS.ClientHeight) {
+      check(w.layout === 'desktop' && w.window.width === TEXTS.ClientWidth && w.window.height === TEXTS.ClientHeight &&
+        w.newGame.width === TEXTS.Button2[2] && w.newGame.height === TEXTS.Button2[3], name + ' by mouse: the desktop window (' +
+        w.layout + ', ' + w.window.width + ' x ' + w.window.height + ', "' + TEXTS.NewGameButton + '" ' + w.newGame.width +
+        ' x ' + w.newGame.height + '; ClientWidth x ClientHeight and Button2 of session/WindowLayout.h: ' +
+        TEXTS.ClientWidth + ' x ' + TEXTS.ClientHeight + ', ' + TEXTS.Button2[2] + ' x ' + TEXTS.Button2[3] + ')');
     } else {
       check(w.layout === 'portrait' && w.scrollHeight <= height, name + ' by mouse: the window does not fit, the portrait layout (' + w.layout + ')');
     }
@@ -649,11 +671,10 @@ async function fractional(browser, origin) {
   await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1.5 });
   await open(page, origin + TEST_PAGE);
   const g = await geometry(page);
-  const blurred = await page.evaluate((geo) => {
+  const blurred = await page.evaluate((geo, whole, palette) => {
     const canvas = document.getElementById('board');
-    const ratio = canvas.width / 598;
+    const ratio = canvas.width / whole.width;
     const context = canvas.getContext('2d');
-    const palette = ['255,255,255', '128,128,128', '0,0,0', '0,0,128'];
     let count = 0;
     const scan = (x, y, w, h) => {
       const data = context.getImageData(x, y, w, h).data;
@@ -667,8 +688,10 @@ async function fractional(browser, origin) {
       scan(along, 0, 1, canvas.height);
     }
     return { count, width: canvas.width };
-  }, g);
-  check(blurred.width === 897 && blurred.count === 0, 'sharp walls and lines at ratio 1.5 (' + blurred.count + ' blended pixels)');
+  }, g, AREA, PALETTE);
+  check(blurred.width === Math.round(AREA.width * 1.5) && blurred.count === 0,
+    'sharp walls and lines at ratio 1.5: a canvas ' + blurred.width + ' wide, ' + blurred.count +
+    ' pixels in none of the board\'s colours, ' + PALETTE_NAMED);
   await page.screenshot({ path: path.join(shots, 'desktop-ratio-1.5.png') });
   await page.close();
 }
@@ -711,7 +734,7 @@ async function sharpOnScreen(browser, origin, chromium = true) {
       });
       const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
       await page.close();
-      const found = await reader.evaluate(async (png, at, dpr) => {
+      const found = await reader.evaluate(async (png, at, dpr, palette) => {
         const geo = at.geo;
         const image = new Image();
         image.src = 'data:image/png;base64,' + png;
@@ -725,7 +748,6 @@ async function sharpOnScreen(browser, origin, chromium = true) {
         const y0 = Math.round(at.top * dpr);
         const [clipLeft, clipTop, clipRight, clipBottom] = at.shown.map((v) => Math.round(v * dpr));
         const scale = at.scale;
-        const palette = ['255,255,255', '128,128,128', '0,0,0', '0,0,128'];
         let blended = 0;
         const where = [];
         const scan = (x, y, w, h) => {
@@ -750,9 +772,10 @@ async function sharpOnScreen(browser, origin, chromium = true) {
           scan(Math.round((geo.x0 + (k - 1) * geo.cell + geo.cell * 0.8) * scale), 0, 1, at.height);
         }
         return { blended, where: where.join(' ') };
-      }, shot, where, ratio);
-      check(found.blended === 0, layout.name + ' at ratio ' + ratio + ': the screen shows the board sharp (' +
-        found.blended + ' blended pixels' + (found.where ? ': x:y=rgb ' + found.where : '') + ')');
+      }, shot, where, ratio, PALETTE);
+      check(found.blended === 0, layout.name + ' at ratio ' + ratio + ': the screen shows the board in its colours only, ' +
+        PALETTE_NAMED + ' (' + found.blended + ' pixels of another colour, blended or not' +
+        (found.where ? ': x:y=rgb ' + found.where : '') + ')');
     }
   }
   await reader.close();
@@ -1003,8 +1026,8 @@ async function accessibility(browser, origin) {
   const named = cells.every((cell, i) => {
     const x = i % 6 + 1;
     const y = Math.floor(i / 6) + 1;
-    return new RegExp('^Zeile ' + y + ', Spalte ' + x + ', leer, Block \\S+ aus \\d Feld(ern)?( mit Zeile \\d, Spalte \\d)?$')
-      .test(cell.name);
+    return new RegExp('^' + literal(place(x, y) + ', ' + TEXTS.EmptyEntry) + ', ' + ANY_CAGE + '( ' +
+      shaped(TEXTS.ClueCellFormat, { place: ANY_PLACE }) + ')?$').test(cell.name);
   });
   check(cells.length === 36 && named, 'its 36 cells are named by row, column, "leer" and their cage, row by row');
   check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === TEXTS.SizeLabel, 'the size field is named ' + TEXTS.SizeLabel);
@@ -1016,11 +1039,11 @@ async function accessibility(browser, origin) {
   // A press on a cell element, as assistive technology makes it, steps the cell once.
   await page.evaluate(() => document.querySelector('#cells [data-x="3"][data-y="2"]').click());
   const pressed = await page.evaluate(() => document.querySelector('#cells [data-x="3"][data-y="2"]').getAttribute('aria-label'));
-  check(await entry(page, 3, 2) === 1 && pressed.startsWith('Zeile 2, Spalte 3, 1, '),
+  check(await entry(page, 3, 2) === 1 && pressed.startsWith(place(3, 2) + ', 1, '),
     'a press steps cell (3, 2) and renames it: ' + pressed);
 
   // Tab from the size field reaches the board at the cursor's cell; the arrows move it, Space steps.
-  const navy = [0, 0, 128];
+  const navy = TEXTS.clNavy;
   const g = await geometry(page);
   const ringRect = (x, y) => ({ left: g.x0 + (x - 1) * g.cell + 2, top: g.y0 + (y - 1) * g.cell + 30, width: 2, height: 20 });
   check(await countColour(page, navy, ringRect(3, 2)) === 0, 'no mark while the board has no focus');
@@ -1030,17 +1053,17 @@ async function accessibility(browser, origin) {
     const e = document.activeElement;
     return e && e.getAttribute('role') === 'gridcell' ? e.getAttribute('aria-label') : '';
   });
-  check((await focused()).startsWith('Zeile 2, Spalte 3, '), 'Tab reaches the cursor\'s cell: ' + await focused());
+  check((await focused()).startsWith(place(3, 2) + ', '), 'Tab reaches the cursor\'s cell: ' + await focused());
   check(await countColour(page, navy, ringRect(3, 2)) === 40, 'the board draws the mark on it');
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowDown');
-  check((await focused()).startsWith('Zeile 3, Spalte 2, '), 'the arrows move it: ' + await focused());
+  check((await focused()).startsWith(place(2, 3) + ', '), 'the arrows move it: ' + await focused());
   check(await countColour(page, navy, ringRect(3, 2)) === 0 && await countColour(page, navy, ringRect(2, 3)) === 40,
     'and the mark with it');
   const before = await page.evaluate(() => document.activeElement);
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
-  check(await entry(page, 2, 3) === 2 && (await focused()).startsWith('Zeile 3, Spalte 2, 2, '),
+  check(await entry(page, 2, 3) === 2 && (await focused()).startsWith(place(2, 3) + ', 2, '),
     'Space steps it like a click: ' + await focused());
   check(await page.evaluate((old) => old !== document.activeElement, before) &&
     await page.waitForFunction((old) => !old.isConnected, { timeout: 2000 }, before).then(() => true, () => false),
@@ -1053,9 +1076,10 @@ async function accessibility(browser, origin) {
     await page.keyboard.press(key);
     return page.evaluate(() => document.getElementById('announce').textContent);
   };
-  check(await said('z') === 'Zeile 3: leer, 2, leer, leer, leer, leer', 'Z reads the row: ' + await said('z'));
-  check(await said('S') === 'Spalte 2: leer, leer, 2, leer, leer, leer', 'Shift+S reads the column');
-  check(/^Block \S+ aus \d Feld(ern)?: (.*; )?Zeile 3, Spalte 2, 2(;.*)?$/.test(await said('b')), 'B reads the cage: ' + await said('b'));
+  check(await said('z') === reading(TEXTS.RowReadingFormat, 'row', 3, [0, 2, 0, 0, 0, 0]), 'Z reads the row: ' + await said('z'));
+  check(await said('S') === reading(TEXTS.ColumnReadingFormat, 'column', 2, [0, 0, 2, 0, 0, 0]), 'Shift+S reads the column');
+  check(new RegExp('^' + ANY_CAGE + ': (.*; )?' + literal(place(2, 3)) + ', 2(;.*)?$').test(await said('b')),
+    'B reads the cage: ' + await said('b'));
   check(await said('x') === '' && await entry(page, 2, 3) === 2, 'other letters say nothing, and none changes a cell');
   // A screen reader that moves the focus to a cell itself takes the cursor with it.
   await page.evaluate(() => document.querySelector('#cells [data-x="5"][data-y="4"]').focus());
@@ -1065,9 +1089,9 @@ async function accessibility(browser, origin) {
   const live = nodesOf(snapshot, 'gridcell').filter((n) => n.focused);
   check(live.length === 1 && live[0].name === await focused(), 'the tree has the focused cell with its new name');
   await page.keyboard.press('Enter');
-  check(await entry(page, 2, 3) === 0 && (await focused()).startsWith('Zeile 4, Spalte 5, '),
+  check(await entry(page, 2, 3) === 0 && (await focused()).startsWith(place(5, 4) + ', '),
     'Enter deals a new game and the focus stays on the board');
-  check(await page.evaluate(() => document.getElementById('announce').textContent) === TEXTS.NewGameButton + ', 6 mal 6',
+  check(await page.evaluate(() => document.getElementById('announce').textContent) === fill(TEXTS.NewBoardFormat, { button: TEXTS.NewGameButton, size: 6 }),
     'the new board is announced with its size');
   await page.focus('#hint');
   check(await countColour(page, navy, ringRect(2, 3)) === 0, 'the mark goes with the focus');
@@ -1075,7 +1099,7 @@ async function accessibility(browser, origin) {
   // A hint is announced through the status line.
   await page.click('#hint');
   const announced = await page.evaluate(() => document.getElementById('announce').textContent);
-  check(/^Zeile \d, Spalte \d, \d, /.test(announced), 'the hint is announced: ' + announced);
+  check(new RegExp('^' + ANY_PLACE + ', \\d, ').test(announced), 'the hint is announced: ' + announced);
 
   // The congratulation is a dialog named by its caption and described by its text.
   await page.evaluate(() => {
@@ -1106,7 +1130,8 @@ async function playByEar(browser, origin) {
   const names = async () => nodesOf(nodesOf(await page.accessibility.snapshot({ interestingOnly: false }), 'grid')[0],
     'gridcell').map((cell) => cell.name);
   const solve = (cellNames) => JSON.parse(require('child_process').execFileSync('python3',
-    [path.join(__dirname, '..', 'support', 'cages.py')], { input: JSON.stringify(cellNames) }).toString());
+    [path.join(__dirname, '..', 'support', 'cages.py')],
+    { input: JSON.stringify(cellNames), env: { ...process.env, ZELLARO_TEXTS: TEXTS_DIR } }).toString());
   let solved = solve(await names());
   // A board whose clues allow more than one square cannot be told right from its texts alone.
   for (let deal = 0; solved.solutions !== 1 && deal < 30; ++deal) {
@@ -1364,7 +1389,7 @@ async function windowScripts(browser, origin, chromium = true) {
       const got = await taken();
       if (got !== step.expected) {
         faults += 1;
-        console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
+        console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       wanted: ' + step.expected + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
       }
       if (step.verb === 'check') {
         const state = await shown();

@@ -3,12 +3,16 @@
 // runs this, measures the sizes). Usage: node tests/web/measure.js BUILD_DIR [CONTEXTS]
 'use strict';
 
+const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, launch, open, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const contexts = Number(process.argv[3] || 10);
+// The board's paint area in the desktop window, as CMake wrote it from session/WindowLayout.h.
+const box = JSON.parse(fs.readFileSync(path.join(build, 'texts', 'texts.json'), 'utf8')).PBox;
+const area = { width: box[2], height: box[3] };
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -18,21 +22,21 @@ function median(values) {
 
 // A full board: every cell holds its solution digit on a yellow box, every clue drawn.
 async function drawing(page) {
-  return page.evaluate(() => {
+  return page.evaluate(({ width, height }) => {
     const answer = __zl._zl_new_game(8);
     const canvas = document.getElementById('board');
-    const ratio = canvas.width / 598;
+    const ratio = canvas.width / width;
     // Hit tests use the cell size of the last drawing.
-    __zl._zl_render(598, 583, ratio);
-    // Clicking the cell's middle steps it, by the view's geometry on 598 x 583.
-    const size = __zl._zl_board_geometry(598, 583, 0);
-    const x0 = __zl._zl_board_geometry(598, 583, 1);
-    const y0 = __zl._zl_board_geometry(598, 583, 2);
+    __zl._zl_render(width, height, ratio);
+    // Clicking the cell's middle steps it, by the view's geometry on that area.
+    const size = __zl._zl_board_geometry(width, height, 0);
+    const x0 = __zl._zl_board_geometry(width, height, 1);
+    const y0 = __zl._zl_board_geometry(width, height, 2);
     for (let x = 1; x <= 8; ++x) {
       for (let y = 1; y <= 8; ++y) {
         const cx = x0 + (x - 1) * size + size / 2;
         const cy = y0 + (y - 1) * size + size / 2;
-        for (let k = 0; k < 9 && __zl._zl_entry(x, y) !== __zl._zl_solution(x, y); ++k) __zl._zl_click(cx, cy, 598, 583);
+        for (let k = 0; k < 9 && __zl._zl_entry(x, y) !== __zl._zl_solution(x, y); ++k) __zl._zl_click(cx, cy, width, height);
       }
     }
     __zl._zl_set_highlight(1);
@@ -50,15 +54,15 @@ async function drawing(page) {
       return (times[4] + times[5]) / 2;
     };
     const both = series(() => {
-      __zl._zl_render(598, 583, ratio);
+      __zl._zl_render(width, height, ratio);
       context.getImageData(0, 0, 1, 1);
     });
     // The part in C++: the same drawing recorded, with no canvas to replay it on.
     __zl.zellaroCanvas = null;
-    const recording = series(() => __zl._zl_render(598, 583, ratio));
+    const recording = series(() => __zl._zl_render(width, height, ratio));
     __zl.zellaroCanvas = canvas;
     return { answer, both, recording, filled: [...Array(64).keys()].every((i) => __zl._zl_entry(i % 8 + 1, (i >> 3) + 1) === __zl._zl_solution(i % 8 + 1, (i >> 3) + 1)) };
-  });
+  }, area);
 }
 
 (async () => {

@@ -76,7 +76,7 @@ struct TBoardPicture {
 SIZE TextExtent(std::string_view text, int points, int dpi = kDpi100) {
   GdiOffscreenImage scratch(1, 1, dpi);
   view::IDrawSurface& canvas = scratch.Canvas();
-  canvas.SetFontFace("Verdana");
+  canvas.SetFontFace(view::FontFace);
   canvas.SetFontSize(points);
   return {canvas.TextWidth(text), canvas.TextHeight(text)};
 }
@@ -158,7 +158,7 @@ class TextBox : public ::testing::TestWithParam<bool> {};
 TEST_P(TextBox, SolidBrushBoxIsExactlyTheTextExtentAndClearBrushHasNone) {
   const bool solid = GetParam();
   PrimitiveFixture f;
-  f.canvas.SetFontFace("Verdana");
+  f.canvas.SetFontFace(view::FontFace);
   f.canvas.SetFontSize(20);
   f.canvas.SetFontColor(view::clBlack);
   f.canvas.SetBrushColor(view::clYellow);

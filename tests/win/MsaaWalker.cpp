@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -143,12 +144,38 @@ HWND ButtonNamed(HWND top, const wchar_t* text) {
   return panel != nullptr ? FindWindowExW(panel, nullptr, L"Button", text) : nullptr;
 }
 
+// A text's pattern with {name} filled in; the walker links none of the program, so it fills the
+// header's patterns itself.
+std::wstring Filled(std::wstring text, std::string_view name, const std::wstring& value) {
+  const std::wstring field = L"{" + Widen(name) + L"}";
+  if (const auto at = text.find(field); at != std::wstring::npos) {
+    text.replace(at, field.size(), value);
+  }
+  return text;
+}
+
+// "Zeile Y, Spalte X", as every cell name starts.
+std::wstring PlaceOf(LONG x, LONG y) {
+  return Filled(Filled(Widen(texts::PlaceFormat), "row", std::to_wstring(y)), "column", std::to_wstring(x));
+}
+
+// What a cage's title starts with, before its clue.
+std::wstring CageStart() {
+  return Widen(texts::CageFormat.substr(0, texts::CageFormat.find('{')));
+}
+
 // The digit a cell's name says it holds, 0 for "leer".
 int EntryOf(const std::wstring& name) {
-  int y = 0;
-  int x = 0;
-  int digit = 0;
-  return swscanf(name.c_str(), L"Zeile %d, Spalte %d, %d", &y, &x, &digit) == 3 ? digit : 0;
+  for (LONG y = 1; y <= zellaro::kMaxBoardSize; ++y) {
+    for (LONG x = 1; x <= zellaro::kMaxBoardSize; ++x) {
+      const std::wstring place = PlaceOf(x, y) + L", ";
+      if (name.rfind(place, 0) == 0) {
+        const wchar_t digit = name.size() > place.size() ? name[place.size()] : L'-';
+        return digit >= L'1' && digit <= L'9' ? digit - L'0' : 0;
+      }
+    }
+  }
+  return 0;
 }
 
 // The rest of a game after the solver read the names: the digits entered by the cells' own
@@ -192,13 +219,15 @@ int Play(HWND top, HWND boardWindow, IAccessible* board, const char* digits) {
   // A screen reader moves its focus to row 2, column 3; the keys then read from there.
   Check(board->accSelect(SELFLAG_TAKEFOCUS, Child(n + 3)) == S_OK, "the focus taken to row 2, column 3");
   PumpFor(200);
-  std::wstring rowTwo = L"Zeile 2: ";
+  std::wstring entries;
   for (LONG x = 1; x <= n; ++x) {
-    rowTwo += (x > 1 ? L", " : L"") + std::to_wstring(digits[n + x - 1] - '0');
+    entries += (x > 1 ? L", " : L"") + std::to_wstring(digits[n + x - 1] - '0');
   }
+  const std::wstring rowTwo = Filled(Filled(Widen(texts::RowReadingFormat), "row", L"2"), "entries", entries);
+  const std::wstring columnStart =
+      Filled(Filled(Widen(texts::ColumnReadingFormat), "column", L"3"), "entries", L"");
   for (const auto& [key, start] :
-       {std::pair{L'z', rowTwo.substr(0, 9)}, std::pair{L's', std::wstring(L"Spalte 3: ")},
-        std::pair{L'b', std::wstring(L"Block ")}}) {
+       {std::pair{L'z', rowTwo}, std::pair{L's', columnStart}, std::pair{L'b', CageStart()}}) {
     alerts.clear();
     PostMessageW(boardWindow, WM_CHAR, key, 1);
     for (int i = 0; i < 100 && alerts.empty(); ++i) {
@@ -206,7 +235,7 @@ int Play(HWND top, HWND boardWindow, IAccessible* board, const char* digits) {
     }
     const std::wstring said = alerts.empty() ? L"<nothing>" : alerts.front();
     const bool ok = key == L'z' ? said == rowTwo : said.rfind(start, 0) == 0;
-    Check(ok && (key != L'b' || said.find(L"Zeile 2, Spalte 3, ") != std::wstring::npos),
+    Check(ok && (key != L'b' || said.find(PlaceOf(3, 2) + L", ") != std::wstring::npos),
           std::string("the alert after ") + static_cast<char>(key) + ": " + Utf8(said));
   }
   UnhookWinEvent(hook);
@@ -257,9 +286,9 @@ int main(int argc, char** argv) {
   bool named = true;
   for (LONG id = 1; id <= count; ++id) {
     const std::wstring name = Name(board, id);
-    const std::wstring place = L"Zeile " + std::to_wstring((id - 1) / 6 + 1) + L", Spalte " +
-                               std::to_wstring((id - 1) % 6 + 1) + L", ";
-    if (name.rfind(place + L"leer, Block ", 0) != 0 || Role(board, id) != ROLE_SYSTEM_CELL) {
+    const std::wstring start =
+        PlaceOf((id - 1) % 6 + 1, (id - 1) / 6 + 1) + L", " + Widen(texts::EmptyEntry) + L", ";
+    if (name.rfind(start + CageStart(), 0) != 0 || Role(board, id) != ROLE_SYSTEM_CELL) {
       named = false;
     }
     std::printf("     %ld %s\n", static_cast<long>(id), Utf8(name).c_str());
@@ -279,7 +308,7 @@ int main(int argc, char** argv) {
   Check(board->accDoDefaultAction(Child(9)) == S_OK, "the default action on row 2, column 3");
   PumpFor(500);
   const std::wstring pressed = Name(board, 9);
-  Check(pressed.rfind(L"Zeile 2, Spalte 3, 1, ", 0) == 0, "it stepped the cell: " + Utf8(pressed));
+  Check(pressed.rfind(PlaceOf(3, 2) + L", 1, ", 0) == 0, "it stepped the cell: " + Utf8(pressed));
   bool heard = false;
   for (const std::wstring& name : seenNames) {
     heard = heard || name == pressed;

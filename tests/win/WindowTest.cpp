@@ -6,6 +6,8 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "model/Completion.h"
 #include "session/Texts.h"
 #include "session/WindowLayout.h"
+#include "tests/support/CellNames.h"
 #include "tests/support/TableCases.h"
 #include "tests/win/WindowDriver.h"
 #include "win/WideText.h"
@@ -146,7 +149,7 @@ struct ControlCase {
 
 class Controls : public WindowFixture, public ::testing::WithParamInterface<ControlCase> {};
 
-TEST_P(Controls, SitWhereTheLayoutSaysWithTheirTextsInVerdana12) {
+TEST_P(Controls, SitWhereTheLayoutSaysWithTheirTextsInTheWindowsFont) {
   const ControlCase c = GetParam();
   const HWND control = window_.get()->*c.control;
   RECT rect;
@@ -161,8 +164,8 @@ TEST_P(Controls, SitWhereTheLayoutSaysWithTheirTextsInVerdana12) {
   }
   LOGFONTW font{};
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
-  EXPECT_STREQ(font.lfFaceName, L"Verdana");
-  EXPECT_EQ(font.lfHeight, -Scaled(12));
+  EXPECT_EQ(std::wstring(font.lfFaceName), Widen(layout::FontFace));
+  EXPECT_EQ(font.lfHeight, -Scaled(layout::FontPixelHeight));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,8 +214,9 @@ TEST_F(WindowFixture, Memo1HoldsTheRulesWordWrappedBorderlessGreyEditableAndOutO
                                             reinterpret_cast<LPARAM>(window_->Memo1)));
   LOGBRUSH colour{};
   GetObjectW(brush, sizeof(colour), &colour);
-  EXPECT_EQ(colour.lbColor, RGB(240, 240, 240));
-  EXPECT_EQ(GetBkColor(dc), RGB(240, 240, 240));
+  const COLORREF grey = RGB(layout::PanelGrey.R, layout::PanelGrey.G, layout::PanelGrey.B);
+  EXPECT_EQ(colour.lbColor, grey) << "PanelGrey of session/WindowLayout.h";
+  EXPECT_EQ(GetBkColor(dc), grey) << "PanelGrey of session/WindowLayout.h";
   ReleaseDC(window_->Memo1, dc);
 }
 
@@ -415,7 +419,8 @@ TEST_F(WindowFixture, DeleteEmptiesSpinEdit1WithoutAGameAndTheNextGameIsThree) {
   EXPECT_EQ(Game().BoardSize, 3);
 }
 
-// The arrows: the upper one steps up, and holding it steps again after 400 ms, then every 100 ms.
+// The arrows: the upper one steps up, and holding it steps again after the repeat's delay, then at
+// its interval.
 TEST_F(WindowFixture, HeldArrowStepsOnceThenRepeatsUntilReleased) {
   ShowSize(L"3");
   RECT arrows;
@@ -425,15 +430,17 @@ TEST_F(WindowFixture, HeldArrowStepsOnceThenRepeatsUntilReleased) {
   ClientToScreen(window_->UpDown1, &onScreen);
   SetCursorPos(onScreen.x, onScreen.y);
   PostMessageW(window_->UpDown1, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(upper.x, upper.y));
-  PumpFor(*window_, 300);
+  // Three quarters of the delay, and the delay and nine intervals: each well clear of a step.
+  const int beforeTheRepeat = layout::SpinRepeatDelayMs * 3 / 4;
+  PumpFor(*window_, beforeTheRepeat);
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"4") << "one step before the repeat starts";
   EXPECT_EQ(Game().BoardSize, 4);
-  PumpFor(*window_, 1300);
+  PumpFor(*window_, layout::SpinRepeatDelayMs + 9 * layout::SpinRepeatIntervalMs);
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"8") << "the repeat went on to the end";
   PostMessageW(window_->UpDown1, WM_LBUTTONUP, 0, MAKELPARAM(upper.x, upper.y));
   Pump(*window_);
   ShowSize(L"5");
-  PumpFor(*window_, 300);
+  PumpFor(*window_, beforeTheRepeat);
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"5") << "steps after the release";
 }
 
@@ -450,14 +457,14 @@ TEST_F(WindowFixture, HeldArrowPausesOffTheArrowAndEndsWithTheActivation) {
   Pump(*window_);
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"4");
   SetCursorPos(on.x, on.y + arrows.bottom / 2);  // the lower arrow: not the one held
-  PumpFor(*window_, 700);
+  PumpFor(*window_, layout::SpinRepeatDelayMs + 3 * layout::SpinRepeatIntervalMs);
   EXPECT_EQ(TextOf(window_->SpinEdit1), L"4") << "paused off the arrow";
   SetCursorPos(on.x, on.y);
-  PumpFor(*window_, 250);
+  PumpFor(*window_, layout::SpinRepeatIntervalMs * 5 / 2);
   EXPECT_NE(TextOf(window_->SpinEdit1), L"4") << "goes on when back";
   SendMessageW(window_->Handle, WM_ACTIVATE, WA_INACTIVE, 0);
   const std::wstring ended = TextOf(window_->SpinEdit1);
-  PumpFor(*window_, 400);
+  PumpFor(*window_, layout::SpinRepeatDelayMs);
   EXPECT_EQ(TextOf(window_->SpinEdit1), ended) << "ended with the activation";
   PostMessageW(window_->UpDown1, WM_LBUTTONUP, 0, MAKELPARAM(upper.x, upper.y));
   Pump(*window_);
@@ -748,7 +755,7 @@ TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
   PressKey(*window_, window_->PBox, VK_SPACE);
   PressKey(*window_, window_->PBox, VK_SPACE);
   EXPECT_EQ(At(Game().Entries, 2, 2), 2);
-  EXPECT_TRUE(board.Name(8).starts_with("Zeile 2, Spalte 2, 2, ")) << board.Name(8);
+  EXPECT_TRUE(board.Name(8).starts_with(texts::CellPlace({2, 2}) + ", 2, ")) << board.Name(8);
   PressKey(*window_, window_->PBox, '5');
   EXPECT_EQ(At(Game().Entries, 2, 2), 2) << "no digit is typed";
   // Z, S and B say the row, the column and the cage through the announcer, and change nothing.
@@ -758,8 +765,8 @@ TEST_F(WindowFixture, KeyboardPlaysTheBoardAndTellsWhereItIs) {
     PressKey(*window_, window_->PBox, key);
     return Narrow(TextOf(window_->Announcer));
   };
-  EXPECT_EQ(said('Z'), "Zeile 2: leer, 2, leer, leer, leer, leer");
-  EXPECT_EQ(said('S'), "Spalte 2: leer, 2, leer, leer, leer, leer");
+  EXPECT_EQ(said('Z'), texts::RowReadingFrom(2, std::array<std::int32_t, 6>{0, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(said('S'), texts::ColumnReadingFrom(2, std::array<std::int32_t, 6>{0, 2, 0, 0, 0, 0}));
   EXPECT_EQ(said('B'), texts::CageReading(Game(), {2, 2}));
   EXPECT_EQ(said('X'), "");
   EXPECT_EQ(Game().Entries, entries);
@@ -830,13 +837,12 @@ TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   const std::string said = name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "";
   SysFreeString(name);
   announcer->Release();
-  int y = 0;
-  int x = 0;
-  ASSERT_EQ(std::sscanf(said.c_str(), "Zeile %d, Spalte %d, ", &y, &x), 2) << said;
-  const TCell hinted{x, y};
+  const std::optional<zellaro::testing::TNamedCell> named = zellaro::testing::NamedCell(said);
+  ASSERT_TRUE(named.has_value()) << said;
+  const TCell hinted = named->Cell;
   EXPECT_EQ(said, texts::CellName(Game(), hinted, false));
   EXPECT_EQ(At(Game().Entries, hinted), At(Game().Solution, hinted));
-  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, (y - 1) * 6 + x));
+  EXPECT_TRUE(seen(EVENT_OBJECT_NAMECHANGE, (hinted.Y - 1) * 6 + hinted.X));
   UnhookWinEvent(hook);
 }
 

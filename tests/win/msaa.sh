@@ -29,8 +29,12 @@ grep -v '^     ' "$out/walk.txt"
 # A whole game as a blind player plays it: the cages from the cells' names alone, solved, and
 # entered through the cells' default action. A board whose clues allow more than one square
 # cannot be told right from its texts, so such a board is dealt again.
+# The names are the lines that start as a cell's place does (session/Texts.h's PlaceFormat).
+export ZELLARO_TEXTS
+ZELLARO_TEXTS=$(cd "$(dirname "$exe")/../texts" && pwd)
+source "$ZELLARO_TEXTS/texts.sh"
 solve() {
-  wine "$walker" names 2>>"$out/walker.log" | tr -d '\r' | grep '^Zeile ' |
+  wine "$walker" names 2>>"$out/walker.log" | tr -d '\r' | awk -v start="${text_PlaceFormat%%\{*}" 'index($0, start) == 1' |
     python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().splitlines()))' |
     python3 "$(dirname "$0")/../support/cages.py"
 }

@@ -10,8 +10,10 @@
 extern "C" {
 // Width of text (what = 0), or ascent (1) or height (2) of the font, in whole pixels.
 int zellaro_measure(const char* face, int faceLength, int pixels, const char* text, int textLength, int what);
-// Draws the commands onto the page's board canvas, sized width x height device pixels.
-void zellaro_replay(const std::int32_t* ops, int count, const char* chars, int width, int height);
+// Draws the commands onto the page's board canvas, sized width x height device pixels, on a
+// background of 0xRRGGBB.
+void zellaro_replay(const std::int32_t* ops, int count, const char* chars, int width, int height,
+                    std::int32_t background);
 }
 
 namespace zellaro::web {
@@ -227,7 +229,7 @@ void TCanvasPaintArea::CopyToArea(view::IOffscreenImage& image) {
   }
   const TCanvasCommands& commands = canvasImage->Commands();
   zellaro_replay(commands.Ops.data(), static_cast<int>(commands.Ops.size()), commands.Chars.data(),
-                 commands.DeviceWidth, commands.DeviceHeight);
+                 commands.DeviceWidth, commands.DeviceHeight, Rgb(view::clWhite));
 }
 
 }  // namespace zellaro::web

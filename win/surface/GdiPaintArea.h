@@ -123,11 +123,11 @@ class GdiDrawSurface final : public view::IDrawSurface {
   HDC dc_;
   int dpi_;
   TSelection brushSelection_;
-  COLORREF penColor_ = RGB(0, 0, 0);
+  COLORREF penColor_ = RGB(view::clBlack.R, view::clBlack.G, view::clBlack.B);
   int penWidth_ = 1;
-  COLORREF brushColor_ = RGB(255, 255, 255);
+  COLORREF brushColor_ = RGB(view::clWhite.R, view::clWhite.G, view::clWhite.B);
   bool brushSolid_ = true;
-  COLORREF fontColor_ = RGB(0, 0, 0);
+  COLORREF fontColor_ = RGB(view::clBlack.R, view::clBlack.G, view::clBlack.B);
   std::wstring fontFace_;  // set by SetFontFace before any text
   int fontPoints_ = 10;
   HFONT fontSelected_ = nullptr;
