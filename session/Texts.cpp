@@ -54,12 +54,17 @@ std::string CellPlace(TCell cell) {
   return "Zeile " + std::to_string(cell.Y) + ", Spalte " + std::to_string(cell.X);
 }
 
-std::string CellName(const TGameState& game, TCell cell, bool highlight) {
-  std::string name = CellPlace(cell) + ", " + Entry(game, cell);
+std::string CellEntry(const TGameState& game, TCell cell, bool highlight) {
+  std::string said = Entry(game, cell);
   const std::int32_t entry = EntryAt(game, cell);
   if (highlight && entry > 0 && entry == At(game.Solution, cell)) {
-    name += ", richtig";
+    said += ", richtig";
   }
+  return said;
+}
+
+std::string CellName(const TGameState& game, TCell cell, bool highlight) {
+  std::string name = CellPlace(cell) + ", " + CellEntry(game, cell, highlight);
   if (const TCage* cage = CageOf(game, cell)) {
     name += ", " + CageTitle(game, *cage);
     if (const TCell clueCell = cage->Cell(1); clueCell != cell) {

@@ -57,35 +57,47 @@ app_pid=""
 # A contributor may run Orca all day; the test's own Orca leaves theirs alone.
 start_bystander
 start_orca
-# What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board and
-# its first row as Tab arrives, one cell per move along a row, the new digit after Space, the row,
-# column and cage the reading keys say, and the cell a hint filled.
+# What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board's
+# cell as Tab arrives, one cell per move, the edge, the new entry alone after Space (and the focus
+# still on the stepped cell), the row, column and cage the reading keys say, and the cell a hint
+# filled.
 expect_speech "" "^'Screen reader on"
 start_game orca
 expect_speech "" "^'$(literal "$text_HighlightBox") check box"
 expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
 expect_speech Tab "^'$(literal "$text_HintButton") push button"
 expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
-expect_speech Up "^'notification $(literal "$text_NewGameButton"), 7 mal 7\\.'"
-expect_speech Up "^'notification $(literal "$text_NewGameButton"), 8 mal 8\\.'"
-expect_speech Tab "^'table with 8 rows 8 columns"
-expect_speech "" "^'Zeile 1, Spalte 8, leer(, .*)?\\.'"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 7 mal 7\\.'"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 8 mal 8\\.'"
+expect_speech Tab "^'Zeile 1, Spalte 1, leer, Block .*\\.'"
+short_step "Tab onto the board"
 expect_speech Right "^'Zeile 1, Spalte 2, leer, Block .*\\.'"
 short_step "Right along the first row"
-# Orca reads the whole row of a table when the row changes (see docs/accessibility.md); told, not limited.
-expect_speech Down "^'Zeile 2, Spalte 8, leer(, .*)?\\.'"
-echo "Down to the next row: $said_chars characters"
+expect_speech Down "^'Zeile 2, Spalte 2, leer, Block .*\\.'"
+short_step "Down to the next row"
 expect_speech Left "^'Zeile 2, Spalte 1, leer, Block .*\\.'"
 short_step "Left along the second row"
+expect_speech Left "^'$(literal "$text_Edge")\\.'"
+short_step "Left at the edge"
+expect_speech Up "^'Zeile 1, Spalte 1, leer, Block .*\\.'"
+short_step "Up to the first row"
+expect_speech Up "^'$(literal "$text_Edge")\\.'"
+expect_speech Down "^'Zeile 2, Spalte 1, leer, Block .*\\.'"
+short_step "Down back"
 expect_speech Right "^'Zeile 2, Spalte 2, leer, Block .*\\.'"
-expect_speech space "^'Zeile 2, Spalte 2, 1, Block .*\\.'"
+expect_speech space "^'1\\.'"
 short_step "Space"
-expect_speech z "^'notification Zeile 2: leer, 1(, leer){6}\\.'"
-expect_speech s "^'notification Spalte 2: leer, 1(, leer){6}\\.'"
-expect_speech b "^'notification Block -?[0-9]+[-+*:]? aus [1-4] Feld(ern)?: (.*; )?Zeile 2, Spalte 2, 1(;.*)?\\.'"
+expect_speech space "^'2\\.'"
+# Where Am I names the stepped cell, with its new entry.
+expect_speech KP_Enter "^'Zeile 2, Spalte 2, 2, Block .*\\.'"
+expect_speech Left "^'Zeile 2, Spalte 1, leer, Block .*\\.'"
+expect_speech Right "^'Zeile 2, Spalte 2, 2, Block .*\\.'"
+expect_speech z "^'Zeile 2: leer, 2(, leer){6}\\.'"
+expect_speech s "^'Spalte 2: leer, 2(, leer){6}\\.'"
+expect_speech b "^'Block -?[0-9]+[-+*:]? aus [1-4] Feld(ern)?: (.*; )?Zeile 2, Spalte 2, 2(;.*)?\\.'"
 expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 8 spin button"
 expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
-expect_speech space "^'notification Zeile [1-8], Spalte [1-8], [1-8](, .*)?\\.'"
+expect_speech space "^'Zeile [1-8], Spalte [1-8], [1-8](, .*)?\\.'"
 speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"
