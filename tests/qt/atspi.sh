@@ -98,6 +98,13 @@ expect_speech b "^'Block -?[0-9]+[-+*:]? aus [1-4] Feld(ern)?: (.*; )?Zeile 2, S
 expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 8 spin button"
 expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
 expect_speech space "^'Zeile [1-8], Spalte [1-8], [1-8](, .*)?\\.'"
+# The last cell of a 3 x 3 board, by ear, up to the congratulation and back.
+expect_speech Tab "^'$(literal "$text_SizeLabel") 8 spin button"
+for size in 7 6 5 4 3; do
+  expect_speech Down "^'$(literal "$text_NewGameButton"), $size mal $size\\.'"
+done
+expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
+finish_with_hints 3
 speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"

@@ -8,6 +8,7 @@
 #   stop_orca_helpers          both ended, for an exit trap
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
+#   finish_with_hints N        from the hint button of an N x N board, plays its last cell by ear
 #   literal TEXT               TEXT as a pattern that matches only itself
 # The window's texts come from $ZELLARO_TEXTS/texts.sh (written by CMake from session/Texts.h),
 # as text_NewGameButton and the like.
@@ -98,6 +99,7 @@ stop_bystander() {
 speech() { { grep -a "SPEECH OUTPUT: " "$out/orca.log" || true; } | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
 heard=0       # lines of Orca's speech already matched
 said_chars=0  # characters Orca said for the last key, up to and with the match
+said_line=""  # the line that matched
 # A loaded machine makes Orca slow, not different: up to 15 s for each answer.
 expect_speech() {
   local key=$1 pattern=$2 found
@@ -110,6 +112,7 @@ expect_speech() {
       # Each line is 'text'{'established': …}: only the text between the first quotes is speech.
       said_chars=$(speech | tail -n +$((heard + 1)) | head -n "$found" |
         sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/" | tr -d '\n' | wc -m)
+      said_line=$(speech | tail -n +$((heard + found)) | head -n 1 | sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/")
       heard=$((heard + found))
       return 0
     fi
@@ -123,4 +126,43 @@ expect_speech() {
 short_step() {
   ((said_chars <= 120)) || fail "$1 took $said_chars characters of speech, more than 120"
   echo "$1: $said_chars characters"
+}
+
+# From the hint button of an n x n board: hints fill every cell but one, which the keyboard then
+# finds and steps to its digit, the one its row lacks. The last step's entry is heard, then the
+# congratulation with its text, and once it closes the focused cell's name.
+finish_with_hints() {
+  local n=$1 i x y digit left right=0 row_sum=0 entries=() moves
+  for ((i = 1; i <= n * n; i++)); do entries+=(0); done
+  for ((i = 1; i < n * n; i++)); do
+    expect_speech space "^'Zeile [1-8], Spalte [1-8], [1-8]"
+    read -r y x digit < <(sed -E 's/^Zeile ([1-8]), Spalte ([1-8]), ([1-8]).*/\1 \2 \3/' <<<"$said_line")
+    entries[(y - 1) * n + x - 1]=$digit
+  done
+  for ((i = 0; i < n * n; i++)); do
+    ((entries[i] == 0)) && left=$i
+  done
+  y=$((left / n + 1)) x=$((left % n + 1))
+  for ((i = 0; i < n; i++)); do row_sum=$((row_sum + entries[(y - 1) * n + i])); done
+  digit=$((n * (n + 1) / 2 - row_sum))
+  expect_speech Tab "spin button"
+  expect_speech Tab "^'Zeile [1-8], Spalte [1-8], "
+  read -r cursor_y cursor_x < <(sed -E 's/^Zeile ([1-8]), Spalte ([1-8]).*/\1 \2/' <<<"$said_line")
+  moves=()
+  for ((i = cursor_x; i < x; i++)); do moves+=(Right); done
+  for ((i = cursor_x; i > x; i--)); do moves+=(Left); done
+  for ((i = cursor_y; i < y; i++)); do moves+=(Down); done
+  for ((i = cursor_y; i > y; i--)); do moves+=(Up); done
+  for key in "${moves[@]}"; do expect_speech "$key" "^'Zeile [1-8], Spalte [1-8], "; done
+  [[ $said_line == "Zeile $y, Spalte $x, leer"* ]] || fail "the hints left cell ($x, $y), not the one found: $said_line"
+  for ((i = 1; i < digit; i++)); do
+    expect_speech space "^'$i\\.?'"
+    short_step "Space on the last cell"
+  done
+  expect_speech space "^'$digit\\.?'"
+  short_step "The last step"
+  expect_speech "" "$(literal "$text_Congratulation")"
+  echo "The congratulation: $said_chars characters after the last step"
+  expect_speech Return "^'Zeile $y, Spalte $x, $digit, "
+  short_step "Closing the congratulation"
 }
