@@ -105,6 +105,19 @@ for size in 7 6 5 4 3; do
 done
 expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
 finish_with_hints 3
+# A whole 6 x 6 game by ear; a board whose clues allow two squares is dealt again.
+expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 4 mal 4\\.'"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 5 mal 5\\.'"
+expect_speech Up "^'$(literal "$text_NewGameButton"), 6 mal 6\\.'"
+expect_speech Tab "^'Zeile [1-6], Spalte [1-6], "
+for deal in $(seq 20); do
+  play_by_ear 6 && break
+  ((deal < 20)) || fail "no board with one solution in 20 deals"
+  expect_speech shift+Tab "spin button"
+  expect_speech Return "^'$(literal "$text_NewGameButton"), 6 mal 6"
+  expect_speech Tab "^'Zeile [1-6], Spalte [1-6], "
+done
 speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"

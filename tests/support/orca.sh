@@ -9,6 +9,7 @@
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
 #   finish_with_hints N        from the hint button of an N x N board, plays its last cell by ear
+#   play_by_ear N              plays the focused empty N x N board by ear; 1 if it has two squares
 #   literal TEXT               TEXT as a pattern that matches only itself
 # The window's texts come from $ZELLARO_TEXTS/texts.sh (written by CMake from session/Texts.h),
 # as text_NewGameButton and the like.
@@ -163,6 +164,70 @@ finish_with_hints() {
   short_step "The last step"
   expect_speech "" "$(literal "$text_Congratulation")"
   echo "The congratulation: $said_chars characters after the last step"
+  expect_speech "" "^'$(literal "$text_OkButton") push button"
   expect_speech Return "^'Zeile $y, Spalte $x, $digit, "
   short_step "Closing the congratulation"
+}
+
+# Plays the focused n x n board, empty, by ear alone: walks every cell row by row, back and forth,
+# rebuilds the cages from what Orca said (cages.py), steps each cell to its digit on the way back
+# and hears the congratulation, then prints the characters Orca said per cell. Returns 1, having
+# changed nothing, when the clues allow more than one square (the caller deals again).
+play_by_ear() {
+  local n=$1 x y i step total=0 names=() answer presses=() row order=()
+  read -r y x < <(sed -E 's/^Zeile ([1-8]), Spalte ([1-8]).*/\1 \2/' <<<"$said_line")
+  for ((i = 0; i < n * n; i++)); do names+=(""); done
+  names[(y - 1) * n + x - 1]=${said_line%.}
+  total=$said_chars
+  # From the cell the focus is on to the first, then down the rows.
+  move() {
+    local key=$1 nx=$2 ny=$3
+    expect_speech "$key" "^'Zeile $ny, Spalte $nx, "
+    total=$((total + said_chars))
+    x=$nx y=$ny
+    [[ -z ${names[(y - 1) * n + x - 1]} ]] && names[(y - 1) * n + x - 1]=${said_line%.}
+    return 0
+  }
+  while ((y > 1)); do move Up "$x" $((y - 1)); done
+  while ((x > 1)); do move Left $((x - 1)) "$y"; done
+  for ((row = 1; row <= n; row++)); do
+    ((row > 1)) && move Down "$x" "$row"
+    if ((row % 2 == 1)); then
+      while ((x < n)); do move Right $((x + 1)) "$y"; done
+    else
+      while ((x > 1)); do move Left $((x - 1)) "$y"; done
+    fi
+  done
+  answer=$(python3 -c 'import json, sys; print(json.dumps(sys.argv[1:]))' "${names[@]}" |
+    python3 "$(dirname "${BASH_SOURCE[0]}")/cages.py") || fail "the cells Orca read make no board: ${names[*]}"
+  [[ $answer == *'"solutions": 1'* ]] || return 1
+  read -ra presses < <(python3 -c 'import json, sys; print(" ".join(str(c) for row in json.load(sys.stdin)["presses"] for c in row))' <<<"$answer")
+  local left=$((n * n))
+  # Back the way the walk came, each cell stepped up to its digit; the last step finishes it.
+  for ((row = n; row >= 1 && left > 0; row--)); do
+    ((row < n)) && move Up "$x" "$row"
+    while :; do
+      for ((step = 1; step <= presses[(y - 1) * n + x - 1]; step++)); do
+        expect_speech space "^'$step\\.?'"
+        total=$((total + said_chars))
+      done
+      presses[(y - 1) * n + x - 1]=0
+      left=$((left - 1))
+      ((left > 0)) || break
+      if ((row % 2 == 1)); then
+        ((x > 1)) || break
+        move Left $((x - 1)) "$y"
+      else
+        ((x < n)) || break
+        move Right $((x + 1)) "$y"
+      fi
+    done
+  done
+  expect_speech "" "$(literal "$text_Congratulation")"
+  total=$((total + said_chars))
+  echo "A whole $n x $n game by ear: $total characters, $((total / (n * n))) per cell"
+  # Every move gives a whole name, so a game is slow by ear; at most 200 characters per cell.
+  ((total <= 200 * n * n)) || fail "a whole game took $((total / (n * n))) characters per cell, more than 200"
+  expect_speech "" "^'$(literal "$text_OkButton") push button"
+  expect_speech Return "^'Zeile $y, Spalte $x, "
 }
