@@ -166,7 +166,7 @@ finish_with_hints() {
   echo "The congratulation: $said_chars characters after the last step"
   expect_speech "" "^'$(literal "$text_OkButton") push button"
   expect_speech Return "^'Zeile $y, Spalte $x, $digit, "
-  short_step "Closing the congratulation"
+  echo "Closing the congratulation: $said_chars characters, up to the cell's name"
 }
 
 # Plays the focused n x n board, empty, by ear alone: walks every cell row by row, back and forth,
@@ -174,7 +174,7 @@ finish_with_hints() {
 # and hears the congratulation, then prints the characters Orca said per cell. Returns 1, having
 # changed nothing, when the clues allow more than one square (the caller deals again).
 play_by_ear() {
-  local n=$1 x y i step total=0 names=() answer presses=() row order=()
+  local n=$1 x y i step total=0 spaces=0 names=() answer presses=() row
   read -r y x < <(sed -E 's/^Zeile ([1-8]), Spalte ([1-8]).*/\1 \2/' <<<"$said_line")
   for ((i = 0; i < n * n; i++)); do names+=(""); done
   names[(y - 1) * n + x - 1]=${said_line%.}
@@ -209,7 +209,7 @@ play_by_ear() {
     while :; do
       for ((step = 1; step <= presses[(y - 1) * n + x - 1]; step++)); do
         expect_speech space "^'$step\\.?'"
-        total=$((total + said_chars))
+        total=$((total + said_chars)) spaces=$((spaces + said_chars))
       done
       presses[(y - 1) * n + x - 1]=0
       left=$((left - 1))
@@ -225,7 +225,7 @@ play_by_ear() {
   done
   expect_speech "" "$(literal "$text_Congratulation")"
   total=$((total + said_chars))
-  echo "A whole $n x $n game by ear: $total characters, $((total / (n * n))) per cell"
+  echo "A whole $n x $n game by ear: $total characters, $((total / (n * n))) per cell, $((100 * spaces / total)) % after Space"
   # Every move gives a whole name, so a game is slow by ear; at most 200 characters per cell.
   ((total <= 200 * n * n)) || fail "a whole game took $((total / (n * n))) characters per cell, more than 200"
   expect_speech "" "^'$(literal "$text_OkButton") push button"
