@@ -46,7 +46,8 @@ orca_namespace() {
 }
 start_orca() {
   local namespace shell=""
-  rm -rf "$out/orca" "$out/orca.pid" && mkdir -p "$out/orca"
+  rm -rf "$out/orca" "$out/orca.pid" "$out/speech.txt" "$out/speech.offset" && mkdir -p "$out/orca"
+  : >"$out/speech.txt"
   orca_pid=""
   namespace=$(orca_namespace)
   script -qfec "echo \$\$ >'$out/orca.pid'; exec $namespace sh -c 'orca --debug-file=/dev/tty -u \"$out/orca\" & wait'" \
@@ -97,7 +98,31 @@ stop_bystander() {
   bystander_pid=""
 }
 
-speech() { { grep -a "SPEECH OUTPUT: " "$out/orca.log" || true; } | sed "s/^.*SPEECH OUTPUT: //; s/\r$//"; }
+# What Orca said so far, a line each. A whole game makes Orca's log long: each look reads only
+# what came since the last one (whole lines; the one Orca is still writing waits), and keeps the
+# speech in speech.txt and how far it read in speech.offset, since callers look from subshells.
+speech() {
+  python3 - "$out/orca.log" "$out/speech.txt" "$out/speech.offset" <<'PY'
+import os, sys
+log, kept, offset = sys.argv[1:4]
+start = int(open(offset).read() or 0) if os.path.exists(offset) else 0
+try:
+    with open(log, "rb") as f:
+        f.seek(start)
+        data = f.read()
+except FileNotFoundError:
+    data = b""
+end = data.rfind(b"\n") + 1
+with open(kept, "ab") as out:
+    for line in data[:end].split(b"\n"):
+        at = line.find(b"SPEECH OUTPUT: ")
+        if at >= 0:
+            out.write(line[at + 15:].rstrip(b"\r") + b"\n")
+with open(offset, "w") as f:
+    f.write(str(start + end))
+PY
+  cat "$out/speech.txt"
+}
 heard=0       # lines of Orca's speech already matched
 said_chars=0  # characters Orca said for the last key, up to and with the match
 said_line=""  # the line that matched
@@ -107,13 +132,14 @@ expect_speech() {
   if [[ -n $key ]]; then
     xdotool key "$key"
   fi
+  local since
   for _ in $(seq 150); do
-    found=$(speech | tail -n +$((heard + 1)) | grep -En -m1 "$pattern" | cut -d: -f1) || true
+    since=$(speech | tail -n +$((heard + 1)))
+    found=$(grep -En -m1 "$pattern" <<<"$since" | cut -d: -f1) || true
     if [[ -n $found ]]; then
       # Each line is 'text'{'established': …}: only the text between the first quotes is speech.
-      said_chars=$(speech | tail -n +$((heard + 1)) | head -n "$found" |
-        sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/" | tr -d '\n' | wc -m)
-      said_line=$(speech | tail -n +$((heard + found)) | head -n 1 | sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/")
+      said_chars=$(head -n "$found" <<<"$since" | sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/" | tr -d '\n' | wc -m)
+      said_line=$(sed -n "${found}p" <<<"$since" | sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/")
       heard=$((heard + found))
       return 0
     fi
