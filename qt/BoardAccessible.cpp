@@ -152,14 +152,6 @@ QAccessible::State TBoardAccessible::state() const {
   return state;
 }
 
-int TBoardAccessible::rowCount() const {
-  return BoardSize();
-}
-
-int TBoardAccessible::columnCount() const {
-  return BoardSize();
-}
-
 int TBoardAccessible::childCount() const {
   return BoardSize() * BoardSize();
 }
@@ -186,10 +178,6 @@ QAccessibleInterface* TBoardAccessible::child(int index) const {
     return nullptr;
   }
   return Cell({index % n + 1, index / n + 1});
-}
-
-QAccessibleInterface* TBoardAccessible::cellAt(int row, int column) const {
-  return Cell({column + 1, row + 1});
 }
 
 int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -236,13 +224,6 @@ QAccessibleInterface* TBoardAccessible::focusChild() const {
   return Cell(Box()->Session->Cursor());
 }
 
-void* TBoardAccessible::interface_cast(QAccessible::InterfaceType type) {
-  if (type == QAccessible::TableInterface) {
-    return static_cast<QAccessibleTableInterface*>(this);
-  }
-  return QAccessibleWidget::interface_cast(type);
-}
-
 void TBoardAccessible::ResetCells(int boardSize) {
   for (const QAccessible::Id id : cells_) {
     if (id != 0) {
@@ -254,7 +235,7 @@ void TBoardAccessible::ResetCells(int boardSize) {
   cells_.assign(side * side, 0);
 }
 
-void TBoardAccessible::Update(bool newBoard, const std::vector<TCell>& renamed, bool focusCursor) {
+void TBoardAccessible::Update(const std::vector<TCell>& renamed, bool focusCursor) {
   const session::TSession* session = Box()->Session;
   const int n = BoardSize();
   if (session == nullptr || n == 0) {
@@ -263,33 +244,18 @@ void TBoardAccessible::Update(bool newBoard, const std::vector<TCell>& renamed, 
   if (n != boardSize_) {
     ResetCells(n);
   }
-  if (newBoard) {
-    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&reset);
-  }
-  const TCell cursor = session->Cursor();
-  const bool boardFocused = Box()->hasFocus();
-  bool cursorRenamed = false;
+  // Orca takes no name change of a table cell: what a step changed is announced, and the new
+  // name is read when the focus comes back to the cell.
   for (const TCell cell : renamed) {
     const auto index = static_cast<std::size_t>((cell.Y - 1) * n + cell.X - 1);
     // Only a cell some client has asked for can be out of date there.
-    if (cells_[index] == 0) {
-      continue;
+    if (cells_[index] != 0) {
+      QAccessibleEvent changed(QAccessible::accessibleInterface(cells_[index]), QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&changed);
     }
-    // A screen reader takes no name change of a focused table cell; a new object in its place
-    // that then takes the focus is read out in full.
-    if (boardFocused && cell == cursor) {
-      const QAccessible::Id old = cells_[index];
-      cells_[index] = QAccessible::registerAccessibleInterface(new TCellAccessible(this, cell));
-      QAccessible::deleteAccessibleInterface(old);
-      cursorRenamed = true;
-      continue;
-    }
-    QAccessibleEvent changed(QAccessible::accessibleInterface(cells_[index]), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
   }
-  if (boardFocused && (focusCursor || cursorRenamed)) {
-    if (QAccessibleInterface* cell = Cell(cursor); cell != nullptr) {
+  if (Box()->hasFocus() && focusCursor) {
+    if (QAccessibleInterface* cell = Cell(session->Cursor()); cell != nullptr) {
       QAccessibleEvent focus(cell, QAccessible::Focus);
       QAccessible::updateAccessibility(&focus);
     }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -288,7 +289,11 @@ void Tfzellaro::CreateControls() {
 
   PBox = new TPaintBox(Panel2);
   PBox->setGeometry(Rect(layout::PBox));
-  Announcer = new TAnnouncer(Panel2);
+  // Inside a status bar, Orca says an announcement's text without calling it a notification.
+  auto* announcements = new QStatusBar(Panel2);
+  announcements->setSizeGripEnabled(false);
+  announcements->setGeometry(0, 0, 0, 0);
+  Announcer = new TAnnouncer(announcements);
 
   // Tab is the window's; Qt's own chain only decides nothing when Tab never gets through.
   const std::vector<session::TControl>& order = session::TWindow::TabOrder();
@@ -512,7 +517,7 @@ void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
 void Tfzellaro::UpdateAccessible(const session::TAnswer& answer) const {
   if (auto* board = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(PBox));
       board != nullptr && QAccessible::isActive()) {
-    board->Update(answer.NewBoard, answer.Renamed, answer.FocusedCell.has_value());
+    board->Update(answer.Renamed, answer.FocusedCell.has_value());
   }
 }
 

@@ -100,6 +100,8 @@ TAfter TSession::PressCell(TCell cell) {
   if (IsOnBoard(game_, cell)) {
     CycleCell(game_, cell.X, cell.Y);
     cursor_ = cell;
+    // The player knows the cell already: only what changed is new.
+    announcement_ = texts::CellEntry(game_, cell, highlight_);
   }
   return AfterPlayerAction();
 }
@@ -125,6 +127,7 @@ TAfter TSession::BoardKey(TBoardKey key) {
     case TBoardKey::Down: next.Y = std::min(game_.BoardSize, next.Y + 1); break;
   }
   if (next == cursor_) {
+    announcement_ = std::string(texts::Edge);
     return TAfter::Nothing;
   }
   cursor_ = next;

@@ -76,12 +76,13 @@ class TSession final {
   // Fills one empty or wrong cell, if two or more are left; HintedCell() tells which.
   TAfter Hint();
   // An assistive technology pressed cell (x, y): it steps as a click on it would, and the
-  // keyboard cursor moves there.
+  // keyboard cursor moves there. Its new entry is announced (texts::CellEntry), the one thing
+  // the press changed, so that a frontend need not have the whole cell read again.
   TAfter PressCell(TCell cell);
   // The board gained or lost the keyboard focus; the cursor's mark shows only while it has it.
   TAfter SetBoardFocus(bool focused);
   // A key for the board while it has the focus: the arrows move the cursor and stop at the edge,
-  // Press steps the cursor's cell.
+  // which they announce (texts::Edge); Press steps the cursor's cell as PressCell() does.
   TAfter BoardKey(TBoardKey key);
   // A character typed while the board has the focus, as the toolkit gives it. Z, S and B read the
   // cursor's row, column and cage aloud (see TakeAnnouncement()); nothing changes on the board,
@@ -105,7 +106,8 @@ class TSession final {
   [[nodiscard]] const TGameState& Game() const { return game_; }
   [[nodiscard]] bool Highlight() const { return highlight_; }
   // What the last calls asked to be said to a screen reader wherever the focus is (a new board,
-  // the cell a hint filled, a reading key's text), once: the next call returns nothing.
+  // the cell a hint filled, a reading key's text, a step's new entry, the edge), once: the next
+  // call returns nothing.
   [[nodiscard]] std::optional<std::string> TakeAnnouncement();
   // The keyboard cursor's cell; (1, 1) at start, and always on the board.
   [[nodiscard]] TCell Cursor() const { return cursor_; }

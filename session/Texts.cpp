@@ -98,6 +98,15 @@ std::string CellNameFrom(TCell cell, std::int32_t entry, bool right, const std::
   return name;
 }
 
+std::string CellEntry(const TGameState& game, TCell cell, bool highlight) {
+  const std::int32_t entry = EntryAt(game, cell);
+  std::string said = Entry(entry);
+  if (highlight && entry > 0 && entry == At(game.Solution, cell)) {
+    said += ", " + std::string(RightEntry);
+  }
+  return said;
+}
+
 std::string CellName(const TGameState& game, TCell cell, bool highlight) {
   const std::int32_t entry = EntryAt(game, cell);
   const bool right = highlight && entry > 0 && entry == At(game.Solution, cell);

@@ -34,6 +34,9 @@ inline constexpr std::string_view RulesName = "Spielregeln";
 // The disclosure that opens the rules below the controls where the screen is small.
 inline constexpr std::string_view RulesDisclosure = "Regeln";
 inline constexpr std::string_view PressAction = "Drücken";
+// Said when an arrow finds the ring at the board's edge, so that a player by ear tells the edge
+// from a key that got lost.
+inline constexpr std::string_view Edge = "Rand";
 
 // The browser's page until the program runs: while it loads, and why it cannot run.
 inline constexpr std::string_view LoadingNotice = "Zellaro wird geladen …";
@@ -102,6 +105,10 @@ inline constexpr std::string_view NewBoardFormat = "{button}, {size} mal {size}"
 //   "Zeile 2, Spalte 1, 4, richtig, Block 12+ aus 3 Feldern mit Zeile 1, Spalte 1"
 // Row and column count from 1 at the top left.
 [[nodiscard]] std::string CellName(const TGameState& game, TCell cell, bool highlight);
+
+// What a step on cell (x, y) changed, all a player hears after it: its entry, "4" or "leer",
+// with ", richtig" as in CellName().
+[[nodiscard]] std::string CellEntry(const TGameState& game, TCell cell, bool highlight);
 
 // "Zeile 3, Spalte 2", the one form in which every text names a cell.
 [[nodiscard]] std::string CellPlace(TCell cell);

@@ -55,6 +55,9 @@ std::string Describe(const TAnswer& answer) {
   if (!answer.Renamed.empty()) {
     parts.push_back("renamed=" + std::to_string(answer.Renamed.size()));
   }
+  if (answer.Stepped) {
+    parts.push_back("stepped=" + std::to_string(answer.Stepped->X) + "," + std::to_string(answer.Stepped->Y));
+  }
   if (answer.FocusedCell) {
     parts.push_back("cell=" + std::to_string(answer.FocusedCell->X) + "," +
                     std::to_string(answer.FocusedCell->Y));
@@ -229,7 +232,13 @@ TAnswer TWindow::Handle(const TInput& input) {
       answer.Focus = focus_;
       return answer;
     }
-    case TInputKind::CellPress: return Follow(session_.PressCell(input.Cell));
+    case TInputKind::CellPress: {
+      TAnswer answer = Follow(session_.PressCell(input.Cell));
+      if (IsOnBoard(session_.Game(), input.Cell)) {
+        answer.Stepped = input.Cell;
+      }
+      return answer;
+    }
     case TInputKind::CellFocus: {
       TAnswer answer = Follow(session_.FocusCell(input.Cell), true);
       if (focus_ != TControl::Board) {
@@ -291,6 +300,9 @@ TAnswer TWindow::Key(const TInput& input) {
   if (key) {
     TAnswer answer = Follow(session_.BoardKey(*key), *key != TBoardKey::Press);
     answer.Handled = true;
+    if (*key == TBoardKey::Press && IsBoardSize(session_.Game().BoardSize)) {
+      answer.Stepped = session_.Cursor();
+    }
     return answer;
   }
   if (IsTyped(held) && !input.Text.empty()) {

@@ -132,6 +132,9 @@ struct TAnswer {
   bool NewBoard = false;
   std::vector<TCell> Renamed;
   std::optional<TCell> FocusedCell;
+  // The cell a step changed: Announce says its new entry, so its new name is told without an
+  // event that has it read again.
+  std::optional<TCell> Stepped;
   // The repeat: start the timer for this many ms, or stop it.
   std::optional<int> TimerMs;
   bool StopTimer = false;

@@ -2,8 +2,6 @@
 // named by the program, with the cursor's cell the one Tab reaches. The page makes one and hands
 // it the program's answers.
 Module.zellaroCells = function (grid, nameOf) {
-  // A screen reader reads a focused cell's replacement once the browser told of its focus.
-  const REPLACED_CELL_MS = 100;
   let elements = [];
   let cursor = 1;
   const cells = {
@@ -44,24 +42,12 @@ Module.zellaroCells = function (grid, nameOf) {
     // Tells the cells what an answer renamed (indices from 1), and keeps the one Tab reaches at
     // the cursor; focused: the cursor's cell is to hold the focus where the board has it.
     update(renamed, focused) {
+      // The cells keep their elements: a screen reader's focus stays on the cell it is on, and
+      // what a step changed comes as the announcement (a screen reader ignores the new name of a
+      // focused cell, and reads it when it comes back to the cell).
       for (const index of renamed) {
         const cell = elements[index - 1];
-        const name = nameOf(Number(cell.dataset.x), Number(cell.dataset.y));
-        // A screen reader ignores a focused cell's new name; a new element in its place, named
-        // before it takes the focus, is read out in full. The old one goes in a later task, so
-        // that the browser tells of the focus first: told of the focused element's removal first,
-        // Orca moves its focus to the new one without a word.
-        if (cell === document.activeElement) {
-          const fresh = cell.cloneNode(false);
-          fresh.setAttribute('aria-label', name);
-          cell.before(fresh);
-          fresh.focus();
-          cell.tabIndex = -1;
-          setTimeout(() => cell.remove(), REPLACED_CELL_MS);
-          elements[index - 1] = fresh;
-        } else {
-          cell.setAttribute('aria-label', name);
-        }
+        cell.setAttribute('aria-label', nameOf(Number(cell.dataset.x), Number(cell.dataset.y)));
       }
       for (const cell of elements) cell.tabIndex = cell === cells.cursorCell() ? 0 : -1;
       if (focused && grid.contains(document.activeElement) && document.activeElement !== cells.cursorCell()) {

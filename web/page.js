@@ -48,6 +48,9 @@
     const coarse = window.matchMedia('(pointer: coarse)');
     let touched = false;
     const TAP_CLICK_MS = 500;
+    // The modal box hides the status line from a screen reader: the last step's entry is read
+    // out first.
+    const ANNOUNCED_MS = 400;
     const modes = ['desktop', 'portrait', 'landscape'];
 
     function placeAt(element, box) {
@@ -184,8 +187,15 @@
       return answer;
     }
 
+    // A live region speaks only a change of its text: the same text again (a second step at the
+    // edge) comes with a no-break space, or without the one it had.
+    function announce(text) {
+      const status = byId('announce');
+      status.textContent = status.textContent === text ? text + '\u00a0' : text;
+    }
+
     function apply(answer) {
-      if (answer.say !== undefined) byId('announce').textContent = answer.say;
+      if (answer.say !== undefined) announce(answer.say);
       if (answer.size !== undefined) {
         size.value = answer.size;
         size.setSelectionRange(answer.caret, answer.caret);
@@ -215,11 +225,35 @@
       }
       // After the frame that shows the finished board.
       if (answer.afterPaint) {
-        requestAnimationFrame(() => setTimeout(() => send({ control: Control.window, kind: Kind.painted }), 0));
+        const wait = answer.say !== undefined ? ANNOUNCED_MS : 0;
+        requestAnimationFrame(() => setTimeout(() => send({ control: Control.window, kind: Kind.painted }), wait));
       }
-      if (answer.congratulate) dialog.showModal();
+      if (answer.congratulate) {
+        // What the status line said is old once the box has gone; it would be read out again.
+        byId('announce').textContent = '';
+        // The box itself takes the focus first, so that a screen reader reads its caption and
+        // text (Firefox takes the page out from under the focused cell, and Orca would land in
+        // the box without a word for it); its button follows.
+        dialog.showModal();
+        dialog.focus();
+        setTimeout(() => { if (dialog.open) byId('congratulation-ok').focus(); }, ANNOUNCED_MS);
+      }
     }
-    dialog.addEventListener('close', () => send({ control: Control.congratulation, kind: Kind.closed }));
+    // While the box itself has the focus, Enter and Space press its button, as they would once
+    // the button has it.
+    dialog.addEventListener('keydown', (event) => {
+      if (event.target === dialog && (event.key === 'Enter' || event.key === ' ')) {
+        event.preventDefault();
+        byId('congratulation-ok').click();
+      }
+    });
+    // Orca takes the focus that the closed box hands back to the cell without a word (the box's
+    // button it was on is gone by then), so the status line names the cell.
+    dialog.addEventListener('close', () => {
+      send({ control: Control.congratulation, kind: Kind.closed });
+      const cell = cursorCell();
+      if (cell && document.activeElement === cell) announce(cell.getAttribute('aria-label'));
+    });
 
     // A short tone, as the desktop's beep; made only once a key asked for it.
     let audio = null;

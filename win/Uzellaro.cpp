@@ -321,6 +321,11 @@ void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
     return;
   }
   for (const TCell cell : answer.Renamed) {
+    // The step's new entry is announced: a screen reader would read the focused cell's whole new
+    // name as well.
+    if (answer.Stepped && cell == *answer.Stepped && GetFocus() == PBox) {
+      continue;
+    }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(cell, n));
   }
   if (answer.NewBoard) {

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+#include "qt/BoardAccessible.h"
 #include "qt/ProcessEnd.h"
 #include "qt/Uzellaro.h"
 #include "tests/qt/WindowPeer.h"
@@ -158,8 +159,9 @@ class TQtPlayer final {
                         Qt::NoButton, {}, Qt::NoScrollPhase, false);
       QApplication::sendEvent(QApplication::focusWidget(), &wheel);
     } else if (step.Verb == "cellpress" || step.Verb == "cellfocus") {
-      QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(w.PBox)->tableInterface()->cellAt(
-          std::stoi(args.at(1)) - 1, std::stoi(args.at(0)) - 1);
+      QAccessibleInterface* cell =
+          dynamic_cast<zellaro::qt::TBoardAccessible*>(QAccessible::queryAccessibleInterface(w.PBox))
+              ->Cell({std::stoi(args.at(0)), std::stoi(args.at(1))});
       if (cell == nullptr) {
         return "(no such cell)";
       }

@@ -923,24 +923,21 @@ class WindowTest : public QObject {
     QVERIFY(board != nullptr);
     QCOMPARE(board->role(), QAccessible::Table);
     QCOMPARE(board->text(QAccessible::Name), Text(texts::BoardName));
-    QAccessibleTableInterface* table = board->tableInterface();
-    QVERIFY(table != nullptr);
-    QCOMPARE(table->rowCount(), 6);
-    QCOMPARE(table->columnCount(), 6);
+    // No table interface: Orca would read a whole row on every Up and Down.
+    QCOMPARE(board->tableInterface(), nullptr);
     QCOMPARE(board->childCount(), 36);
     int correct = 0;
     for (int y = 1; y <= 6; ++y) {
       for (int x = 1; x <= 6; ++x) {
-        QAccessibleInterface* cell = table->cellAt(y - 1, x - 1);
+        QAccessibleInterface* cell = board->child((y - 1) * 6 + x - 1);
         QVERIFY(cell != nullptr);
-        QCOMPARE(board->child((y - 1) * 6 + x - 1), cell);
         QCOMPARE(board->indexOfChild(cell), (y - 1) * 6 + x - 1);
         QCOMPARE(cell->role(), QAccessible::Cell);
         QCOMPARE(cell->object(), nullptr);
         const QString name = cell->text(QAccessible::Name);
         QCOMPARE(name, QString::fromStdString(zellaro::session::texts::CellName(Game(w), {x, y}, true)));
         QVERIFY2(name.startsWith(PlaceOf(x, y)), qPrintable(name));
-        correct += name.contains(", richtig") ? 1 : 0;
+        correct += name.contains(", " + Text(texts::RightEntry)) ? 1 : 0;
         QCOMPARE(cell->tableCellInterface()->rowIndex(), y - 1);
         QCOMPARE(cell->tableCellInterface()->columnIndex(), x - 1);
         // A point lookup in the cell's middle finds it.
@@ -965,8 +962,7 @@ class WindowTest : public QObject {
   // The cell's press is the click: the same step, and the same box when it finishes the board.
   void pressingACellThroughItsActionStepsIt() {
     Tfzellaro& w = Open();
-    QAccessibleInterface* cell =
-        QAccessible::queryAccessibleInterface(w.PBox)->tableInterface()->cellAt(4, 3);
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(w.PBox)->child(4 * 6 + 3);
     QAccessibleActionInterface* action = cell->actionInterface();
     QVERIFY(action != nullptr);
     QCOMPARE(action->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
@@ -980,11 +976,8 @@ class WindowTest : public QObject {
     QVERIFY(cell->text(QAccessible::Name).startsWith(PlaceOf(4, 5) + "1, "));
 
     // A screen reader that moves the focus to a cell takes the cursor along.
-    QAccessible::queryAccessibleInterface(w.PBox)
-        ->tableInterface()
-        ->cellAt(1, 2)
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::setFocusAction());
+    QAccessible::queryAccessibleInterface(w.PBox)->child(1 * 6 + 2)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
     QCOMPARE(Cursor(w), (zellaro::TCell{3, 2}));
     QCOMPARE(QApplication::focusWidget(), w.PBox);
     QTest::keyClick(w.PBox, Qt::Key_Space);

@@ -4,6 +4,7 @@ and its cells' names, a press through a cell's action, and the keyboard with the
 sends. Keys go in through xdotool. Exits non-zero with the failed check."""
 
 import json
+import math
 import os
 import subprocess
 import sys
@@ -110,20 +111,18 @@ def main():
     check(board is not None and board.name == TEXTS["BoardName"], "the board is a table named %s" % TEXTS["BoardName"])
     if board is None:
         return
-    table = board.queryTable()
-    check(table.nRows == 6 and table.nColumns == 6 and board.childCount == 36, "6 x 6 cells")
+    # Without a table interface: Orca would read a whole row on every change of row.
+    check("Table" not in pyatspi.listInterfaces(board) and board.childCount == 36, "6 x 6 cells, row by row")
     names_ok = True
     for row in range(6):
         for column in range(6):
-            cell = table.getAccessibleAt(row, column)
+            cell = cell_at(board, 6, row, column)
             match = CELL_NAME.match(cell.name) if cell is not None else None
             if match is None or match.group("row") != str(row + 1) or match.group("column") != str(column + 1) \
                     or match.group("entry") != TEXTS["EmptyEntry"] or cages.cage_of(match) is None \
                     or cell.getRoleName() != "table cell":
                 names_ok = False
                 print("     cell", row, column, cell.name if cell else None)
-            if table.getRowAtIndex(row * 6 + column) != row or table.getColumnAtIndex(row * 6 + column) != column:
-                names_ok = False
     check(names_ok, "every cell is named by its row, its column, 'leer' and its cage")
 
     spin = find(app, lambda o: o.getRoleName() == "spin button")
@@ -131,8 +130,9 @@ def main():
     rules = find(app, lambda o: o.name == TEXTS["RulesName"])
     check(rules is not None and rules.getState().contains(pyatspi.STATE_EDITABLE), "the rules text is named and editable")
 
-    # A press through the cell's action steps it, and its new name is sent.
-    cell = table.getAccessibleAt(1, 2)
+    # A press through the cell's action steps it, its new name is sent, and its new entry alone is
+    # announced.
+    cell = cell_at(board, 6, 1, 2)
     action = cell.queryAction()
     check(action.nActions == 2 and action.getName(0) == "Press" and action.getName(1) == "SetFocus",
           "a cell's actions are Press and SetFocus")
@@ -140,9 +140,10 @@ def main():
     action.doAction(0)
     renamed = wait_for(lambda: any(n.startswith(cages.place_text(3, 2) + ", 1, ") for n in
                                    events_since(start, "object:property-change:accessible-name", "table cell")))
-    cell = table.getAccessibleAt(1, 2)
+    cell = cell_at(board, 6, 1, 2)
     check(cell.name.startswith(cages.place_text(3, 2) + ", 1, "), "the press stepped the cell: " + cell.name)
     check(renamed, "the name change was sent")
+    check(wait_for(lambda: announced(start)) and announced(start) == ["1"], "the press says its entry: %s" % announced(start))
 
     # The keyboard: Tab from the size field reaches the board and focuses the cursor's cell.
     def focuses(start, wanted):
@@ -159,8 +160,13 @@ def main():
     check(focuses(start, lambda n: n.startswith(cages.place_text(4, 2) + ", ")), "Right focuses the next cell")
     start = len(events)
     key("space")
-    check(focuses(start, lambda n: n.startswith(cages.place_text(4, 2) + ", 1, ")),
-          "Space steps the cell and its new self takes the focus")
+    check(wait_for(lambda: announced(start)) and announced(start) == ["1"], "Space says the new entry: %s" % announced(start))
+    check(cell_at(board, 6, 1, 3).name.startswith(cages.place_text(4, 2) + ", 1, "), "Space steps the cell")
+    check(not events_since(start, "object:state-changed:focused", "table cell"), "the focus stays where it is")
+    start = len(events)
+    key("Up", "Up")
+    check(wait_for(lambda: announced(start)) and announced(start) == [TEXTS["Edge"]],
+          "Up at the edge says so: %s" % announced(start))
 
     # A hint is a notification that starts showing with the filled cell's name.
     start = len(events)
@@ -176,8 +182,12 @@ def main():
     play_by_ear(app)
 
 
-def names_of(table, n):
-    return [table.getAccessibleAt(row, column).name for row in range(n) for column in range(n)]
+def cell_at(board, n, row, column):
+    return board.getChildAtIndex(row * n + column)
+
+
+def names_of(board, n):
+    return [cell_at(board, n, row, column).name for row in range(n) for column in range(n)]
 
 
 def announced(start):
@@ -189,7 +199,6 @@ def play_by_ear(app):
     """A whole game as a blind player plays it: the cages rebuilt from the cells' names alone, the
     puzzle solved, its digits entered through the cells' Press, the box and every cell said right."""
     board = find(app, lambda o: o.getRoleName() == "table")
-    table = board.queryTable()
     new_game = find(app, lambda o: o.getRoleName() == "push button" and o.name == TEXTS["NewGameButton"])
     # A board whose clues allow more than one square cannot be told right from its texts alone.
     for _ in range(30):
@@ -197,10 +206,10 @@ def play_by_ear(app):
         new_game.queryAction().doAction(0)
         wait_for(lambda: announced(start))
         said = announced(start)
-        n = table.nRows
+        n = math.isqrt(board.childCount)
         check(said == [cages.filled("NewBoardFormat", button=TEXTS["NewGameButton"], size=n)],
               "a new board is announced with its size: %s" % said)
-        parsed = cages.parse_names(names_of(table, n))
+        parsed = cages.parse_names(names_of(board, n))
         solutions = cages.solve(parsed)
         if len(solutions) == 1:
             break
@@ -213,7 +222,7 @@ def play_by_ear(app):
 
     # Z, S and B on the focused board say its row, column and cage from what its cells say.
     start = len(events)
-    table.getAccessibleAt(2, 1).queryAction().doAction(1)  # SetFocus
+    cell_at(board, n, 2, 1).queryAction().doAction(1)  # SetFocus
     check(wait_for(lambda: any(n.startswith(cages.place_text(2, 3) + ", ") for n in
                                events_since(start, "object:state-changed:focused", "table cell"))),
           "SetFocus on a cell focuses it, and the cursor with it")
@@ -239,10 +248,10 @@ def play_by_ear(app):
 
     for (x, y), count in sorted(cages.presses(parsed, solutions[0]).items()):
         for _ in range(count):
-            table.getAccessibleAt(y - 1, x - 1).queryAction().doAction(0)
+            cell_at(board, n, y - 1, x - 1).queryAction().doAction(0)
     box = wait_for(lambda: find(app, lambda o: o.getRoleName() == "alert") is not None)
     check(box, "the solved board is congratulated")
-    after = cages.parse_names(names_of(table, n))
+    after = cages.parse_names(names_of(board, n))
     check(all(after.right.values()) and after.entries == solutions[0], "every cell says it is right")
     if box:
         ok = find(find(app, lambda o: o.getRoleName() == "alert"), lambda o: o.getRoleName() == "push button")

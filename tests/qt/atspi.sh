@@ -57,35 +57,67 @@ app_pid=""
 # A contributor may run Orca all day; the test's own Orca leaves theirs alone.
 start_bystander
 start_orca
-# What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board and
-# its first row as Tab arrives, one cell per move along a row, the new digit after Space, the row,
-# column and cage the reading keys say, and the cell a hint filled.
+# What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board's
+# cell as Tab arrives, one cell per move, the edge, the new entry alone after Space (and the focus
+# still on the stepped cell), the row, column and cage the reading keys say, and the cell a hint
+# filled.
 expect_speech "" "^'Screen reader on"
 start_game orca
 expect_speech "" "^'$(literal "$text_HighlightBox") check box"
 expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
 expect_speech Tab "^'$(literal "$text_HintButton") push button"
 expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
-expect_speech Up "^'notification $(new_board_re 7)\\.'"
-expect_speech Up "^'notification $(new_board_re 8)\\.'"
-expect_speech Tab "^'table with 8 rows 8 columns"
-expect_speech "" "^'$(place_re 8 1), $empty_re(, .*)?\\.'"
+expect_speech Up "^'$(new_board_re 7)\\.'"
+expect_speech Up "^'$(new_board_re 8)\\.'"
+expect_speech Tab "^'$(place_re 1 1), $empty_re, $cage_start_re.*\\.'"
+short_step "Tab onto the board"
 expect_speech Right "^'$(place_re 2 1), $empty_re, $cage_start_re.*\\.'"
 short_step "Right along the first row"
-# Orca reads the whole row of a table when the row changes (see docs/accessibility.md); told, not limited.
-expect_speech Down "^'$(place_re 8 2), $empty_re(, .*)?\\.'"
-echo "Down to the next row: $said_chars characters"
+expect_speech Down "^'$(place_re 2 2), $empty_re, $cage_start_re.*\\.'"
+short_step "Down to the next row"
 expect_speech Left "^'$(place_re 1 2), $empty_re, $cage_start_re.*\\.'"
 short_step "Left along the second row"
+expect_speech Left "^'$(literal "$text_Edge")\\.'"
+short_step "Left at the edge"
+expect_speech Up "^'$(place_re 1 1), $empty_re, $cage_start_re.*\\.'"
+short_step "Up to the first row"
+expect_speech Up "^'$(literal "$text_Edge")\\.'"
+expect_speech Down "^'$(place_re 1 2), $empty_re, $cage_start_re.*\\.'"
+short_step "Down back"
 expect_speech Right "^'$(place_re 2 2), $empty_re, $cage_start_re.*\\.'"
-expect_speech space "^'$(place_re 2 2), 1, $cage_start_re.*\\.'"
+expect_speech space "^'1\\.'"
 short_step "Space"
-expect_speech z "^'notification $(row_re 2)$empty_re, 1(, $empty_re){6}\\.'"
-expect_speech s "^'notification $(column_re 2)$empty_re, 1(, $empty_re){6}\\.'"
-expect_speech b "^'notification $cage_re: (.*; )?$(place_re 2 2), 1(;.*)?\\.'"
+expect_speech space "^'2\\.'"
+# Where Am I names the stepped cell, with its new entry.
+expect_speech KP_Enter "^'$(place_re 2 2), 2, $cage_start_re.*\\.'"
+expect_speech Left "^'$(place_re 1 2), $empty_re, $cage_start_re.*\\.'"
+expect_speech Right "^'$(place_re 2 2), 2, $cage_start_re.*\\.'"
+expect_speech z "^'$(row_re 2)$empty_re, 2(, $empty_re){6}\\.'"
+expect_speech s "^'$(column_re 2)$empty_re, 2(, $empty_re){6}\\.'"
+expect_speech b "^'$cage_re: (.*; )?$(place_re 2 2), 2(;.*)?\\.'"
 expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 8 spin button"
 expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
-expect_speech space "^'notification $any_place_re, [1-8](, .*)?\\.'"
+expect_speech space "^'$any_place_re, [1-8](, .*)?\\.'"
+# The last cell of a 3 x 3 board, by ear, up to the congratulation and back.
+expect_speech Tab "^'$(literal "$text_SizeLabel") 8 spin button"
+for size in 7 6 5 4 3; do
+  expect_speech Down "^'$(new_board_re $size)\\.'"
+done
+expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
+finish_with_hints 3
+# A whole 6 x 6 game by ear; a board whose clues allow two squares is dealt again.
+expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+expect_speech Up "^'$(new_board_re 4)\\.'"
+expect_speech Up "^'$(new_board_re 5)\\.'"
+expect_speech Up "^'$(new_board_re 6)\\.'"
+expect_speech Tab "^'$any_place_re, "
+for deal in $(seq 20); do
+  play_by_ear 6 && break
+  ((deal < 20)) || fail "no board with one solution in 20 deals"
+  expect_speech shift+Tab "spin button"
+  expect_speech Return "^'$(new_board_re 6)"
+  expect_speech Tab "^'$any_place_re, "
+done
 speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/NewGame.h"
@@ -459,6 +460,46 @@ TEST(Session, AnnouncesEveryNewBoardButTheFirstAndEveryHint) {
   EXPECT_EQ(s.session.TakeAnnouncement(), s.session.CellName(*hinted));
   s.ClickCell(1, 1);
   EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt);
+}
+
+// A step is heard as its new entry alone, whether a key or a screen reader's press made it, up to
+// the one that finishes the board; a move that the edge stops is heard as the edge.
+TEST(Session, AStepSaysItsNewEntryAndTheEdgeSaysItself) {
+  Started s(4);
+  s.FillAllBut(2, 3);
+  const int right = At(s.session.Game().Solution, 2, 3);
+  ASSERT_EQ(s.session.FocusCell({2, 3}), TAfter::Redraw);
+  for (int entry = 1; entry < right; ++entry) {
+    EXPECT_EQ(s.session.BoardKey(TBoardKey::Press), TAfter::Redraw);
+    EXPECT_EQ(s.session.TakeAnnouncement(), std::to_string(entry));
+  }
+  ASSERT_EQ(s.session.SetHighlight(true), TAfter::Redraw);
+  EXPECT_EQ(s.session.PressCell({2, 3}), TAfter::RedrawAndCongratulate);
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::to_string(right) + ", " + std::string(texts::RightEntry))
+      << "the last step, then the box";
+  s.session.CongratulationClosed();
+  for (int entry = right + 1; entry <= 4; ++entry) {
+    s.session.PressCell({2, 3});
+    EXPECT_EQ(s.session.TakeAnnouncement(), std::to_string(entry)) << "wrong: no \"richtig\"";
+  }
+  s.session.PressCell({2, 3});
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::string(texts::EmptyEntry));
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt) << "said once";
+  EXPECT_EQ(s.session.CellName({2, 3}).find(texts::CellPlace({2, 3})), 0U) << "the whole name stays";
+
+  const std::pair<TCell, TBoardKey> edges[] = {{{1, 2}, TBoardKey::Left},
+                                               {{4, 2}, TBoardKey::Right},
+                                               {{2, 1}, TBoardKey::Up},
+                                               {{2, 4}, TBoardKey::Down}};
+  for (const auto& [cell, key] : edges) {
+    s.session.FocusCell(cell);
+    EXPECT_EQ(s.session.BoardKey(key), TAfter::Nothing);
+    EXPECT_EQ(s.session.TakeAnnouncement(), std::string(texts::Edge)) << cell.X << "," << cell.Y;
+    EXPECT_EQ(s.session.Cursor(), cell);
+  }
+  s.session.FocusCell({2, 2});
+  s.session.BoardKey(TBoardKey::Left);
+  EXPECT_EQ(s.session.TakeAnnouncement(), std::nullopt) << "a move says nothing of its own";
 }
 
 TEST(Session, TheCursorFollowsTheFocusAScreenReaderMoves) {

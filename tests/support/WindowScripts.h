@@ -81,7 +81,8 @@ inline std::vector<std::int32_t> EntriesWritten(const std::string& text) {
 // The text a placeholder stands for, made by the session's own texts from the parts written (a
 // cell as X,Y, an entry 0 for none):
 //   {NewBoardText N}  {CellName X,Y ENTRY CLUE CELLS [CLUEX,CLUEY]}  {RowReading ROW E,E,…}
-//   {ColumnReading COLUMN E,E,…}  {CageReading CLUE X,Y=E …}  {SpinRepeatDelayMs}  {SpinRepeatIntervalMs}
+//   {ColumnReading COLUMN E,E,…}  {CageReading CLUE X,Y=E …}  {Edge}  {SpinRepeatDelayMs}
+//   {SpinRepeatIntervalMs}
 inline std::string Placeholder(const std::string& written) {
   namespace texts = session::texts;
   const std::vector<std::string> words = Split(written, ' ');
@@ -117,6 +118,9 @@ inline std::string Placeholder(const std::string& written) {
       cells.emplace_back(CellWritten(cellAndEntry.at(0)), std::stoi(cellAndEntry.at(1)));
     }
     return texts::CageReadingFrom({arg(1), static_cast<int>(cells.size()), std::nullopt}, cells);
+  }
+  if (name == "Edge") {
+    return std::string(texts::Edge);
   }
   if (name == "SpinRepeatDelayMs") {
     return std::to_string(session::layout::SpinRepeatDelayMs);

@@ -1060,14 +1060,23 @@ async function accessibility(browser, origin) {
   check((await focused()).startsWith(place(2, 3) + ', '), 'the arrows move it: ' + await focused());
   check(await countColour(page, navy, ringRect(3, 2)) === 0 && await countColour(page, navy, ringRect(2, 3)) === 40,
     'and the mark with it');
-  const before = await page.evaluate(() => document.activeElement);
+  const before = await page.evaluateHandle(() => document.activeElement);
   await page.keyboard.press('Space');
   await page.keyboard.press('Space');
   check(await entry(page, 2, 3) === 2 && (await focused()).startsWith(place(2, 3) + ', 2, '),
     'Space steps it like a click: ' + await focused());
-  check(await page.evaluate((old) => old !== document.activeElement, before) &&
-    await page.waitForFunction((old) => !old.isConnected, { timeout: 2000 }, before).then(() => true, () => false),
-    'the stepped cell is a new element that takes the focus, which a screen reader reads out, and the old one goes');
+  check(await page.evaluate((old) => old === document.activeElement && old.isConnected, before),
+    'the stepped cell keeps its element and the focus, so a screen reader stays on it');
+  check(await page.evaluate(() => document.getElementById('announce').textContent) === '2',
+    'a step announces its new entry alone');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  const edge = await page.evaluate(() => document.getElementById('announce').textContent);
+  await page.keyboard.press('ArrowLeft');
+  const again = await page.evaluate(() => document.getElementById('announce').textContent);
+  check(edge.trim() === TEXTS.Edge && again.trim() === TEXTS.Edge && again !== edge,
+    'an arrow at the edge says so, each time anew: ' + JSON.stringify([edge, again]));
+  await page.keyboard.press('ArrowRight');
   await page.keyboard.type('5');
   check(await entry(page, 2, 3) === 2, 'a typed digit does nothing');
   // Z, S and B say the row, the column and the cage through the status line, and change nothing.
@@ -1101,7 +1110,9 @@ async function accessibility(browser, origin) {
   const announced = await page.evaluate(() => document.getElementById('announce').textContent);
   check(new RegExp('^' + ANY_PLACE + ', \\d, ').test(announced), 'the hint is announced: ' + announced);
 
-  // The congratulation is a dialog named by its caption and described by its text.
+  // The congratulation is a dialog named by its caption, which holds its text and takes the focus
+  // itself, so that a screen reader reads both. (Described by its text as well, it would be read
+  // twice.)
   await page.evaluate(() => {
     for (let y = 1; y <= __zl._zl_board_size(); ++y) {
       for (let x = 1; x <= __zl._zl_board_size(); ++x) {
@@ -1112,8 +1123,10 @@ async function accessibility(browser, origin) {
   await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
   const withBox = await page.accessibility.snapshot();
   const dialogs = nodesOf(withBox, 'dialog');
-  check(dialogs.length === 1 && dialogs[0].name === TEXTS.Title && dialogs[0].description === TEXTS.Congratulation,
-    'the box is a dialog named ' + TEXTS.Title + ' with its text');
+  const texts = (node) => [node.name, ...(node.children || []).flatMap(texts)];
+  check(dialogs.length === 1 && dialogs[0].name === TEXTS.Title && !dialogs[0].description &&
+    texts(dialogs[0]).includes(TEXTS.Congratulation) && dialogs[0].focused,
+    'the box is a focused dialog named ' + TEXTS.Title + ' with its text');
   const boxViolations = await axe(page);
   check(boxViolations.length === 0, 'axe-core with the box open: ' + (boxViolations.join('; ') || 'no violations'));
   check(errors.length === 0, 'no script or console error: ' + errors.join(' | '));

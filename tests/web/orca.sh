@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The page as a blind player meets it: Orca 43 with Chromium on a private X server, session bus
-# and accessibility bus, and what Orca would have said read from its debug log: each new board
-# with its size, one cell per arrow on an 8 x 8 board, the new digit after Space, what Z, S and B
-# read, and, in Orca's browse mode, Space stepping the cell Orca is on.
+# The page as a blind player meets it: Orca 43 with Chromium and then Firefox on a private X
+# server, session bus and accessibility bus, and what Orca would have said read from its debug
+# log: each new board with its size, one cell per arrow on an 8 x 8 board, the edge, the new entry
+# alone after Space, what Z, S and B read, in Orca's browse mode Space stepping the cell Orca is
+# on, the last cell of a 3 x 3 board up to the congratulation and back, and a whole 6 x 6 game.
+#   ZELLARO_ORCA_BROWSERS="chromium"  plays in these browsers only
 # Usage: orca.sh SITE_DIR OUTPUT_DIR
 set -euo pipefail
 site=$(realpath "$1")
@@ -12,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z ${ZELLARO_PRIVATE_BUS:-} ]]; then
   ZELLARO_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
-for tool in Xvfb xdotool chromium python3 /usr/libexec/at-spi-bus-launcher orca; do
+for tool in Xvfb xdotool chromium firefox-esr python3 /usr/libexec/at-spi-bus-launcher orca; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 
@@ -51,55 +53,121 @@ python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$out/http.
 http_pid=$!
 url=http://127.0.0.1:$port/index.html
 
-# Orca first, so that it sees the browser start; then the page in Chromium, on the Xvfb.
-# A contributor may run Orca all day; the test's own Orca leaves theirs alone.
+# A contributor may run Orca all day; the test's own Orca leaves theirs alone. Orca first, so
+# that it sees the browser start.
 start_bystander
 start_orca
 expect_speech "" "^'Screen reader on"
-profile=$out/profile
-rm -rf "$profile" && mkdir -p "$profile/Default"
-# A German page in a browser of another language would otherwise start with an offer to translate
-# it, which the screen reader reads before the page.
-printf '{"translate":{"enabled":false}}\n' >"$profile/Default/Preferences"
-root_only=()
-[[ $(id -u) == 0 ]] && root_only=(--no-sandbox)
-chromium "${root_only[@]}" --user-data-dir="$profile" --no-first-run --force-renderer-accessibility \
-  --password-store=basic --disable-gpu --disable-background-networking --disable-component-update \
-  --disable-sync --disable-quic --disable-features=Translate,TranslateUI --lang=de --window-size=1100,800 \
-  --window-position=0,0 "$url" >"$out/chromium.log" 2>&1 &
-browser_pid=$!
-expect_speech "" "^'Finished loading $(literal "$text_Title")"
-window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(literal "$text_Title")" | head -1) || true
-[[ -n $window ]] || fail "no window of the page"
-xdotool windowfocus --sync "$window"
 
-# The page starts with the focus on the check box, as the window does. In Orca's focus mode each
-# arrow then says one cell and Orca's own coordinate.
-expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
-expect_speech Tab "^'$(literal "$text_HintButton") push button"
-expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
-expect_speech Up "^'$(new_board_re 7)'"
-expect_speech Up "^'$(new_board_re 8)'"
-expect_speech Tab "^'table with 8 rows 8 columns"
-expect_speech "" "^'row 1 column 1\\.'"
-expect_speech Right "^'column 2\\.'"
-short_step "Right"
-expect_speech Down "^'row 2\\.'"
-short_step "Down"
-expect_speech Left "^'column 1\\.'"
-short_step "Left"
-expect_speech space "^'$(place_re 1 2), 1, $cage_start_re.*\\.'"
-short_step "Space"
-expect_speech z "^'$(row_re 2)1(, $empty_re){7}'"
-expect_speech s "^'$(column_re 1)$empty_re, 1(, $empty_re){6}'"
-expect_speech b "^'$cage_re: (.*; )?$(place_re 1 2), 1(;.*)?'"
-# Browse mode: Orca moves the focus to what it reads, and the ring follows, so Space steps the
-# cell just heard (Down reads the next row as a line there).
-expect_speech Insert+a "^'Browse mode'"
-expect_speech Down "^'$(place_re 8 3), $empty_re"
-expect_speech space "^'$(place_re 1 3), 1, $cage_start_re.*\\.'"
-speech >"$out/orca-speech.txt"
-stop_browser
+# The page in BROWSER (chromium or firefox), on the Xvfb, until stop_browser.
+start_browser() {
+  local profile=$out/profile-$1 root_only=()
+  rm -rf "$profile" && mkdir -p "$profile/Default"
+  case $1 in
+    chromium)
+      # A German page in a browser of another language would otherwise start with an offer to
+      # translate it, which the screen reader reads before the page.
+      printf '{"translate":{"enabled":false}}\n' >"$profile/Default/Preferences"
+      [[ $(id -u) == 0 ]] && root_only=(--no-sandbox)
+      chromium "${root_only[@]}" --user-data-dir="$profile" --no-first-run --force-renderer-accessibility \
+        --password-store=basic --disable-gpu --disable-background-networking --disable-component-update \
+        --disable-sync --disable-quic --disable-features=Translate,TranslateUI --lang=de --window-size=1100,800 \
+        --window-position=0,0 "$url" >"$out/chromium.log" 2>&1 &
+      ;;
+    firefox)
+      # No first-run pages, no default-browser question, no telemetry notice to read out.
+      cat >"$profile/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("browser.translations.automaticallyPopup", false);
+user_pref("intl.accept_languages", "de");
+PREFS
+      MOZ_ENABLE_WAYLAND=0 firefox-esr --profile "$profile" -no-remote --width 1100 --height 800 "$url" \
+        >"$out/firefox.log" 2>&1 &
+      ;;
+  esac
+  browser_pid=$!
+  expect_speech "" "^'Finished loading $(literal "$text_Title")"
+  window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$(literal "$text_Title")" | head -1) || true
+  [[ -n $window ]] || fail "no window of the page in $1"
+  xdotool windowfocus --sync "$window"
+}
+
+# What a player hears on the page. It starts with the focus on the check box, as the window does.
+# In Orca's focus mode each arrow says one cell and Orca's own coordinate, the edge says so, a
+# step says its new entry alone and the focus stays on the stepped cell.
+play_page() {
+  echo "-- $1"
+  start_browser "$1"
+  expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
+  expect_speech Tab "^'$(literal "$text_HintButton") push button"
+  expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
+  expect_speech Up "^'$(new_board_re 7)'"
+  expect_speech Up "^'$(new_board_re 8)'"
+  expect_speech Tab "^'table with 8 rows 8 columns"
+  expect_speech "" "^'row 1 column 1\\.'"
+  expect_speech Right "^'column 2\\.'"
+  short_step "Right"
+  expect_speech Down "^'row 2\\.'"
+  short_step "Down"
+  expect_speech Left "^'column 1\\.'"
+  short_step "Left"
+  expect_speech Left "^'$(literal "$text_Edge")'"
+  short_step "Left at the edge"
+  expect_speech Left "^'$(literal "$text_Edge")"
+  short_step "Left at the edge again"
+  expect_speech Right "^'column 2\\.'"
+  expect_speech space "^'1'"
+  short_step "Space"
+  expect_speech space "^'2'"
+  short_step "Space again"
+  # The screen reader is still on the stepped cell: Where Am I names it, and Left is heard.
+  expect_speech KP_Enter "$(place_re 2 2), 2, $cage_start_re"
+  expect_speech Left "^'column 1\\.'"
+  expect_speech Right "^'$(place_re 2 2), 2, $cage_start_re.*\\.'"
+  expect_speech z "^'$(row_re 2)$empty_re, 2(, $empty_re){6}'"
+  expect_speech s "^'$(column_re 2)$empty_re, 2(, $empty_re){6}'"
+  expect_speech b "^'$cage_re: (.*; )?$(place_re 2 2), 2(;.*)?'"
+  # Browse mode: Orca moves the focus to what it reads, and the ring follows, so Space steps the
+  # cell Orca is on (Down reads the next row as a line there and stays on its first cell).
+  expect_speech Insert+a "^'Browse mode'"
+  expect_speech Down "^'$(place_re 8 3), $empty_re"
+  expect_speech space "^'1'"
+  expect_speech z "^'$(row_re 3)1(, $empty_re){7}'"
+  expect_speech Right "^'$(place_re 2 3), $empty_re"
+  expect_speech space "^'1'"
+  expect_speech z "^'$(row_re 3)1, 1(, $empty_re){6}'"
+  # The last cell of a 3 x 3 board, by ear, up to the congratulation and back, in focus mode.
+  expect_speech Insert+a "^'Focus mode'"
+  expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 8 spin button"
+  for size in 7 6 5 4 3; do
+    expect_speech Down "^'$(new_board_re $size)'"
+  done
+  expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
+  finish_with_hints 3
+  # A whole 6 x 6 game by ear; a board whose clues allow two squares is dealt again.
+  expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+  for size in 4 5 6; do
+    expect_speech Up "^'$(new_board_re $size)'"
+  done
+  expect_speech Tab "^'$any_place_re, "
+  for deal in $(seq 20); do
+    play_by_ear 6 && break
+    ((deal < 20)) || fail "no board with one solution in 20 deals"
+    expect_speech shift+Tab "spin button"
+    expect_speech Return "^'$(new_board_re 6)"
+    expect_speech Tab "^'$any_place_re, "
+  done
+  speech >"$out/orca-speech-$1.txt"
+  stop_browser
+}
+
+for browser in ${ZELLARO_ORCA_BROWSERS:-chromium firefox}; do
+  play_page "$browser"
+done
 stop_orca
 stop_bystander
 echo "1 passed, 0 failed"

@@ -822,6 +822,35 @@ TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   PressKey(*window_, window_->PBox, VK_LEFT, true);
   PumpFor(*window_, 50);
   EXPECT_TRUE(seen(EVENT_OBJECT_FOCUS, 8)) << "the cursor followed the click, then moved left";
+  // Space says the new entry alone, and the cell's new name comes without an event that would
+  // have it read again; the edge says itself.
+  const auto alerted = [this] {
+    IAccessible* said = nullptr;
+    BSTR text = nullptr;
+    std::string result;
+    if (AccessibleObjectFromWindow(window_->Announcer, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&said)) == S_OK) {
+      if (said->get_accName(TAccessible::Child(CHILDID_SELF), &text) == S_OK && text != nullptr) {
+        result = Narrow(std::wstring(text, SysStringLen(text)));
+      }
+      SysFreeString(text);
+      said->Release();
+    }
+    return result;
+  };
+  SeenEvents().clear();
+  PressKey(*window_, window_->PBox, VK_SPACE, true);
+  PumpFor(*window_, 50);
+  EXPECT_TRUE(seen(EVENT_SYSTEM_ALERT, CHILDID_SELF));
+  EXPECT_EQ(alerted(), "1");
+  EXPECT_FALSE(seen(EVENT_OBJECT_NAMECHANGE, 8));
+  EXPECT_EQ(At(Game().Entries, 2, 2), 1);
+  PressKey(*window_, window_->PBox, VK_UP, true);
+  SeenEvents().clear();
+  PressKey(*window_, window_->PBox, VK_UP, true);
+  PumpFor(*window_, 50);
+  EXPECT_TRUE(seen(EVENT_SYSTEM_ALERT, CHILDID_SELF));
+  EXPECT_EQ(alerted(), texts::Edge);
   SeenEvents().clear();
   SendMessageW(window_->Button1, BM_CLICK, 0, 0);
   PumpFor(*window_, 50);
