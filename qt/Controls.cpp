@@ -23,6 +23,8 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(kMinBoardSize, kMaxBoardSize);
   setSingleStep(1);
   setValue(session::SizeSelectorStart);
+  // The wheel steps the field without taking the focus to it, as a Win32 or web field's does.
+  setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
   lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);

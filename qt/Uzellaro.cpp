@@ -12,7 +12,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "assets/icon/zellaro.xpm"
 #include "qt/BoardAccessible.h"
@@ -120,6 +123,10 @@ class TInputFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_->windowHandle() && event->type() == QEvent::MouseButtonPress) {
+      KeepFocusFromMiddleButton(*static_cast<QMouseEvent*>(event));
+      return false;
+    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != form_) {
       return false;
@@ -171,6 +178,7 @@ class TInputFilter final : public QObject {
         if (!selector) {
           return false;
         }
+        GiveFocusBack();
         session::TInput press = session::MakeInput(
             widget == field ? TControl::Selector : form_->SpinEdit1->PartAt(mouse->position().toPoint()),
             TInputKind::Press);
@@ -214,7 +222,29 @@ class TInputFilter final : public QObject {
   }
 
  private:
+  // Qt's click focus takes the focus into the field for any button before the field hears of the
+  // press; a middle press, which does not on Win32 or the web, leaves it where it is.
+  void KeepFocusFromMiddleButton(const QMouseEvent& mouse) {
+    TSpinEdit* spin = form_->SpinEdit1;
+    const QWidget* under = form_->childAt(mouse.position().toPoint());
+    if (mouse.button() != Qt::MiddleButton || spin->hasFocus() || under == nullptr ||
+        (under != spin && !spin->isAncestorOf(under))) {
+      return;
+    }
+    policies_ = {spin->focusPolicy(), spin->Field()->focusPolicy()};
+    spin->setFocusPolicy(Qt::TabFocus);
+    spin->Field()->setFocusPolicy(Qt::TabFocus);
+  }
+  void GiveFocusBack() {
+    if (policies_) {
+      form_->SpinEdit1->setFocusPolicy(policies_->first);
+      form_->SpinEdit1->Field()->setFocusPolicy(policies_->second);
+      policies_.reset();
+    }
+  }
+
   Tfzellaro* form_;
+  std::optional<std::pair<Qt::FocusPolicy, Qt::FocusPolicy>> policies_;
 };
 
 // ---- Window ----

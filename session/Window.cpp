@@ -125,6 +125,12 @@ TAnswer TWindow::Handle(const TInput& input) {
   switch (input.Kind) {
     case TInputKind::Key: return Key(input);
     case TInputKind::Text:
+      // A toolkit may make a character of a key held with the Win key; it types nothing.
+      if (input.Held.Meta && (input.Control == TControl::Board || IsArrowOrField(input.Control))) {
+        TAnswer answer;
+        answer.Handled = true;
+        return answer;
+      }
       if (input.Control == TControl::Board) {
         return Follow(session_.BoardLetter(input.Text));
       }
@@ -369,6 +375,10 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
       break;
     default: break;
   }
+  // A key held with the Win key types nothing, whatever text the toolkit made of it.
+  if (held.Meta && IsPrintable(input.Text)) {
+    return handled;
+  }
   if (IsTyped(held) && IsPrintable(input.Text)) {
     return Refused(RefusalBeeps(TTextSource::Typed));
   }
@@ -505,7 +515,8 @@ TAnswer TWindow::TabFrom(TControl from, bool backwards) {
     const auto index = static_cast<std::size_t>(at - order.begin());
     next = order[(index + (backwards ? order.size() - 1 : 1)) % order.size()];
   }
-  TAnswer answer;
+  // The held arrow's repeat ends with the press of Tab, wherever the focus was.
+  TAnswer answer = EndRepeat();
   answer.Handled = true;
   answer.Focus = next;
   answer.SelectAll = next == TControl::Selector;

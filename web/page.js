@@ -255,6 +255,25 @@
       if (cell && document.activeElement === cell) announce(cell.getAttribute('aria-label'));
     });
 
+    // The browser's own doings with the pointer are not the window's: the back and forward
+    // buttons would leave the page, the middle one scroll, the right one open a menu. A press on
+    // the panel, a label or a gap moves no focus, and while the congratulation is open, none
+    // but on its button: OK keeps the focus, as a desktop box's does.
+    const ok = byId('congratulation-ok');
+    document.addEventListener('mousedown', (event) => {
+      const control = controlOf(event.target);
+      if (event.button === 1 || event.button > 2 || (dialog.open ? event.target !== ok
+        : control === Control.window || control === Control.none)) event.preventDefault();
+    }, true);
+    for (const type of ['pointerup', 'mouseup', 'auxclick']) {
+      document.addEventListener(type, (event) => {
+        if (event.button > 2) event.preventDefault();
+      }, true);
+    }
+    document.addEventListener('contextmenu', (event) => event.preventDefault(), true);
+    // The label names the field; a click on it is a click on the panel.
+    byId('size-label').addEventListener('click', (event) => event.preventDefault());
+
     // A short tone, as the desktop's beep; made only once a key asked for it.
     let audio = null;
     function beep() {

@@ -597,6 +597,16 @@ LRESULT CALLBACK Tfzellaro::ControlProc(HWND window, UINT message, WPARAM wParam
   return done ? *done : DefSubclassProc(window, message, wParam, lParam);
 }
 
+// The arrows' own handling of a button, which draws them and holds the pointer, without the
+// selection of the field's text that comes with it: the caret stays where the window put it.
+void Tfzellaro::ArrowDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(SpinEdit1, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  DefSubclassProc(window, message, wParam, lParam);
+  SendMessageW(SpinEdit1, EM_SETSEL, start, static_cast<LPARAM>(end));
+}
+
 std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   using session::TInputKind;
   const session::TControl control = ControlOf(window);
@@ -623,7 +633,7 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     }
     // The arrows draw themselves pressed; they never step on their own.
     if (arrows && kind == TInputKind::Press) {
-      DefSubclassProc(window, message, wParam, lParam);
+      ArrowDefault(window, message, wParam, lParam);
     }
     const std::optional<LRESULT> done = send(input);
     return arrows && kind == TInputKind::Press ? std::optional<LRESULT>(0) : done;
@@ -633,6 +643,7 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     case WM_CHAR: {
       session::TInput text = session::MakeInput(control, TInputKind::Text);
       text.Text = CharacterText(wParam);
+      text.Held = HeldModifiers();
       return send(text);
     }
     case WM_SETFOCUS:
@@ -667,7 +678,13 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     case WM_MBUTTONDBLCLK: return pointer(TInputKind::Press, session::TButton::Middle, at);
     case WM_XBUTTONDOWN:
     case WM_XBUTTONDBLCLK: pointer(TInputKind::Press, session::TButton::Other, at); return TRUE;
-    case WM_LBUTTONUP: pointer(TInputKind::Release, session::TButton::Left, at); return std::nullopt;
+    case WM_LBUTTONUP:
+      pointer(TInputKind::Release, session::TButton::Left, at);
+      if (arrows) {
+        ArrowDefault(window, message, wParam, lParam);
+        return 0;
+      }
+      return std::nullopt;
     case WM_RBUTTONUP: pointer(TInputKind::Release, session::TButton::Right, at); return std::nullopt;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0) {

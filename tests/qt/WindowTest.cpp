@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <array>
 #include <cstdint>
@@ -499,6 +500,19 @@ class WindowTest : public QObject {
     QVERIFY(!timer->isActive());
     QTest::mouseRelease(w.SpinEdit1, Qt::LeftButton, {}, up);
     QCOMPARE(w.SpinEdit1->value(), 4);
+  }
+
+  // Only a left click takes the focus into the field, as on Win32 and the web: the middle
+  // button, which Qt's click focus would take, leaves it where it was. The clicks come to the
+  // window, as the system's do.
+  void onlyALeftClickFocusesTheField() {
+    Tfzellaro& w = Open();
+    QCOMPARE(QApplication::focusWidget(), w.Checkbox1);
+    const QPoint at = w.SpinEdit1->Field()->mapTo(&w, QPoint(5, w.SpinEdit1->Field()->height() / 2));
+    QTest::mouseClick(w.windowHandle(), Qt::MiddleButton, {}, at);
+    QCOMPARE(QApplication::focusWidget(), w.Checkbox1);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, at);
+    QCOMPARE(QApplication::focusWidget(), w.SpinEdit1);
   }
 
   // Only the arrows and Up and Down step the selector: PageUp, PageDown and the wheel do nothing.

@@ -441,6 +441,18 @@ async function desktop(browser, origin, chromium = true) {
   await new Promise((resolve) => setTimeout(resolve, 300));
   check(held >= 6 && await page.evaluate(() => Number(document.getElementById('size').value)) === held &&
     await page.evaluate(() => __zl._zl_board_size()) === held, 'a long hold repeats, and releasing stops it (' + held + ')');
+  // Tab ends the hold, wherever the focus was: the arrow's first step stays the only one.
+  await showSize(page, 3);
+  await page.focus('#highlight');
+  const upArrow = await (await page.$('#size-up')).boundingBox();
+  await page.mouse.move(upArrow.x + upArrow.width / 2, upArrow.y + upArrow.height / 2);
+  await page.mouse.down();
+  await new Promise((resolve) => setTimeout(resolve, 150));
+  await page.keyboard.press('Tab');
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  await page.mouse.up();
+  const afterTab = await page.evaluate(() => [Number(document.getElementById('size').value), __zl._zl_board_size()]);
+  check(afterTab[0] === 4 && afterTab[1] === 4, 'Tab ends the held arrow\'s repeat (' + afterTab.join(', ') + ')');
   if (chromium) {
     // Chords on the arrow: letting the left button go ends the hold while the right stays down,
     // and a left press while the right is held starts one.
@@ -1198,6 +1210,94 @@ async function congratulationOnlyOverItsBoard(browser, origin) {
   await page.close();
 }
 
+// The browser's own doings stay out of the window: the back and forward buttons leave no page,
+// the middle button scrolls nothing and no menu opens, a press on the panel, a label or a gap
+// moves no focus, and the open congratulation keeps it on OK, which Enter, Space and Esc press.
+async function browserDefaults(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  const game = origin + TEST_PAGE;
+  // A page before and one after this one, for the buttons to go to.
+  await open(page, game);
+  await page.goto('data:text/html,<p>after</p>');
+  await page.goBack();
+  await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const stillHere = async () => {
+    await pause(400);
+    return page.url() === game && page.evaluate(() => window.__zl !== undefined && __zl.zellaroReady !== undefined);
+  };
+  await page.evaluate(() => {
+    window.__defaults = [];
+    for (const type of ['mousedown', 'mouseup', 'auxclick', 'contextmenu']) {
+      window.addEventListener(type, (event) => {
+        if (event.button !== 0) __defaults.push(type + ' ' + event.button + (event.defaultPrevented ? '' : ' done'));
+      });
+    }
+  });
+  for (const button of ['back', 'forward']) {
+    const before = await entry(page, 3, 3);
+    const p = await cellPoint(page, 3, 3);
+    await page.mouse.click(p.x, p.y, { button });
+    check(await stillHere() && await entry(page, 3, 3) !== before, 'the ' + button + ' button steps the cell and stays on the page');
+  }
+  const gap = await page.evaluate(() => {
+    const panel = document.getElementById('panel');
+    const r = panel.getBoundingClientRect();
+    for (let y = r.top + 2; y < r.bottom; y += 4) for (let x = r.left + 2; x < r.right; x += 4) if (document.elementFromPoint(x, y) === panel) return { x, y };
+    return null;
+  });
+  check(gap !== null, 'the panel shows between its controls');
+  const places = [await cellPoint(page, 2, 2), gap];
+  for (const id of ['size', 'size-up', 'new-game', 'hint', 'highlight', 'memo', 'size-label']) {
+    const box = await (await page.$('#' + id)).boundingBox();
+    places.push({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+  }
+  for (const at of places) for (const button of ['back', 'forward', 'middle', 'right']) await page.mouse.click(at.x, at.y, { button });
+  const defaults = await page.evaluate(() => __defaults);
+  const done = defaults.filter((d) => d.endsWith(' done') && !/^(mouseup|auxclick) [12] /.test(d) && !/^mousedown 2 /.test(d));
+  check(await stillHere() && defaults.length >= places.length * 4 && done.length === 0,
+    'no button leaves the page, scrolls or opens a menu, on the board and the controls' + (done.length ? ': ' + done.join(', ') : ''));
+
+  // Presses beside the controls leave the focus where it was.
+  await page.focus('#highlight');
+  for (const [what, selector] of [['the label', '#size-label'], ['the panel', null]]) {
+    const at = selector ? await (await page.$(selector)).boundingBox() : { x: gap.x, y: gap.y, width: 0, height: 0 };
+    const shown = await page.evaluate(() => document.getElementById('size').value);
+    await page.mouse.click(at.x + at.width / 2, at.y + at.height / 2);
+    await page.keyboard.press('Delete');
+    const after = await page.evaluate(() => [document.activeElement.id, document.getElementById('size').value]);
+    check(after[0] === 'highlight' && after[1] === shown, 'a click on ' + what + ' moves no focus (' + after.join(', ') + ')');
+  }
+
+  // The congratulation keeps the focus on OK, wherever the pointer presses.
+  await showSize(page, 3);
+  for (const key of ['Enter', 'Space', 'Escape']) {
+    await page.evaluate(() => {
+      for (let y = 1; y <= __zl._zl_board_size(); ++y) {
+        for (let x = 1; x <= __zl._zl_board_size(); ++x) {
+          if (x === 1 && y === 1) continue;
+          while (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
+        }
+      }
+      while (__zl._zl_entry(1, 1) !== __zl._zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
+    });
+    await clickCell(page, 1, 1);
+    await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
+    const text = await (await page.$('#congratulation-text')).boundingBox();
+    for (const at of [await cellPoint(page, 2, 2), { x: text.x + 2, y: text.y + 2 }, { x: 5, y: 695 }]) await page.mouse.click(at.x, at.y);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press(key);
+    await pause(200);
+    const open = await page.evaluate(() => document.getElementById('congratulation').open);
+    check(focused === 'congratulation-ok' && !open, 'clicks beside the congratulation leave the focus on OK, and ' + key +
+      ' closes it (' + focused + (open ? ', still open' : '') + ')');
+    if (open) await page.click('#congratulation-ok');
+    await page.click('#new-game');
+  }
+  await page.close();
+}
+
 async function singleFile(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -1439,6 +1539,7 @@ async function windowScripts(browser, origin, chromium = true) {
     await accessibility(browser, origin);
     await playByEar(browser, origin);
     await congratulationOnlyOverItsBoard(browser, origin);
+    await browserDefaults(browser, origin);
     await singleFile(browser, origin);
     await firstVisit(browser, origin);
     await installable(browser, origin);

@@ -133,7 +133,7 @@ class TWin32Player final {
     }
     if (step.Verb == "key") {
       const zt::TKeyStroke stroke = zt::ParseKey(args.at(0));
-      HoldModifiers(stroke.Held.Shift, stroke.Held.Ctrl, stroke.Held.Alt);
+      HoldModifiers(stroke.Held.Shift, stroke.Held.Ctrl, stroke.Held.Alt, stroke.Held.Meta);
       const UINT key = VirtualKey(stroke);
       PressKey(w, GetFocus() != nullptr ? GetFocus() : w.Handle, key, IsExtended(key));
       HoldModifiers(false, false, false);

@@ -79,12 +79,13 @@ inline void PumpFor(Tfzellaro& window, int ms) {
 }
 
 // Sets which modifier keys the thread sees as held.
-inline void HoldModifiers(bool shift, bool control, bool alt) {
+inline void HoldModifiers(bool shift, bool control, bool alt, bool win = false) {
   BYTE keys[256];
   GetKeyboardState(keys);
   keys[VK_SHIFT] = shift ? 0x80 : 0;
   keys[VK_CONTROL] = control ? 0x80 : 0;
   keys[VK_MENU] = alt ? 0x80 : 0;
+  keys[VK_LWIN] = win ? 0x80 : 0;
   SetKeyboardState(keys);
 }
 
