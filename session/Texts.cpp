@@ -1,6 +1,7 @@
 #include "session/Texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -27,16 +28,24 @@ std::int32_t EntryAt(const TGameState& game, TCell cell) {
   return IsOnBoard(game, cell) ? At(game.Entries, cell) : 0;
 }
 
-// The format with each {name} replaced by its value.
+// The format with each {name} replaced by its value; a name the values lack stays as written.
+// One pass, as the browser's program is weighed by its bytes.
 std::string Filled(std::string_view format,
                    std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
-  std::string text(format);
-  for (const auto& [name, value] : values) {
-    const std::string field = "{" + std::string(name) + "}";
-    for (std::size_t at = text.find(field); at != std::string::npos;
-         at = text.find(field, at + value.size())) {
-      text.replace(at, field.size(), value);
+  std::string text;
+  for (std::size_t at = 0; at < format.size();) {
+    const std::size_t open = format.find('{', at);
+    const std::size_t close = open == std::string_view::npos ? open : format.find('}', open);
+    if (close == std::string_view::npos) {
+      text += format.substr(at);
+      break;
     }
+    text += format.substr(at, open - at);
+    const std::string_view name = format.substr(open + 1, close - open - 1);
+    const auto* value =
+        std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+    text += value != values.end() ? value->second : format.substr(open, close - open + 1);
+    at = close + 1;
   }
   return text;
 }
@@ -61,11 +70,17 @@ std::string Entries(std::span<const std::int32_t> entries) {
   return line;
 }
 
-// The entries of the n cells from `first` on, one step of (dx, dy) apart.
-std::vector<std::int32_t> Line(const TGameState& game, TCell first, int dx, int dy) {
-  std::vector<std::int32_t> line;
-  for (TCell cell = first; IsOnBoard(game, cell); cell = {cell.X + dx, cell.Y + dy}) {
-    line.push_back(EntryAt(game, cell));
+// The entries of the cells from `first` on, one step of (dx, dy) apart, up to the board's edge.
+struct TLine {
+  std::array<std::int32_t, kGridLimit> Entries{};
+  std::size_t Count = 0;
+};
+
+TLine Line(const TGameState& game, TCell first, int dx, int dy) {
+  TLine line;
+  for (TCell cell = first; IsOnBoard(game, cell) && line.Count < line.Entries.size();
+       cell = {cell.X + dx, cell.Y + dy}) {
+    line.Entries[line.Count++] = EntryAt(game, cell);
   }
   return line;
 }
@@ -137,11 +152,13 @@ std::string CageReadingFrom(const TCageLabel& cage, std::span<const std::pair<TC
 }
 
 std::string RowReading(const TGameState& game, TCell cell) {
-  return RowReadingFrom(cell.Y, Line(game, {1, cell.Y}, 1, 0));
+  const TLine line = Line(game, {1, cell.Y}, 1, 0);
+  return RowReadingFrom(cell.Y, std::span(line.Entries.data(), line.Count));
 }
 
 std::string ColumnReading(const TGameState& game, TCell cell) {
-  return ColumnReadingFrom(cell.X, Line(game, {cell.X, 1}, 0, 1));
+  const TLine line = Line(game, {cell.X, 1}, 0, 1);
+  return ColumnReadingFrom(cell.X, std::span(line.Entries.data(), line.Count));
 }
 
 std::string CageReading(const TGameState& game, TCell cell) {
