@@ -100,14 +100,20 @@ std::string CellPlace(TCell cell) {
 }
 
 std::string CellNameFrom(TCell cell, std::int32_t entry, bool right, const std::optional<TCageLabel>& cage) {
-  std::string name = CellPlace(cell) + ", " + Entry(entry);
+  // Appended part by part: GCC 12 at -O3 warns of an overlapping copy in `" " + temporary`.
+  std::string name = CellPlace(cell);
+  name += ", ";
+  name += Entry(entry);
   if (right) {
-    name += ", " + std::string(RightEntry);
+    name += ", ";
+    name += RightEntry;
   }
   if (cage) {
-    name += ", " + CageTitle(cage->Clue, cage->Cells);
+    name += ", ";
+    name += CageTitle(cage->Clue, cage->Cells);
     if (cage->ClueCell) {
-      name += " " + Filled(ClueCellFormat, {{"place", CellPlace(*cage->ClueCell)}});
+      name += ' ';
+      name += Filled(ClueCellFormat, {{"place", CellPlace(*cage->ClueCell)}});
     }
   }
   return name;
@@ -117,7 +123,8 @@ std::string CellEntry(const TGameState& game, TCell cell, bool highlight) {
   const std::int32_t entry = EntryAt(game, cell);
   std::string said = Entry(entry);
   if (highlight && entry > 0 && entry == At(game.Solution, cell)) {
-    said += ", " + std::string(RightEntry);
+    said += ", ";
+    said += RightEntry;
   }
   return said;
 }

@@ -56,8 +56,15 @@ foreach(placeholder IN LISTS placeholders)
   endif()
   string(REPLACE "${placeholder}" "${${name}}" page "${page}")
 endforeach()
+# The style's comments and indentation are for its readers; a visitor loads it without them,
+# about 300 of a first visit's bytes.
 string(REGEX MATCH "<style>(.*)</style>" style "${page}")
-inline_hash("${CMAKE_MATCH_1}" styleHash)
+set(css "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" bare "${css}")
+string(REGEX REPLACE "\n *" "\n" bare "${bare}")
+string(REGEX REPLACE "\n\n+" "\n" bare "${bare}")
+string(REPLACE "<style>${css}</style>" "<style>${bare}</style>" page "${page}")
+inline_hash("${bare}" styleHash)
 
 set(tag "<script src=\"zellaro.js\"></script>")
 string(FIND "${page}" "${tag}" at)
