@@ -1221,11 +1221,11 @@ async function browserDefaults(browser, origin) {
   await open(page, game);
   await page.goto('data:text/html,<p>after</p>');
   await page.goBack();
-  await page.waitForFunction(() => window.__zl && __zl.zellaroReady !== undefined, { timeout: 15000 });
+  await page.waitForFunction(() => window.__zl && window.__zlReady !== undefined, { timeout: 15000 });
   const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const stillHere = async () => {
     await pause(400);
-    return page.url() === game && page.evaluate(() => window.__zl !== undefined && __zl.zellaroReady !== undefined);
+    return page.url() === game && page.evaluate(() => window.__zl !== undefined && window.__zlReady !== undefined);
   };
   await page.evaluate(() => {
     window.__defaults = [];
