@@ -1284,6 +1284,8 @@ async function browserDefaults(browser, origin) {
     });
     await clickCell(page, 1, 1);
     await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
+    // The box holds the focus itself while a screen reader reads it, then hands it to OK.
+    await page.waitForFunction(() => document.activeElement.id === 'congratulation-ok', { timeout: 5000 });
     const text = await (await page.$('#congratulation-text')).boundingBox();
     for (const at of [await cellPoint(page, 2, 2), { x: text.x + 2, y: text.y + 2 }, { x: 5, y: 695 }]) await page.mouse.click(at.x, at.y);
     const focused = await page.evaluate(() => document.activeElement.id);
