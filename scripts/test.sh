@@ -68,9 +68,9 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DZELLARO_SANITIZE=ON -DZELLARO
 done_stage
 
 begin "asan tests"
-# The event storm is about five times slower under the sanitizers; the plain run above does
-# the full count.
-STORM_EVENTS=${STORM_EVENTS_ASAN:-20000} ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
+# The event storm is about five times slower under the sanitizers, and a whole game by ear takes
+# minutes there; the plain run above does the full count and plays the game.
+ZELLARO_WHOLE_GAME=0 STORM_EVENTS=${STORM_EVENTS_ASAN:-20000} ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
 done_stage
 
 begin "format"

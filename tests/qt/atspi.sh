@@ -105,19 +105,16 @@ for size in 7 6 5 4 3; do
 done
 expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
 finish_with_hints 3
-# A whole 6 x 6 game by ear; a board whose clues allow two squares is dealt again.
-expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
-expect_speech Up "^'$(new_board_re 4)\\.'"
-expect_speech Up "^'$(new_board_re 5)\\.'"
-expect_speech Up "^'$(new_board_re 6)\\.'"
-expect_speech Tab "^'$any_place_re, "
-for deal in $(seq 20); do
-  play_by_ear 6 && break
-  ((deal < 20)) || fail "no board with one solution in 20 deals"
-  expect_speech shift+Tab "spin button"
-  expect_speech Return "^'$(new_board_re 6)"
+# A whole 6 x 6 game by ear. Under the sanitizers, where it takes minutes, the steps above are
+# enough (scripts/test.sh sets ZELLARO_WHOLE_GAME=0 there).
+if [[ ${ZELLARO_WHOLE_GAME:-1} == 1 ]]; then
+  expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+  for size in 4 5 6; do
+    expect_speech Up "^'$(new_board_re $size)\\.'"
+  done
   expect_speech Tab "^'$any_place_re, "
-done
+  play_whole_game 6
+fi
 speech >"$out/orca-speech.txt"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game under Orca"

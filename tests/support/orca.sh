@@ -10,6 +10,8 @@
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
 #   finish_with_hints N        from the hint button of an N x N board, plays its last cell by ear
 #   play_by_ear N              plays the focused empty N x N board by ear; 1 if it has two squares
+#   play_whole_game N          plays focused N x N boards by ear, dealing again from the size
+#                              field, until one with a single square is won
 #   literal TEXT               TEXT as a pattern that matches only itself
 #   place_re X Y, new_board_re N, row_re Y, column_re X, and empty_re, any_place_re, cage_re,
 #   cage_start_re              the spoken texts' parts as patterns, from their patterns in
@@ -223,6 +225,19 @@ finish_with_hints() {
   expect_speech "" "^'$(literal "$text_OkButton") push button"
   expect_speech Return "^'$(place_re "$x" "$y"), $digit, "
   echo "Closing the congratulation: $said_chars characters, up to the cell's name"
+}
+
+# Plays the focused empty n x n board by ear; a board whose clues allow two squares is dealt again
+# from the size field, at most 20 times.
+play_whole_game() {
+  local n=$1 deal
+  for deal in $(seq 20); do
+    play_by_ear "$n" && return 0
+    expect_speech shift+Tab "spin button"
+    expect_speech Return "^'$(new_board_re "$n")"
+    expect_speech Tab "^'$any_place_re, "
+  done
+  fail "no board with one solution in 20 deals"
 }
 
 # Plays the focused n x n board, empty, by ear alone: walks every cell row by row, back and forth,

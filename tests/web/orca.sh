@@ -148,19 +148,15 @@ play_page() {
   done
   expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
   finish_with_hints 3
-  # A whole 6 x 6 game by ear; a board whose clues allow two squares is dealt again.
-  expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
-  for size in 4 5 6; do
-    expect_speech Up "^'$(new_board_re $size)'"
-  done
-  expect_speech Tab "^'$any_place_re, "
-  for deal in $(seq 20); do
-    play_by_ear 6 && break
-    ((deal < 20)) || fail "no board with one solution in 20 deals"
-    expect_speech shift+Tab "spin button"
-    expect_speech Return "^'$(new_board_re 6)"
+  # A whole 6 x 6 game by ear, in one browser: the steps above already hold both to every rule.
+  if [[ $1 == chromium ]]; then
+    expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+    for size in 4 5 6; do
+      expect_speech Up "^'$(new_board_re $size)'"
+    done
     expect_speech Tab "^'$any_place_re, "
-  done
+    play_whole_game 6
+  fi
   speech >"$out/orca-speech-$1.txt"
   stop_browser
 }
