@@ -154,6 +154,19 @@ async function digitInk(page, x, y) {
 }
 
 // Every dialog the page opens is counted, so a second congratulation cannot go unseen.
+// Every cell solved by its element's clicks but (1, 1), which one more step finishes.
+async function oneStepFromSolved(page) {
+  await page.evaluate(() => {
+    for (let y = 1; y <= __zl._zl_board_size(); ++y) {
+      for (let x = 1; x <= __zl._zl_board_size(); ++x) {
+        if (x === 1 && y === 1) continue;
+        while (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
+      }
+    }
+    while (__zl._zl_entry(1, 1) !== __zl._zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
+  });
+}
+
 async function countDialogs(page) {
   await page.evaluateOnNewDocument(() => {
     window.zellaroDialogs = 0;
@@ -1185,15 +1198,7 @@ async function congratulationOnlyOverItsBoard(browser, origin) {
   await countDialogs(page);
   await open(page, origin + TEST_PAGE);
   for (const then of ['Enter', 'tap again']) {
-    await page.evaluate(() => {
-      for (let y = 1; y <= __zl._zl_board_size(); ++y) {
-        for (let x = 1; x <= __zl._zl_board_size(); ++x) {
-          if (x === 1 && y === 1) continue;
-          while (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
-        }
-      }
-      while (__zl._zl_entry(1, 1) !== __zl._zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
-    });
+    await oneStepFromSolved(page);
     const p = await cellPoint(page, 1, 1);
     await page.evaluate((x, y, second) => {
       const board = document.getElementById('board');
@@ -1273,15 +1278,7 @@ async function browserDefaults(browser, origin) {
   // The congratulation keeps the focus on OK, wherever the pointer presses.
   await showSize(page, 3);
   for (const key of ['Enter', 'Space', 'Escape']) {
-    await page.evaluate(() => {
-      for (let y = 1; y <= __zl._zl_board_size(); ++y) {
-        for (let x = 1; x <= __zl._zl_board_size(); ++x) {
-          if (x === 1 && y === 1) continue;
-          while (__zl._zl_entry(x, y) !== __zl._zl_solution(x, y)) document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]').click();
-        }
-      }
-      while (__zl._zl_entry(1, 1) !== __zl._zl_solution(1, 1) - 1) document.querySelector('#cells [data-x="1"][data-y="1"]').click();
-    });
+    await oneStepFromSolved(page);
     await clickCell(page, 1, 1);
     await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 5000 });
     // The box holds the focus itself while a screen reader reads it, then hands it to OK.
