@@ -13,6 +13,7 @@ int main(int argc, char* argv[]) {
   int status = 0;
   {
     zellaro::qt::Tfzellaro fzellaro;
+    zellaro::qt::EndWithWindow(fzellaro);
     fzellaro.show();
     // Without a window manager nothing else gives the window the keyboard.
     fzellaro.activateWindow();

@@ -78,6 +78,12 @@ for pid in "${pids[@]}"; do
 done
 
 cat "$out"/batch-*/results >"$out/results"
+# What a failed run printed besides the protocol, which is where an assertion or a warning says
+# why it failed.
+for log in "$out"/batch-*/run-*.wl; do
+  [[ -e $log ]] || continue
+  grep -v '^\[' "$log" | head -5 | sed "s|^|$(basename "$log" .wl): |"
+done
 awk -v esc="$esc_runs" -v closes="$close_runs" '
   { runs[$1]++; if ($3 == "0") ok[$1]++; else { bad++; print "run " $2 " (" $1 "): " $3 } }
   END {
