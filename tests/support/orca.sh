@@ -112,7 +112,8 @@ bystander_pid=""
 start_bystander() {
   mkdir -p "$out/bystander"
   cp "$(command -v sleep)" "$out/bystander/orca"
-  "$out/bystander/orca" 600 &
+  # It lives until the test stops it: a slow run of a test outlasted any fixed time.
+  "$out/bystander/orca" infinity &
   bystander_pid=$!
 }
 # For a test's exit trap: its Orca ended, and the bystander with it, whatever state they are in.
