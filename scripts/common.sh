@@ -14,7 +14,12 @@
 #   record_figures NAME COMMAND   standard input as docs/figures.md's section NAME
 #   stated_figure NAME KEY        what that section states for KEY
 #   check_stated NAME KEY VALUE, check_stated_size NAME KEY BYTES PERCENT   that it still holds
+#   $python                       Debian's python3, for the tests
 common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Debian's own python3, the one that has pyatspi, and not a version manager's shim that PATH may
+# find first: such a shim is a chain of shell scripts that took 1.7 s a call on a loaded machine,
+# and the screen reader tests read Orca's log with it every 100 ms.
+python=/usr/bin/python3
 
 # The calling script's usage: its header comment, up to the first line that is not one.
 script_usage() {

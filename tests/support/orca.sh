@@ -134,7 +134,7 @@ stop_bystander() {
 # what came since the last one (whole lines; the one Orca is still writing waits), and keeps the
 # speech in speech.txt and how far it read in speech.offset, since callers look from subshells.
 speech() {
-  python3 - "$out/orca.log" "$out/speech.txt" "$out/speech.offset" <<'PY'
+  "$python" - "$out/orca.log" "$out/speech.txt" "$out/speech.offset" <<'PY'
 import os, sys
 log, kept, offset = sys.argv[1:4]
 start = int(open(offset).read() or 0) if os.path.exists(offset) else 0
@@ -270,10 +270,10 @@ play_by_ear() {
       while ((x > 1)); do move Left $((x - 1)) "$y"; done
     fi
   done
-  answer=$(python3 -c 'import json, sys; print(json.dumps(sys.argv[1:]))' "${names[@]}" |
-    python3 "$(dirname "${BASH_SOURCE[0]}")/cages.py") || fail "the cells Orca read make no board: ${names[*]}"
+  answer=$("$python" -c 'import json, sys; print(json.dumps(sys.argv[1:]))' "${names[@]}" |
+    "$python" "$(dirname "${BASH_SOURCE[0]}")/cages.py") || fail "the cells Orca read make no board: ${names[*]}"
   [[ $answer == *'"solutions": 1'* ]] || return 1
-  read -ra presses < <(python3 -c 'import json, sys; print(" ".join(str(c) for row in json.load(sys.stdin)["presses"] for c in row))' <<<"$answer")
+  read -ra presses < <("$python" -c 'import json, sys; print(" ".join(str(c) for row in json.load(sys.stdin)["presses"] for c in row))' <<<"$answer")
   local left=$((n * n))
   # Back the way the walk came, each cell stepped up to its digit; the last step finishes it.
   for ((row = n; row >= 1 && left > 0; row--)); do
