@@ -21,18 +21,31 @@ take_arguments 0 "$@"
 bash "$root/scripts/deps.sh"
 jobs=$(build_jobs)
 
+# The processor time this script and every child it waited for have used, user and system, in
+# seconds (/proc's fields 14 to 17 for this shell, $$ even from a subshell): unlike the wall
+# time it hardly depends on what else the machine runs.
+ticks=$(getconf CLK_TCK)
+cpu_seconds() {
+  awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/$$/stat"
+}
+
 current=""
 total_start=$SECONDS
+total_cpu=$(cpu_seconds)
 stage_start=$SECONDS
+stage_cpu=0
 begin() {
   current=$1
   stage_start=$SECONDS
+  stage_cpu=$(cpu_seconds)
   echo "== $current"
 }
 stages=()
 done_stage() {
-  echo "== $current done in $((SECONDS - stage_start)) s"
-  stages+=("| $current | $((SECONDS - stage_start)) s |")
+  local cpu
+  cpu=$(($(cpu_seconds) - stage_cpu))
+  echo "== $current done in $((SECONDS - stage_start)) s, $cpu s of processor time"
+  stages+=("| $current | $((SECONDS - stage_start)) s | $cpu s |")
 }
 trap 'echo "== $current FAILED after $((SECONDS - stage_start)) s"' ERR
 
@@ -106,10 +119,10 @@ done_stage
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"
 {
-  echo "| stage | time |"
-  echo "|---|---|"
+  echo "| stage | time | processor time, user and system |"
+  echo "|---|---|---|"
   printf '%s\n' "${stages[@]}"
-  echo "| all of them | $((SECONDS - total_start)) s |"
+  echo "| all of them | $((SECONDS - total_start)) s | $(($(cpu_seconds) - total_cpu)) s |"
   echo
   echo "On $(nproc) cores (taskset narrows them), with $jobs jobs for builds and suites, at a load average of $(cut -d' ' -f1 /proc/loadavg) at the end."
 } | record_figures suite "ZELLARO_FIGURES=1 bash scripts/test.sh"

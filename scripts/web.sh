@@ -87,17 +87,19 @@ esac
 # does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-if [[ $action =~ ^(test|tidy)$ ]]; then
+if [[ $action =~ ^(test|bench|tidy)$ ]]; then
   cross_googletest "$build" emcmake cmake -Dgtest_disable_pthreads=ON
 fi
 configure=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG"
   "-DZELLARO_WERROR=${ZELLARO_WERROR:-OFF}" -DZELLARO_BUILD_TESTS=OFF)
 targets=(zellaro_web)
-if [[ $action =~ ^(test|tidy)$ ]]; then
+if [[ $action =~ ^(test|bench|tidy)$ ]]; then
   # The suites run under node; they list their cases when run, not while building.
   configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
-  targets+=(model_tests view_tests session_tests canvas_surface_tests zellaro_test_web)
+  # The drawing's figure fills a board from its solution, which only the tests' page can read.
+  targets+=(zellaro_test_web)
+  [[ $action == bench ]] || targets+=(model_tests view_tests session_tests canvas_surface_tests)
 fi
 # clang-tidy needs only the compile commands.
 [[ $action == tidy ]] && targets=()
@@ -205,6 +207,10 @@ case $action in
     done
     node_modules
     rm -rf "$build/figures"
+    # Before the other browser work, as quiet as the stage gets; a figure, not a test: it fails
+    # only when the page does not start.
+    step "the first board, as a visitor's browser starts it"
+    node "$root/tests/web/measure.js" "$build" start || failed+=(start)
     step "browser tests"
     ZELLARO_TEXTS=$build/texts node "$root/tests/web/browser.js" "$build" || failed+=(browser)
     step "screen reader, in Chromium"

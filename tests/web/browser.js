@@ -861,7 +861,8 @@ async function installable(browser, origin) {
 // against the requests Chromium really makes, on a desktop and on a phone, so that the budget
 // cannot weigh one icon while the browser fetches another. The manifest's icon may come just
 // after the first board on a busy machine, so the listed files need only come during the visit;
-// sw.js is registered once the board is up, and is no part of it.
+// sw.js is registered once the board is up, and is no part of it. Each file comes once: the
+// page's preload of the wasm must be the very response its loader takes.
 async function firstVisit(browser, origin) {
   const budget = fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'budget.txt'), 'utf8');
   const listed = budget.split('\n').map((line) => line.split(/\s+/))
@@ -878,12 +879,14 @@ async function firstVisit(browser, origin) {
     await page.emulate({ viewport, userAgent: await browser.userAgent() });
     const before = new Set();
     const during = new Set();
+    const times = new Map();
     let ready = false;
     page.on('request', (request) => {
       const url = new URL(request.url());
       if (!url.protocol.startsWith('http')) return;
       const file = url.pathname.replace(/^\/site\//, '') || 'index.html';
       during.add(file);
+      times.set(file, (times.get(file) || 0) + 1);
       if (!ready) before.add(file);
     });
     await page.goto(origin + '/site/');
@@ -900,6 +903,8 @@ async function firstVisit(browser, origin) {
     check(unweighed.length === 0 && unfetched.length === 0, 'a first visit on a ' + name +
       ' fetches what web/budget.txt weighs (fetched before the first board but not weighed: ' +
       (unweighed.join(' ') || 'none') + '; weighed but never fetched: ' + (unfetched.join(' ') || 'none') + ')');
+    const again = [...times].filter((entry) => entry[1] > 1).map((entry) => entry[0] + ' ' + entry[1] + ' times');
+    check(again.length === 0, 'a first visit on a ' + name + ' fetches each file once (' + (again.join(', ') || 'so it does') + ')');
   }
 }
 

@@ -1,6 +1,8 @@
-// The browser program's speed: the time from navigation to the first board drawn, median of fresh
-// browser contexts, and the time to draw a full 8 x 8 board on the canvas (scripts/web.sh, which
-// runs this, measures the sizes). Usage: node tests/web/measure.js BUILD_DIR [CONTEXTS]
+// The browser program's speed: the time from navigation to the first board drawn, median of
+// fresh page loads of the page a visitor gets, and the time to draw a full 8 x 8 board on the
+// canvas (scripts/web.sh, which runs this, measures the sizes).
+// Usage: node tests/web/measure.js BUILD_DIR [start]
+//   start: only the first board, as the web stage prints it; it fails only if the page does not start
 'use strict';
 
 const fs = require('fs');
@@ -9,7 +11,9 @@ const path = require('path');
 const { serve, launch, open, writeFigures } = require('./support.js');
 
 const build = path.resolve(process.argv[2] || 'build-web');
-const contexts = Number(process.argv[3] || 10);
+const startOnly = process.argv[3] === 'start';
+if (process.argv[3] !== undefined && !startOnly) throw new Error('usage: measure.js BUILD_DIR [start]');
+const loads = 5;
 // The board's paint area in the desktop window, as CMake wrote it from session/WindowLayout.h.
 const box = JSON.parse(fs.readFileSync(path.join(build, 'texts', 'texts.json'), 'utf8')).PBox;
 const area = { width: box[2], height: box[3] };
@@ -65,40 +69,57 @@ async function drawing(page) {
   }, area);
 }
 
-(async () => {
-  const server = await serve(build);
-  // The tests' build: it can deal and play without the window around the game.
-  const url = `http://127.0.0.1:${server.address().port}/test-site/index.html`;
-  const browser = await launch();
-  const browserVersion = (await browser.version()).replace(/^HeadlessChrome\//, '');
-  let drawn = null;
-  try {
-    const starts = [];
-    for (let i = 0; i < contexts; ++i) {
-      const context = await browser.createBrowserContext();
+// Milliseconds from navigation to the page's class "ready", which it sets once its first board is
+// drawn, in COUNT fresh browser contexts (nothing cached) of the served page.
+async function firstBoards(browser, origin, count) {
+  const starts = [];
+  for (let i = 0; i < count; ++i) {
+    const context = await browser.createBrowserContext();
+    try {
       const page = await context.newPage();
       await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
-      await open(page, url);
+      await open(page, `${origin}/site/`);
       starts.push(await page.evaluate(() => window.__zlReady));
-      if (i === contexts - 1) {
-        const draw = await drawing(page);
-        if (!draw.filled) throw new Error('the board was not filled');
-        console.log(`full 8 x 8 board with highlight, drawn and shown: ${draw.both.toFixed(3)} ms, of which ` +
-          `${draw.recording.toFixed(3)} ms recording in wasm (medians of 10 series of 100)`);
-        drawn = draw;
-      }
+    } finally {
       await context.close();
     }
-    console.log(`navigation to first board drawn: median ${median(starts).toFixed(1)} ms of ${contexts} fresh ` +
-      `contexts (${Math.min(...starts).toFixed(1)} to ${Math.max(...starts).toFixed(1)})`);
+  }
+  return starts;
+}
+
+function loadAverage() {
+  return `a load average of ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`;
+}
+
+(async () => {
+  const server = await serve(build);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launch();
+  const browserVersion = (await browser.version()).replace(/^HeadlessChrome\//, '');
+  try {
+    const starts = await firstBoards(browser, origin, loads);
+    const values = starts.map((value) => value.toFixed(1)).join(', ');
+    console.log(`navigation to the first board drawn: median ${median(starts).toFixed(1)} ms of ${loads} fresh ` +
+      `page loads (${values}), at ${loadAverage()}`);
+    if (startOnly) return;
+    // The tests' build: it can read a board's solution to fill it.
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+    await open(page, `${origin}/test-site/index.html`);
+    const drawn = await drawing(page);
+    await context.close();
+    if (!drawn.filled) throw new Error('the board was not filled');
+    console.log(`full 8 x 8 board with highlight, drawn and shown: ${drawn.both.toFixed(3)} ms, of which ` +
+      `${drawn.recording.toFixed(3)} ms recording in wasm (medians of 10 series of 100)`);
     writeFigures(build, 'speed', [
       '| what | time |', '|---|---|',
-      `| navigation to the first board drawn, median of ${contexts} fresh browser contexts | ${median(starts).toFixed(1)} ms ` +
-        `(${Math.min(...starts).toFixed(1)} to ${Math.max(...starts).toFixed(1)}) |`,
+      `| navigation to the first board drawn, median of ${loads} fresh page loads (each in a browser context of its own) | ` +
+        `${median(starts).toFixed(1)} ms (${values}) |`,
       `| a full 8 x 8 board drawn and shown (every digit on yellow, every clue), median of 10 series of 100 | ` +
         `${drawn.both.toFixed(3)} ms, ${drawn.recording.toFixed(3)} ms of it recording in wasm |`,
-      '', `Headless Chromium ${browserVersion}, no GPU, a viewport of 1000 x 700 at ratio 1, on ${os.cpus().length} cores ` +
-        `at a load average of ${os.loadavg()[0].toFixed(1)}.`]);
+      '', `Headless Chromium ${browserVersion}, no GPU, a viewport of 1000 x 700 at ratio 1, the served page (site/), ` +
+        `at ${loadAverage()}.`]);
   } finally {
     await browser.close();
     server.close();
