@@ -144,6 +144,9 @@ play_page() {
   # cell Orca is on (Down reads the next row as a line there and stays on its first cell).
   expect_speech Insert+a "^'Browse mode'"
   expect_speech Down "^'$(place_re 8 3), $empty_re"
+  # Orca read the row to its last cell, but is on its first, as Where Am I says: the only cell the
+  # page is told of.
+  expect_speech KP_Enter "^'$(place_re 1 3), $empty_re"
   expect_speech space "^'1'"
   expect_speech z "^'$(row_re 3)1(, $empty_re){7}'"
   expect_speech Right "^'$(place_re 2 3), $empty_re"
