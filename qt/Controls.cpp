@@ -1,5 +1,6 @@
 #include "qt/Controls.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QStyle>
@@ -35,16 +36,53 @@ int TSpinEdit::BoardValue() const {
   return session::SizeFromText(cleanText().toStdString());
 }
 
+namespace {
+
+// While the field shows the window's text, Qt tells assistive technology of the caret and the
+// selection the new text moved; Orca reads a caret that moved out of a selection as the player's
+// unselecting ("Text unselected"). Those two go unsaid; the value's change is told instead.
+QAccessible::UpdateHandler passOn = nullptr;
+const QObject* quietField = nullptr;
+
+void QuietCaret(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  const QObject* from = event->object();
+  if ((type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) && from != nullptr &&
+      (from == quietField || from->parent() == quietField)) {
+    return;
+  }
+  QAccessible::installUpdateHandler(passOn);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(QuietCaret);
+}
+
+}  // namespace
+
 void TSpinEdit::Show(const std::string& text, int caret) {
   const QString shown = ToQString(text);
   quiet_ = true;
-  if (lineEdit()->text() != shown) {
+  const bool changed = lineEdit()->text() != shown;
+  const bool told = QAccessible::isActive();
+  if (told) {
+    quietField = this;
+    passOn = QAccessible::installUpdateHandler(QuietCaret);
+  }
+  if (changed) {
     if (const int size = session::SizeFromText(text); QString::number(size) == shown) {
       setValue(size);
     }
     lineEdit()->setText(shown);
   }
   lineEdit()->setCursorPosition(caret);
+  if (told) {
+    QAccessible::installUpdateHandler(passOn);
+    quietField = nullptr;
+    // Orca then reads the new value once, and takes the caret where it is now.
+    if (changed && hasFocus()) {
+      QAccessibleValueChangeEvent event(this, value());
+      QAccessible::updateAccessibility(&event);
+    }
+  }
   quiet_ = false;
 }
 

@@ -300,8 +300,9 @@ void Tfzellaro::CreateControls() {
 
   SpinEdit1 = new TSpinEdit(Panel1);
   SpinEdit1->setGeometry(Rect(layout::SpinEdit1));
-  // Names the field for assistive technology.
-  Label1->setBuddy(SpinEdit1);
+  // The label reads like the board's name: the field has a name of its own for assistive
+  // technology, and no label relation, which Orca would read before that name.
+  SpinEdit1->setAccessibleName(ToQString(texts::SizeFieldName));
 
   Button2 = new QPushButton(ToQString(texts::NewGameButton), Panel1);
   Button2->setGeometry(Rect(layout::Button2));
@@ -495,12 +496,13 @@ session::TAnswer Tfzellaro::Send(const session::TInput& input) {
 }
 
 void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
-  if (answer.Announce) {
-    Announcer->Announce(ToQString(*answer.Announce));
-  }
+  // The field's new value is heard before the new board's announcement, as in the browsers.
   if (answer.SelectorText) {
     SpinEdit1->Show(*answer.SelectorText,
                     answer.Caret.value_or(static_cast<int>(answer.SelectorText->size())));
+  }
+  if (answer.Announce) {
+    Announcer->Announce(ToQString(*answer.Announce));
   }
   if (answer.Checked) {
     Checkbox1->setChecked(*answer.Checked);

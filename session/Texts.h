@@ -27,9 +27,11 @@ inline constexpr std::string_view ReturnItem = "Return";               // MP2, E
 inline constexpr std::string_view Congratulation = "Gratulation! Aufgabe wurde erfolgreich gelöst!";
 inline constexpr std::string_view OkButton = "OK";
 
-// For assistive technology: what the board, its cells and the rules text are called, and what
-// pressing a cell does.
+// For assistive technology: what the board, its cells, the size field and the rules text are
+// called, and what pressing a cell does. The size field's label reads "Spielfeld" like the board's
+// name; a player by ear tells them apart by these names.
 inline constexpr std::string_view BoardName = "Spielfeld";
+inline constexpr std::string_view SizeFieldName = "Spielfeldgröße";
 inline constexpr std::string_view RulesName = "Spielregeln";
 // The disclosure that opens the rules below the controls where the screen is small.
 inline constexpr std::string_view RulesDisclosure = "Regeln";

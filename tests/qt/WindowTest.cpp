@@ -965,8 +965,12 @@ class WindowTest : public QObject {
 
   void controlsHaveTheirNames() {
     Tfzellaro& w = Open();
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.SpinEdit1)->text(QAccessible::Name),
-             Text(texts::SizeLabel));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(w.SpinEdit1);
+    QCOMPARE(field->text(QAccessible::Name), Text(texts::SizeFieldName));
+    QVERIFY(field->text(QAccessible::Name) !=
+            QAccessible::queryAccessibleInterface(w.PBox)->text(QAccessible::Name));
+    // A label relation would be read before the field's own name.
+    QVERIFY(field->relations(QAccessible::Labelled).isEmpty());
     QAccessibleInterface* rules = QAccessible::queryAccessibleInterface(w.Memo1);
     QCOMPARE(rules->text(QAccessible::Name), Text(texts::RulesName));
     QVERIFY(rules->state().editable);

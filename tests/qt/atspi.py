@@ -126,7 +126,8 @@ def main():
     check(names_ok, "every cell is named by its row, its column, 'leer' and its cage")
 
     spin = find(app, lambda o: o.getRoleName() == "spin button")
-    check(spin is not None and spin.name == TEXTS["SizeLabel"], "the size field is named %s" % TEXTS["SizeLabel"])
+    check(spin is not None and spin.name == TEXTS["SizeFieldName"] and spin.name != board.name,
+          "the size field is named %s, not as the board" % TEXTS["SizeFieldName"])
     rules = find(app, lambda o: o.name == TEXTS["RulesName"])
     check(rules is not None and rules.getState().contains(pyatspi.STATE_EDITABLE), "the rules text is named and editable")
 

@@ -57,18 +57,18 @@ app_pid=""
 # A contributor may run Orca all day; the test's own Orca leaves theirs alone.
 start_bystander
 start_orca
-# What a player hears, key by key, on an 8 x 8 board: each new board with its size, the board's
-# cell as Tab arrives, one cell per move, the edge, the new entry alone after Space (and the focus
-# still on the stepped cell), the row, column and cage the reading keys say, and the cell a hint
-# filled.
+# What a player hears, key by key, on an 8 x 8 board: the size field by its name, each step of it
+# as its value and the new board with its size, once each and nothing else, the board's cell as
+# Tab arrives, one cell per move, the edge, the new entry alone after Space (and the focus still
+# on the stepped cell), the row, column and cage the reading keys say, and the cell a hint filled.
 expect_speech "" "^'Screen reader on"
 start_game orca
 expect_speech "" "^'$(literal "$text_HighlightBox") check box"
 expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
 expect_speech Tab "^'$(literal "$text_HintButton") push button"
-expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
-expect_speech Up "^'$(new_board_re 7)\\.'"
-expect_speech Up "^'$(new_board_re 8)\\.'"
+expect_speech Tab "^'$(literal "$text_SizeFieldName") 6 spin button"
+field_step Up 7
+field_step Up 8
 expect_speech Tab "^'$(place_re 1 1), $empty_re, $cage_start_re.*\\.'"
 short_step "Tab onto the board"
 expect_speech Right "^'$(place_re 2 1), $empty_re, $cage_start_re.*\\.'"
@@ -95,11 +95,11 @@ expect_speech Right "^'$(place_re 2 2), 2, $cage_start_re.*\\.'"
 expect_speech z "^'$(row_re 2)$empty_re, 2(, $empty_re){6}\\.'"
 expect_speech s "^'$(column_re 2)$empty_re, 2(, $empty_re){6}\\.'"
 expect_speech b "^'$cage_re: (.*; )?$(place_re 2 2), 2(;.*)?\\.'"
-expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 8 spin button"
+expect_speech shift+Tab "^'$(literal "$text_SizeFieldName") 8 spin button"
 expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
 expect_speech space "^'$any_place_re, [1-8](, .*)?\\.'"
 # The last cell of a 3 x 3 board, by ear, up to the congratulation and back.
-expect_speech Tab "^'$(literal "$text_SizeLabel") 8 spin button"
+expect_speech Tab "^'$(literal "$text_SizeFieldName") 8 spin button"
 for size in 7 6 5 4 3; do
   expect_speech Down "^'$(new_board_re $size)\\.'"
 done
@@ -108,7 +108,7 @@ finish_with_hints 3
 # A whole 6 x 6 game by ear. Under the sanitizers, where it takes minutes, the steps above are
 # enough (scripts/test.sh sets ZELLARO_WHOLE_GAME=0 there).
 if [[ ${ZELLARO_WHOLE_GAME:-1} == 1 ]]; then
-  expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+  expect_speech shift+Tab "^'$(literal "$text_SizeFieldName") 3 spin button"
   for size in 4 5 6; do
     expect_speech Up "^'$(new_board_re $size)\\.'"
   done

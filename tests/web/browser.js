@@ -1060,7 +1060,8 @@ async function accessibility(browser, origin) {
       shaped(TEXTS.ClueCellFormat, { place: ANY_PLACE }) + ')?$').test(cell.name);
   });
   check(cells.length === 36 && named, 'its 36 cells are named by row, column, "leer" and their cage, row by row');
-  check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === TEXTS.SizeLabel, 'the size field is named ' + TEXTS.SizeLabel);
+  check(nodesOf(tree, 'spinbutton').map((n) => n.name).join() === TEXTS.SizeFieldName && TEXTS.SizeFieldName !== TEXTS.BoardName,
+    'the size field is named ' + TEXTS.SizeFieldName + ', not as the board');
   check(nodesOf(tree, 'textbox').some((n) => n.name === TEXTS.RulesName), 'the rules are a text named ' + TEXTS.RulesName);
   check(nodesOf(tree, 'main').length === 1 && nodesOf(tree, 'heading').length === 1, 'one main landmark and a heading');
   const violations = await axe(page);
