@@ -46,6 +46,9 @@ std::string Quoted(std::string_view text) {
 
 std::string Describe(const TAnswer& answer) {
   std::vector<std::string> parts;
+  if (answer.Handled) {
+    parts.emplace_back("handled");
+  }
   if (answer.Redraw) {
     parts.emplace_back("redraw");
   }
@@ -82,6 +85,9 @@ std::string Describe(const TAnswer& answer) {
   }
   if (answer.Focus) {
     parts.push_back("focus=" + std::string(ControlName(*answer.Focus)));
+  }
+  if (answer.SelectAll) {
+    parts.emplace_back("select-all");
   }
   if (answer.TimerMs) {
     parts.push_back("timer=" + std::to_string(*answer.TimerMs));
@@ -376,7 +382,7 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
     default: break;
   }
   // A key held with the Win key types nothing, whatever text the toolkit made of it.
-  if (held.Meta && IsPrintable(input.Text)) {
+  if (held.Meta && (input.Key == TKey::Character || input.Key == TKey::Space || IsPrintable(input.Text))) {
     return handled;
   }
   if (IsTyped(held) && IsPrintable(input.Text)) {
@@ -489,6 +495,12 @@ TAnswer TWindow::Press(const TInput& input) {
         answer = Step(tick.Steps);
         answer.TimerMs = tick.NextMs;
       }
+      // A press on an arrow puts the focus into the field, as the desktop's spin boxes do; the
+      // middle button's leaves it where it is.
+      if (focus_ != TControl::Selector && input.Button != TButton::Middle) {
+        answer.Focus = TControl::Selector;
+        focus_ = TControl::Selector;
+      }
       answer.Handled = true;
       return answer;
     }
@@ -496,6 +508,10 @@ TAnswer TWindow::Press(const TInput& input) {
     case TControl::Selector: {
       TAnswer answer;
       answer.Handled = input.Button == TButton::Middle;
+      if (focus_ != TControl::Selector && input.Button != TButton::Middle) {
+        answer.Focus = TControl::Selector;
+        focus_ = TControl::Selector;
+      }
       return answer;
     }
     default: return {};

@@ -175,6 +175,11 @@ class TQtPlayer final {
         return "(no congratulation came and went)";
       }
       return recorder_.TakePainted();
+    } else if (step.Verb == "activate") {
+      window_->activateWindow();
+      if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
+        return "(the window did not become active again)";
+      }
     } else if (step.Verb == "deactivate") {
       other_ = std::make_unique<QWidget>();
       other_->show();
@@ -187,9 +192,14 @@ class TQtPlayer final {
   }
 
   [[nodiscard]] zt::TShownState Shown() const {
-    return {window_->SpinEdit1->Field()->text().toStdString(),
-            window_->ControlOf(QApplication::focusWidget()), window_->Checkbox1->isChecked(),
-            Cursor(*window_)};
+    const QLineEdit* field = window_->SpinEdit1->Field();
+    const int caret = field->cursorPosition();
+    const std::pair<int, int> selection = field->hasSelectedText()
+                                              ? std::pair{field->selectionStart(), field->selectionEnd()}
+                                              : std::pair{caret, caret};
+    // The window's own focus, which it keeps while another window is the active one.
+    return {field->text().toStdString(), window_->ControlOf(window_->focusWidget()),
+            window_->Checkbox1->isChecked(), Cursor(*window_), selection};
   }
 
  private:

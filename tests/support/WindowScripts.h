@@ -191,7 +191,7 @@ inline std::vector<TScript> ReadScripts(const std::string& text = WindowScriptsT
   return scripts;
 }
 
-inline session::TControl ControlNamed(const std::string& name) {
+inline const std::map<std::string, session::TControl>& ControlNames() {
   using session::TControl;
   static const std::map<std::string, TControl> names{{"None", TControl::None},
                                                      {"Window", TControl::Window},
@@ -203,11 +203,25 @@ inline session::TControl ControlNamed(const std::string& name) {
                                                      {"Hint", TControl::Hint},
                                                      {"Highlight", TControl::Highlight},
                                                      {"Rules", TControl::Rules}};
+  return names;
+}
+
+inline session::TControl ControlNamed(const std::string& name) {
+  const auto& names = ControlNames();
   const auto found = names.find(name);
   if (found == names.end()) {
     throw std::runtime_error("no control " + name);
   }
   return found->second;
+}
+
+inline std::string ControlText(session::TControl control) {
+  for (const auto& [name, named] : ControlNames()) {
+    if (named == control) {
+      return name;
+    }
+  }
+  return "Congratulation or RepeatTimer";
 }
 
 // "Ctrl+Shift+Up": the key and what is held with it. A letter or digit is that key; what it types
@@ -289,17 +303,50 @@ inline session::TButton ButtonNamed(const std::string& name) {
   if (name == "middle") {
     return session::TButton::Middle;
   }
+  // The fourth and fifth buttons, which a browser takes for going back and forth.
+  if (name == "back" || name == "forward") {
+    return session::TButton::Other;
+  }
   throw std::runtime_error("no button " + name);
 }
 
 // What the window shows, for the scripts' "check" steps: size="6" focus=Board checked=0
 // cursor=3,2 (the cell Tab reaches on the board).
+// Selection: the field's, start and end in bytes, where the frontend can tell it and the field
+// has the focus.
 struct TShownState {
   std::string SizeText;
   session::TControl Focus = session::TControl::None;
   bool Checked = false;
   TCell Cursor;
+  std::optional<std::pair<int, int>> Selection;
 };
+
+inline std::string ShownText(const TShownState& shown) {
+  std::string text = "size=\"" + shown.SizeText + "\" focus=" + ControlText(shown.Focus) +
+                     " checked=" + (shown.Checked ? "1" : "0") + " cursor=" + std::to_string(shown.Cursor.X) +
+                     "," + std::to_string(shown.Cursor.Y);
+  if (shown.Selection) {
+    text += " selection=" + std::to_string(shown.Selection->first) + "-" +
+            std::to_string(shown.Selection->second);
+  }
+  return text;
+}
+
+// Whether a frontend shows what the session's own window shows after the same steps: the field's
+// text, the focus, the box, the cursor, and the field's selection where both can tell it. A
+// toolkit that typed, moved the focus or selected on its own differs here even where the answers
+// are the same.
+inline std::string ShownDiffers(const TShownState& wanted, const TShownState& shown) {
+  const bool selectionDiffers = wanted.Selection && shown.Selection &&
+                                wanted.Focus == session::TControl::Selector &&
+                                *wanted.Selection != *shown.Selection;
+  if (wanted.SizeText != shown.SizeText || wanted.Focus != shown.Focus || wanted.Checked != shown.Checked ||
+      wanted.Cursor != shown.Cursor || selectionDiffers) {
+    return "shows " + ShownText(shown) + "\n    wanted: " + ShownText(wanted);
+  }
+  return "";
+}
 
 // Whether the state shown matches every part a check step names; the first part that differs,
 // or "".
@@ -421,20 +468,12 @@ class TReferenceWindow final {
       input.Character = stroke.Character;
       input.Held = stroke.Held;
       input.Text = stroke.Text;
-      input.SelectionStart = selection_.first;
-      input.SelectionEnd = selection_.second;
+      input.SelectionStart = std::min(selection_.first, selection_.second);
+      input.SelectionEnd = std::max(selection_.first, selection_.second);
+      const bool inField = focus_ == TControl::Selector;
       const session::TAnswer answer = Handle(input);
-      // What the field itself does with the caret keys the window leaves to it.
-      if (!answer.Handled && focus_ == TControl::Selector && !stroke.Held.Shift) {
-        const int size = static_cast<int>(window_.SelectorText().size());
-        const int caret = selection_.second;
-        switch (stroke.Key) {
-          case session::TKey::Home: selection_ = {0, 0}; break;
-          case session::TKey::End: selection_ = {size, size}; break;
-          case session::TKey::Left: selection_.first = selection_.second = std::max(0, caret - 1); break;
-          case session::TKey::Right: selection_.first = selection_.second = std::min(size, caret + 1); break;
-          default: break;
-        }
+      if (!answer.Handled && inField) {
+        FieldKey(stroke);
       }
     } else if (step.Verb == "compose" || step.Verb == "paste") {
       session::TInput input = MakeInput(focus_, TInputKind::Edit);
@@ -482,6 +521,8 @@ class TReferenceWindow final {
       Handle(input);
     } else if (step.Verb == "deactivate") {
       Handle(MakeInput(TControl::Window, TInputKind::Inactive));
+    } else if (step.Verb == "activate") {
+      Handle(MakeInput(TControl::Window, TInputKind::Active));
     } else if (step.Verb == "painted") {
       // The drawing a finished board asked for is on screen: the congratulation comes, and is
       // dismissed, if that board is still the one shown.
@@ -497,8 +538,20 @@ class TReferenceWindow final {
   }
 
   [[nodiscard]] TShownState Shown() const {
-    return {window_.SelectorText(), focus_, window_.Checked(), window_.Session().Cursor()};
+    TShownState shown{window_.SelectorText(), focus_, window_.Checked(), window_.Session().Cursor(),
+                      std::nullopt};
+    if (selectionKnown_) {
+      shown.Selection = {std::min(selection_.first, selection_.second),
+                         std::max(selection_.first, selection_.second)};
+    }
+    return shown;
   }
+
+  // Whether the repeat's timer runs, so that a tick will come; whether the window has ended.
+  [[nodiscard]] bool Repeating() const { return repeating_; }
+  [[nodiscard]] bool Ended() const { return ended_; }
+  [[nodiscard]] session::TControl Focus() const { return focus_; }
+  [[nodiscard]] int BoardSize() const { return window_.Game().BoardSize; }
 
   // "a\nb" in a script is a line break.
   static std::string Unescaped(const std::string& text) {
@@ -526,15 +579,56 @@ class TReferenceWindow final {
     if (answer.SelectorText) {
       const int caret = answer.Caret.value_or(static_cast<int>(answer.SelectorText->size()));
       selection_ = {caret, caret};
+      selectionKnown_ = true;
     }
     if (answer.SelectAll) {
       selection_ = {0, static_cast<int>(window_.SelectorText().size())};
+      selectionKnown_ = true;
     }
+    if (answer.TimerMs) {
+      repeating_ = true;
+    }
+    if (answer.StopTimer) {
+      repeating_ = false;
+    }
+    ended_ = ended_ || answer.End;
     if (answer.Focus) {
       MoveFocus(*answer.Focus);
     }
     paintPending_ = paintPending_ || answer.AfterPaint;
     return answer;
+  }
+
+  // What the field itself does with a key the window leaves to it: the caret keys move the caret,
+  // with Shift the selection's end, and a bare Left or Right ends a selection at its side. Keys
+  // held with Ctrl, Alt or the Win key move it as each toolkit likes (by words, or select all):
+  // the selection is not known after them.
+  void FieldKey(const TKeyStroke& stroke) {
+    using session::TKey;
+    const bool caretKey = stroke.Key == TKey::Home || stroke.Key == TKey::End || stroke.Key == TKey::Left ||
+                          stroke.Key == TKey::Right;
+    if (!caretKey) {
+      return;
+    }
+    if (stroke.Held.Ctrl || stroke.Held.Alt || stroke.Held.Meta) {
+      selectionKnown_ = false;
+      return;
+    }
+    const int size = static_cast<int>(window_.SelectorText().size());
+    auto& [anchor, caret] = selection_;
+    const int start = std::min(anchor, caret);
+    const int end = std::max(anchor, caret);
+    int to = caret;
+    switch (stroke.Key) {
+      case TKey::Home: to = 0; break;
+      case TKey::End: to = size; break;
+      case TKey::Left: to = !stroke.Held.Shift && start != end ? start : std::max(0, caret - 1); break;
+      default: to = !stroke.Held.Shift && start != end ? end : std::min(size, caret + 1); break;
+    }
+    caret = to;
+    if (!stroke.Held.Shift) {
+      anchor = to;
+    }
   }
 
   void MoveFocus(session::TControl control) {
@@ -551,21 +645,33 @@ class TReferenceWindow final {
   TTranscript transcript_;
   session::TControl focus_ = session::TWindow::FirstFocus;
   bool paintPending_ = false;
-  // The field's selection (the caret where both ends meet), as every toolkit keeps it.
+  // The field's selection, its anchor and its caret, as every toolkit keeps it.
   std::pair<int, int> selection_{0, 0};
+  bool selectionKnown_ = true;
+  bool repeating_ = false;
+  bool ended_ = false;
 };
 
 // Runs every step of a script on a frontend's `perform` (which returns the answers it recorded)
-// and `shown`; returns what differed from the script, one line each.
+// and `shown`, which after every step must show what the session's window shows; returns what
+// differed from the script, one line each.
 inline std::vector<std::string> RunScript(const TScript& script,
                                           const std::function<std::string(const TScriptStep&)>& perform,
                                           const std::function<TShownState()>& shown) {
   std::vector<std::string> faults;
+  TReferenceWindow session;
+  bool parted = false;
   for (const TScriptStep& step : script.Steps) {
     const std::string got = perform(step);
     if (got != step.Expected) {
       faults.push_back(script.Name + ": " + step.Line + "\n    wanted: " + step.Expected +
                        "\n    got: " + got);
+    }
+    session.Do(step);
+    // The first time only: from there on the two windows part ways.
+    if (const std::string differs = ShownDiffers(session.Shown(), shown()); !differs.empty() && !parted) {
+      faults.push_back(script.Name + ": after " + step.Line + "\n    " + differs);
+      parted = true;
     }
     if (step.Verb == "check") {
       if (const std::string differs = StateDiffers(step, shown()); !differs.empty()) {
