@@ -21,15 +21,11 @@ namespace zellaro::testing {
 // distribution, whose results each library computes in its own way.
 class TScriptRandom final {
  public:
-  explicit TScriptRandom(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+  // Mixed, so that neighbouring seeds start far apart in the sequence.
+  explicit TScriptRandom(std::uint64_t seed) : state_(Mixed(seed ^ 0x2545F4914F6CDD1DULL)) {}
 
-  std::uint64_t Next() {
-    // splitmix64
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31U);
-  }
+  // splitmix64
+  std::uint64_t Next() { return Mixed(state_ += 0x9E3779B97F4A7C15ULL); }
   int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
   template <class T, std::size_t N>
@@ -38,6 +34,12 @@ class TScriptRandom final {
   }
 
  private:
+  static std::uint64_t Mixed(std::uint64_t z) {
+    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31U);
+  }
+
   std::uint64_t state_;
 };
 
@@ -52,20 +54,46 @@ inline std::string StepLine(const std::string& verb, const std::vector<std::stri
 }
 
 // The script with each step's answers as the session gives them. Valid: every tick comes while
-// the repeat runs, no wait while it does, and nothing follows the window's end; a cut-down
+// the repeat runs, no wait while it does, compositions and pastes go only to the field and the
+// rules (no toolkit brings them elsewhere), the field is edited only where its caret is known,
+// a drop comes with no button held,
+// another window is active for one step at most, and nothing follows the window's end; a cut-down
 // script that breaks one of these says nothing of the frontend.
 struct TExpected {
   TScript Script;
   bool Valid = true;
 };
 
+// Whether a step edits the field from its selection, which must then be known.
+inline bool EditsTheField(const TReferenceWindow& window, const TScriptStep& step) {
+  if (window.Focus() != session::TControl::Selector) {
+    return false;
+  }
+  if (step.Verb == "compose" || step.Verb == "paste") {
+    return true;
+  }
+  return step.Verb == "key" && (ParseKey(step.Args.at(0)).Key == session::TKey::Backspace ||
+                                ParseKey(step.Args.at(0)).Key == session::TKey::Delete);
+}
+
 inline TExpected WithSessionAnswers(const std::string& name, const std::vector<TScriptStep>& steps) {
   TExpected expected;
   expected.Script.Name = name;
   TReferenceWindow window;
-  for (TScriptStep step : steps) {
+  int held = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    TScriptStep step = steps[i];
+    held += step.Verb == "press" ? 1 : step.Verb == "release" ? -1 : 0;
     const bool repeating = window.Repeating();
-    if (window.Ended() || (step.Verb == "tick" && !repeating) || (step.Verb == "wait" && repeating)) {
+    const bool editable =
+        window.Focus() == session::TControl::Selector || window.Focus() == session::TControl::Rules;
+    // Another window is active only between a deactivate and the activate that follows it.
+    const bool paired = step.Verb == "deactivate" ? i + 1 < steps.size() && steps[i + 1].Verb == "activate"
+                        : step.Verb == "activate" ? i > 0 && steps[i - 1].Verb == "deactivate"
+                                                  : true;
+    if (window.Ended() || (step.Verb == "tick" && !repeating) || (step.Verb == "wait" && repeating) ||
+        ((step.Verb == "compose" || step.Verb == "paste") && !editable) || !paired ||
+        (EditsTheField(window, step) && !window.SelectionKnown()) || (step.Verb == "drop" && held > 0)) {
       expected.Valid = false;
     }
     step.Expected = window.Do(step);
@@ -103,6 +131,14 @@ class TScriptGenerator final {
       TScriptStep step;
       step.Verb = verb;
       step.Args = std::move(args);
+      // An edit of the field starts where its caret is known: the caret goes to an end first.
+      if (EditsTheField(window, step) && !window.SelectionKnown()) {
+        TScriptStep end;
+        end.Verb = "key";
+        end.Args = {random_.Chance(50) ? "End" : "Home"};
+        window.Do(end);
+        steps.push_back(end);
+      }
       const std::string answers = window.Do(step);
       steps.push_back(step);
       // The drawing a finished board asked for, and its congratulation, come next.
@@ -173,9 +209,9 @@ class TScriptGenerator final {
       if (kind == 0) {
         add("compose", random_.Chance(20) ? std::vector<std::string>{} : std::vector<std::string>{text});
       } else {
-        add(kind == 1 ? "paste" : "drop", {text});
+        add(kind == 1 || !held.empty() ? "paste" : "drop", {text});
       }
-    } else if (roll < 84) {
+    } else if (roll < 84 && held.empty()) {
       add("drop", {random_.Pick(texts)});
     } else if (roll < 90) {
       const int size = window.BoardSize();

@@ -475,13 +475,39 @@ class TReferenceWindow final {
       if (!answer.Handled && inField) {
         FieldKey(stroke);
       }
+      // The rules paste what the clipboard holds.
+      const bool pastes = (stroke.Key == session::TKey::Character && stroke.Character == 'V' &&
+                           stroke.Held.Ctrl && !stroke.Held.Shift && !stroke.Held.Alt && !stroke.Held.Meta) ||
+                          (stroke.Key == session::TKey::Insert && stroke.Held.Shift && !stroke.Held.Ctrl &&
+                           !stroke.Held.Alt && !stroke.Held.Meta);
+      if (!answer.Handled && focus_ == TControl::Rules && pastes && !clipboard_.empty()) {
+        session::TInput edit = MakeInput(TControl::Rules, TInputKind::Edit);
+        edit.Text = clipboard_;
+        edit.Source = session::TEditSource::Pasted;
+        Handle(edit);
+      }
     } else if (step.Verb == "compose" || step.Verb == "paste") {
+      // Every frontend pastes with Ctrl+V, whose key the window hears first.
+      if (step.Verb == "paste") {
+        session::TInput key = MakeInput(focus_, TInputKind::Key);
+        key.Key = session::TKey::Character;
+        key.Character = 'V';
+        key.Held.Ctrl = true;
+        key.SelectionStart = std::min(selection_.first, selection_.second);
+        key.SelectionEnd = std::max(selection_.first, selection_.second);
+        clipboard_ = Unescaped(args.empty() ? "" : args.at(0));
+        if (Handle(key).Handled) {
+          return transcript_.Take();
+        }
+      }
       session::TInput input = MakeInput(focus_, TInputKind::Edit);
       input.Text = Unescaped(args.empty() ? "" : args.at(0));
       input.Source = step.Verb == "compose" ? session::TEditSource::Composed : session::TEditSource::Pasted;
       Handle(input);
     } else if (step.Verb == "drop") {
-      // Only the rules take a drop; no toolkit brings one to another control.
+      // The text dragged goes through the clipboard; only the rules take a drop, no toolkit
+      // brings one to another control.
+      clipboard_ = Unescaped(args.empty() ? "" : args.at(0));
       if (focus_ == TControl::Rules) {
         session::TInput input = MakeInput(focus_, TInputKind::Edit);
         input.Text = Unescaped(args.empty() ? "" : args.at(0));
@@ -520,9 +546,14 @@ class TReferenceWindow final {
       input.Cell = {std::stoi(args.at(0)), std::stoi(args.at(1))};
       Handle(input);
     } else if (step.Verb == "deactivate") {
+      // The control with the focus loses it with the window's activation, and gets it back;
+      // what the field keeps of its selection meanwhile is the toolkit's.
+      Handle(MakeInput(focus_, TInputKind::FocusOut));
+      selectionKnown_ = selectionKnown_ && focus_ != TControl::Selector;
       Handle(MakeInput(TControl::Window, TInputKind::Inactive));
     } else if (step.Verb == "activate") {
       Handle(MakeInput(TControl::Window, TInputKind::Active));
+      Handle(MakeInput(focus_, TInputKind::FocusIn));
     } else if (step.Verb == "painted") {
       // The drawing a finished board asked for is on screen: the congratulation comes, and is
       // dismissed, if that board is still the one shown.
@@ -549,6 +580,8 @@ class TReferenceWindow final {
 
   // Whether the repeat's timer runs, so that a tick will come; whether the window has ended.
   [[nodiscard]] bool Repeating() const { return repeating_; }
+  // Whether the field's selection is known, which its deletions and edits start from.
+  [[nodiscard]] bool SelectionKnown() const { return selectionKnown_; }
   [[nodiscard]] bool Ended() const { return ended_; }
   [[nodiscard]] session::TControl Focus() const { return focus_; }
   [[nodiscard]] int BoardSize() const { return window_.Game().BoardSize; }
@@ -599,36 +632,44 @@ class TReferenceWindow final {
     return answer;
   }
 
-  // What the field itself does with a key the window leaves to it: the caret keys move the caret,
-  // with Shift the selection's end, and a bare Left or Right ends a selection at its side. Keys
-  // held with Ctrl, Alt or the Win key move it as each toolkit likes (by words, or select all):
-  // the selection is not known after them.
+  // What the field itself does with a key the window leaves to it: the caret keys move the caret
+  // (Ctrl+Left and Ctrl+Right by words, and the field's digits are one word), a bare Left or
+  // Right ends a selection at its side, and Ctrl+A selects all. Other modifiers move it as each
+  // toolkit likes (from which end of a selection, or not at all): the selection is not known
+  // after them.
   void FieldKey(const TKeyStroke& stroke) {
     using session::TKey;
+    const int size = static_cast<int>(window_.SelectorText().size());
+    auto& [anchor, caret] = selection_;
+    const bool ctrlOnly = stroke.Held.Ctrl && !stroke.Held.Shift && !stroke.Held.Alt && !stroke.Held.Meta;
+    if (ctrlOnly && stroke.Key == TKey::Character && stroke.Character == 'A') {
+      selection_ = {0, size};
+      selectionKnown_ = true;
+      return;
+    }
     const bool caretKey = stroke.Key == TKey::Home || stroke.Key == TKey::End || stroke.Key == TKey::Left ||
                           stroke.Key == TKey::Right;
     if (!caretKey) {
       return;
     }
-    if (stroke.Held.Ctrl || stroke.Held.Alt || stroke.Held.Meta) {
+    const bool byWord = ctrlOnly && (stroke.Key == TKey::Left || stroke.Key == TKey::Right);
+    if (!byWord && (stroke.Held.Shift || stroke.Held.Ctrl || stroke.Held.Alt || stroke.Held.Meta)) {
       selectionKnown_ = false;
       return;
     }
-    const int size = static_cast<int>(window_.SelectorText().size());
-    auto& [anchor, caret] = selection_;
     const int start = std::min(anchor, caret);
     const int end = std::max(anchor, caret);
     int to = caret;
     switch (stroke.Key) {
       case TKey::Home: to = 0; break;
       case TKey::End: to = size; break;
-      case TKey::Left: to = !stroke.Held.Shift && start != end ? start : std::max(0, caret - 1); break;
-      default: to = !stroke.Held.Shift && start != end ? end : std::min(size, caret + 1); break;
+      case TKey::Left: to = byWord ? 0 : start != end ? start : std::max(0, caret - 1); break;
+      default: to = byWord ? size : start != end ? end : std::min(size, caret + 1); break;
     }
+    // Home, End and the words put the caret where it is known again.
+    selectionKnown_ = selectionKnown_ || stroke.Key == TKey::Home || stroke.Key == TKey::End || byWord;
     caret = to;
-    if (!stroke.Held.Shift) {
-      anchor = to;
-    }
+    anchor = to;
   }
 
   void MoveFocus(session::TControl control) {
@@ -637,6 +678,10 @@ class TReferenceWindow final {
     }
     const session::TControl old = focus_;
     focus_ = control;
+    // Toolkits differ in what a field keeps of its selection while it has no focus.
+    if (old == session::TControl::Selector) {
+      selectionKnown_ = false;
+    }
     Handle(session::MakeInput(old, session::TInputKind::FocusOut));
     Handle(session::MakeInput(control, session::TInputKind::FocusIn));
   }
@@ -648,6 +693,8 @@ class TReferenceWindow final {
   // The field's selection, its anchor and its caret, as every toolkit keeps it.
   std::pair<int, int> selection_{0, 0};
   bool selectionKnown_ = true;
+  // What a paste or a drop put on the clipboard.
+  std::string clipboard_;
   bool repeating_ = false;
   bool ended_ = false;
 };
@@ -668,15 +715,20 @@ inline std::vector<std::string> RunScript(const TScript& script,
                        "\n    got: " + got);
     }
     session.Do(step);
-    // The first time only: from there on the two windows part ways.
-    if (const std::string differs = ShownDiffers(session.Shown(), shown()); !differs.empty() && !parted) {
-      faults.push_back(script.Name + ": after " + step.Line + "\n    " + differs);
-      parted = true;
+    // A window that ended shows nothing, and may be gone.
+    if (session.Ended()) {
+      continue;
     }
+    const TShownState state = shown();
     if (step.Verb == "check") {
-      if (const std::string differs = StateDiffers(step, shown()); !differs.empty()) {
+      if (const std::string differs = StateDiffers(step, state); !differs.empty()) {
         faults.push_back(script.Name + ": " + step.Line + "\n    " + differs);
       }
+    }
+    // The first time only: from there on the two windows part ways.
+    if (const std::string differs = ShownDiffers(session.Shown(), state); !differs.empty() && !parted) {
+      faults.push_back(script.Name + ": after " + step.Line + "\n    " + differs);
+      parted = true;
     }
   }
   return faults;
