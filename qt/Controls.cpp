@@ -24,8 +24,9 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(kMinBoardSize, kMaxBoardSize);
   setSingleStep(1);
   setValue(session::SizeSelectorStart);
-  // The wheel steps the field without taking the focus to it, as a Win32 or web field's does.
-  setFocusPolicy(Qt::StrongFocus);
+  // A press takes the focus into the field when the window says so, and the wheel never does.
+  setFocusPolicy(Qt::TabFocus);
+  lineEdit()->setFocusPolicy(Qt::TabFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
   lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);

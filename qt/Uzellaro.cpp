@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -154,7 +155,19 @@ class TInputFilter final : public QObject {
       }
       case QEvent::InputMethod: {
         const auto* input = static_cast<QInputMethodEvent*>(event);
-        if (widget != field || (input->commitString().isEmpty() && input->preeditString().isEmpty())) {
+        // The rules take a composition as they take a paste: without its line breaks.
+        if (widget == form_->Memo1 && !input->commitString().isEmpty()) {
+          session::TInput edit = session::MakeInput(TControl::Rules, TInputKind::Edit);
+          edit.Source = session::TEditSource::Composed;
+          edit.Text = input->commitString().toStdString();
+          const session::TAnswer answer = form_->Send(edit);
+          if (answer.Insert) {
+            form_->Memo1->insertPlainText(ToQString(*answer.Insert));
+          }
+          return answer.Handled || answer.Insert;
+        }
+        // An input method gives its text to the spin box, which hands it to its field unseen.
+        if (!selector || (input->commitString().isEmpty() && input->preeditString().isEmpty())) {
           return false;
         }
         session::TInput edit = session::MakeInput(TControl::Selector, TInputKind::Edit);
@@ -484,7 +497,7 @@ void Tfzellaro::PBoxPaint() {
 }
 
 session::TAnswer Tfzellaro::Send(const session::TInput& input) {
-  if (!window_) {
+  if (!window_ || ending_) {
     return {};
   }
   session::TAnswer answer = window_->Handle(input);
@@ -505,6 +518,8 @@ void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
     Announcer->Announce(ToQString(*answer.Announce));
   }
   if (answer.Checked) {
+    // The window's own tick is no click of the box.
+    const QSignalBlocker quiet(Checkbox1);
     Checkbox1->setChecked(*answer.Checked);
   }
   if (answer.Beep) {
@@ -542,6 +557,7 @@ void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
     ShowCongratulation();
   }
   if (answer.End) {
+    ending_ = true;
     MP1->trigger();
   }
 }

@@ -84,6 +84,8 @@ class Tfzellaro final : public QWidget {
   bool iconPending_ = false;
   // Told every input and its answer, where a test watches them.
   std::function<void(const session::TInput&, const session::TAnswer&)> answerWatcher_;
+  // The window said to end: what the closing does to its controls is no input of its.
+  bool ending_ = false;
 };
 
 }  // namespace zellaro::qt

@@ -46,6 +46,9 @@ std::string Quoted(std::string_view text) {
 
 std::string Describe(const TAnswer& answer) {
   std::vector<std::string> parts;
+  if (answer.Handled) {
+    parts.emplace_back("handled");
+  }
   if (answer.Redraw) {
     parts.emplace_back("redraw");
   }
@@ -82,6 +85,9 @@ std::string Describe(const TAnswer& answer) {
   }
   if (answer.Focus) {
     parts.push_back("focus=" + std::string(ControlName(*answer.Focus)));
+  }
+  if (answer.SelectAll) {
+    parts.emplace_back("select-all");
   }
   if (answer.TimerMs) {
     parts.push_back("timer=" + std::to_string(*answer.TimerMs));
@@ -126,7 +132,8 @@ TAnswer TWindow::Handle(const TInput& input) {
     case TInputKind::Key: return Key(input);
     case TInputKind::Text:
       // A toolkit may make a character of a key held with the Win key; it types nothing.
-      if (input.Held.Meta && (input.Control == TControl::Board || IsArrowOrField(input.Control))) {
+      if (input.Held.Meta && IsPrintable(input.Text) &&
+          (input.Control == TControl::Board || IsArrowOrField(input.Control))) {
         TAnswer answer;
         answer.Handled = true;
         return answer;
@@ -278,16 +285,21 @@ TAnswer TWindow::Key(const TInput& input) {
         return answer;
       }
       return {};
-    // Ctrl, Alt and Meta with Tab belong to the system and the browser.
+    // Ctrl, Alt and Meta with Tab belong to the system and the browser; where one reaches the
+    // window, it moves no focus (Qt's widgets would with Meta).
     case TKey::Tab:
       if (!held.Ctrl && !held.Alt && !held.Meta) {
         return TabFrom(input.Control, held.Shift);
       }
-      return {};
+      return Refused(false);
     default: break;
   }
   if (IsArrowOrField(input.Control)) {
     return SelectorKey(input);
+  }
+  if (input.Control == TControl::NewGame || input.Control == TControl::Hint ||
+      input.Control == TControl::Highlight) {
+    return ButtonKey(input);
   }
   if (input.Control != TControl::Board) {
     return {};
@@ -314,11 +326,37 @@ TAnswer TWindow::Key(const TInput& input) {
   if (IsTyped(held) && !input.Text.empty()) {
     return Follow(session_.BoardLetter(input.Text));
   }
+  // A letter held with the Win key reads nothing, and no toolkit may make a character of it.
+  if (held.Meta && input.Key == TKey::Character) {
+    TAnswer answer;
+    answer.Handled = true;
+    return answer;
+  }
   return {};
 }
 
 // The field takes deletions by Delete and Backspace and nothing else: every other key that
 // would change its text is the window's, and does nothing or is refused.
+// A button's and the check box's keys: Space presses them, bare, as every toolkit's would; the
+// arrows move no focus between them (Qt's buttons would), and a modified Space presses nothing.
+TAnswer TWindow::ButtonKey(const TInput& input) {
+  TAnswer answer;
+  switch (input.Key) {
+    case TKey::Space:
+      if (IsBare(input.Held)) {
+        answer = Handle(MakeInput(input.Control, TInputKind::Activate));
+      }
+      break;
+    case TKey::Left:
+    case TKey::Right:
+    case TKey::Up:
+    case TKey::Down: break;
+    default: return {};
+  }
+  answer.Handled = true;
+  return answer;
+}
+
 TAnswer TWindow::SelectorKey(const TInput& input) {
   const TModifiers& held = input.Held;
   const bool systemKey = held.Alt || held.Meta;
@@ -375,8 +413,9 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
       break;
     default: break;
   }
-  // A key held with the Win key types nothing, whatever text the toolkit made of it.
-  if (held.Meta && IsPrintable(input.Text)) {
+  // A key held with the Win key or Alt types nothing, whatever text the toolkit made of it.
+  const bool typedKey = input.Key == TKey::Space || input.Key == TKey::Character || IsPrintable(input.Text);
+  if ((held.Meta || held.Alt) && typedKey) {
     return handled;
   }
   if (IsTyped(held) && IsPrintable(input.Text)) {
@@ -489,6 +528,12 @@ TAnswer TWindow::Press(const TInput& input) {
         answer = Step(tick.Steps);
         answer.TimerMs = tick.NextMs;
       }
+      // A press on an arrow puts the focus into the field, as the desktop's spin boxes do; the
+      // middle button's leaves it where it is.
+      if (focus_ != TControl::Selector && input.Button != TButton::Middle) {
+        answer.Focus = TControl::Selector;
+        focus_ = TControl::Selector;
+      }
       answer.Handled = true;
       return answer;
     }
@@ -496,6 +541,10 @@ TAnswer TWindow::Press(const TInput& input) {
     case TControl::Selector: {
       TAnswer answer;
       answer.Handled = input.Button == TButton::Middle;
+      if (focus_ != TControl::Selector && input.Button != TButton::Middle) {
+        answer.Focus = TControl::Selector;
+        focus_ = TControl::Selector;
+      }
       return answer;
     }
     default: return {};

@@ -179,6 +179,7 @@ class TWindow final {
   friend class TTestPeer;
 
   TAnswer Key(const TInput& input);
+  TAnswer ButtonKey(const TInput& input);
   TAnswer SelectorKey(const TInput& input);
   TAnswer SelectorEdit(const TInput& input);
   // Delete (forwards) or Backspace, a character or (wholeWord) up to the word's end.

@@ -631,11 +631,12 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
       input.Width = size.Width;
       input.Height = size.Height;
     }
-    // The arrows draw themselves pressed; they never step on their own.
+    // The window hears of the press first: the arrows' own handling would take the focus into
+    // the field before it says so. They draw themselves pressed; they never step on their own.
+    const std::optional<LRESULT> done = send(input);
     if (arrows && kind == TInputKind::Press) {
       ArrowDefault(window, message, wParam, lParam);
     }
-    const std::optional<LRESULT> done = send(input);
     return arrows && kind == TInputKind::Press ? std::optional<LRESULT>(0) : done;
   };
   const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

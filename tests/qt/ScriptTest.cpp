@@ -22,6 +22,7 @@
 #include "qt/ProcessEnd.h"
 #include "qt/Uzellaro.h"
 #include "tests/qt/WindowPeer.h"
+#include "tests/support/RandomScripts.h"
 #include "tests/support/WindowScripts.h"
 
 using zellaro::qt::Tfzellaro;
@@ -70,7 +71,7 @@ Qt::MouseButton QtButton(const std::string& name) {
     case session::TButton::Right: return Qt::RightButton;
     case session::TButton::Other: break;
   }
-  return Qt::BackButton;
+  return name == "forward" ? Qt::ForwardButton : Qt::BackButton;
 }
 
 // Performs the scripts' steps on one window with Qt's events, as a player's would come.
@@ -91,6 +92,8 @@ class TQtPlayer final {
       }
     });
     closer_.start();
+    // Each script starts with nothing to paste.
+    QApplication::clipboard()->clear();
     window_->show();
     window_->activateWindow();
     if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
@@ -110,21 +113,25 @@ class TQtPlayer final {
     } else if (step.Verb == "compose") {
       const QString text =
           QString::fromStdString(zt::TReferenceWindow::Unescaped(args.empty() ? "" : args.at(0)));
+      // To the control that has the focus, as an input method gives it.
+      QWidget* target =
+          QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w.SpinEdit1->Field();
       if (text.isEmpty()) {
         // Begun, then cancelled.
         QInputMethodEvent begun(QStringLiteral("x"), {});
-        QApplication::sendEvent(w.SpinEdit1->Field(), &begun);
+        QApplication::sendEvent(target, &begun);
         QInputMethodEvent cancelled;
-        QApplication::sendEvent(w.SpinEdit1->Field(), &cancelled);
+        QApplication::sendEvent(target, &cancelled);
       } else {
         QInputMethodEvent committed;
         committed.setCommitString(text);
-        QApplication::sendEvent(w.SpinEdit1->Field(), &committed);
+        QApplication::sendEvent(target, &committed);
       }
     } else if (step.Verb == "paste") {
       QApplication::clipboard()->setText(QString::fromStdString(zt::TReferenceWindow::Unescaped(args.at(0))));
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     } else if (step.Verb == "drop") {
+      QApplication::clipboard()->setText(QString::fromStdString(zt::TReferenceWindow::Unescaped(args.at(0))));
       Drop(QString::fromStdString(zt::TReferenceWindow::Unescaped(args.at(0))));
     } else if (step.Verb == "click") {
       QWidget* target = w.WidgetOf(zt::ControlNamed(args.at(0)));
@@ -175,6 +182,11 @@ class TQtPlayer final {
         return "(no congratulation came and went)";
       }
       return recorder_.TakePainted();
+    } else if (step.Verb == "activate") {
+      window_->activateWindow();
+      if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); })) {
+        return "(the window did not become active again)";
+      }
     } else if (step.Verb == "deactivate") {
       other_ = std::make_unique<QWidget>();
       other_->show();
@@ -187,9 +199,14 @@ class TQtPlayer final {
   }
 
   [[nodiscard]] zt::TShownState Shown() const {
-    return {window_->SpinEdit1->Field()->text().toStdString(),
-            window_->ControlOf(QApplication::focusWidget()), window_->Checkbox1->isChecked(),
-            Cursor(*window_)};
+    const QLineEdit* field = window_->SpinEdit1->Field();
+    const int caret = field->cursorPosition();
+    const std::pair<int, int> selection = field->hasSelectedText()
+                                              ? std::pair{field->selectionStart(), field->selectionEnd()}
+                                              : std::pair{caret, caret};
+    // The window's own focus, which it keeps while another window is the active one.
+    return {field->text().toStdString(), window_->ControlOf(window_->focusWidget()),
+            window_->Checkbox1->isChecked(), Cursor(*window_), selection};
   }
 
  private:
@@ -253,6 +270,18 @@ class TQtPlayer final {
   QTimer closer_;
 };
 
+// The faults of one script on a new window.
+std::vector<std::string> Played(const zt::TScript& script) {
+  TQtPlayer player;
+  return zt::RunScript(
+      script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });
+}
+
+std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
+  const QByteArray value = qgetenv(name);
+  return value.isEmpty() ? otherwise : value.toULongLong();
+}
+
 }  // namespace
 
 class ScriptTest : public QObject {
@@ -297,6 +326,44 @@ class ScriptTest : public QObject {
       qWarning("%s", fault.c_str());
     }
     QVERIFY2(faults.empty(), "the window's answers differ from the session's (see above)");
+  }
+
+  // Random scripts, ZELLARO_RANDOM_SCRIPTS of them from seed ZELLARO_RANDOM_SEED: the first
+  // ZELLARO_RANDOM_CUTS that fail are printed cut down to the shortest script that still fails,
+  // ready for window-scripts.txt; the others with their first fault.
+  void random_scripts() {
+    if (std::abs(QApplication::primaryScreen()->devicePixelRatio() - 1) > 1e-9) {
+      QSKIP("random scripts run at one device pixel a pixel");
+    }
+    const std::uint64_t seed = Setting("ZELLARO_RANDOM_SEED", 1);
+    const std::uint64_t count = Setting("ZELLARO_RANDOM_SCRIPTS", 200);
+    const std::uint64_t cuts = Setting("ZELLARO_RANDOM_CUTS", 3);
+    zt::TScriptGenerator generator(seed);
+    std::size_t steps = 0;
+    int failed = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const zt::TScript script = generator.Next();
+      steps += script.Steps.size();
+      const std::vector<std::string> found = Played(script);
+      if (found.empty()) {
+        continue;
+      }
+      if (static_cast<std::uint64_t>(failed++) >= cuts) {
+        qWarning("%s fails: %s", script.Name.c_str(), found.front().c_str());
+        continue;
+      }
+      const zt::TScript shortest =
+          zt::Shortest(script, [](const zt::TScript& cut) { return !Played(cut).empty(); });
+      std::string faults;
+      for (const std::string& fault : Played(shortest)) {
+        faults += fault + "\n";
+      }
+      qWarning("%s fails; cut down to %zu of its %zu steps:\n%s%s", script.Name.c_str(),
+               shortest.Steps.size(), script.Steps.size(), zt::ScriptText(shortest).c_str(), faults.c_str());
+    }
+    qInfo("random scripts of seed %llu: %llu scripts, %zu steps, %d failed",
+          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(count), steps, failed);
+    QVERIFY2(failed == 0, "random scripts differ from the session's answers (see above)");
   }
 };
 

@@ -191,7 +191,7 @@ inline std::vector<TScript> ReadScripts(const std::string& text = WindowScriptsT
   return scripts;
 }
 
-inline session::TControl ControlNamed(const std::string& name) {
+inline const std::map<std::string, session::TControl>& ControlNames() {
   using session::TControl;
   static const std::map<std::string, TControl> names{{"None", TControl::None},
                                                      {"Window", TControl::Window},
@@ -203,11 +203,25 @@ inline session::TControl ControlNamed(const std::string& name) {
                                                      {"Hint", TControl::Hint},
                                                      {"Highlight", TControl::Highlight},
                                                      {"Rules", TControl::Rules}};
+  return names;
+}
+
+inline session::TControl ControlNamed(const std::string& name) {
+  const auto& names = ControlNames();
   const auto found = names.find(name);
   if (found == names.end()) {
     throw std::runtime_error("no control " + name);
   }
   return found->second;
+}
+
+inline std::string ControlText(session::TControl control) {
+  for (const auto& [name, named] : ControlNames()) {
+    if (named == control) {
+      return name;
+    }
+  }
+  return "Congratulation or RepeatTimer";
 }
 
 // "Ctrl+Shift+Up": the key and what is held with it. A letter or digit is that key; what it types
@@ -289,17 +303,50 @@ inline session::TButton ButtonNamed(const std::string& name) {
   if (name == "middle") {
     return session::TButton::Middle;
   }
+  // The fourth and fifth buttons, which a browser takes for going back and forth.
+  if (name == "back" || name == "forward") {
+    return session::TButton::Other;
+  }
   throw std::runtime_error("no button " + name);
 }
 
 // What the window shows, for the scripts' "check" steps: size="6" focus=Board checked=0
 // cursor=3,2 (the cell Tab reaches on the board).
+// Selection: the field's, start and end in bytes, where the frontend can tell it and the field
+// has the focus.
 struct TShownState {
   std::string SizeText;
   session::TControl Focus = session::TControl::None;
   bool Checked = false;
   TCell Cursor;
+  std::optional<std::pair<int, int>> Selection;
 };
+
+inline std::string ShownText(const TShownState& shown) {
+  std::string text = "size=\"" + shown.SizeText + "\" focus=" + ControlText(shown.Focus) +
+                     " checked=" + (shown.Checked ? "1" : "0") + " cursor=" + std::to_string(shown.Cursor.X) +
+                     "," + std::to_string(shown.Cursor.Y);
+  if (shown.Selection) {
+    text += " selection=" + std::to_string(shown.Selection->first) + "-" +
+            std::to_string(shown.Selection->second);
+  }
+  return text;
+}
+
+// Whether a frontend shows what the session's own window shows after the same steps: the field's
+// text, the focus, the box, the cursor, and the field's selection where both can tell it. A
+// toolkit that typed, moved the focus or selected on its own differs here even where the answers
+// are the same.
+inline std::string ShownDiffers(const TShownState& wanted, const TShownState& shown) {
+  const bool selectionDiffers = wanted.Selection && shown.Selection &&
+                                wanted.Focus == session::TControl::Selector &&
+                                *wanted.Selection != *shown.Selection;
+  if (wanted.SizeText != shown.SizeText || wanted.Focus != shown.Focus || wanted.Checked != shown.Checked ||
+      wanted.Cursor != shown.Cursor || selectionDiffers) {
+    return "shows " + ShownText(shown) + "\n    wanted: " + ShownText(wanted);
+  }
+  return "";
+}
 
 // Whether the state shown matches every part a check step names; the first part that differs,
 // or "".
@@ -421,28 +468,46 @@ class TReferenceWindow final {
       input.Character = stroke.Character;
       input.Held = stroke.Held;
       input.Text = stroke.Text;
-      input.SelectionStart = selection_.first;
-      input.SelectionEnd = selection_.second;
+      input.SelectionStart = std::min(selection_.first, selection_.second);
+      input.SelectionEnd = std::max(selection_.first, selection_.second);
+      const bool inField = focus_ == TControl::Selector;
       const session::TAnswer answer = Handle(input);
-      // What the field itself does with the caret keys the window leaves to it.
-      if (!answer.Handled && focus_ == TControl::Selector && !stroke.Held.Shift) {
-        const int size = static_cast<int>(window_.SelectorText().size());
-        const int caret = selection_.second;
-        switch (stroke.Key) {
-          case session::TKey::Home: selection_ = {0, 0}; break;
-          case session::TKey::End: selection_ = {size, size}; break;
-          case session::TKey::Left: selection_.first = selection_.second = std::max(0, caret - 1); break;
-          case session::TKey::Right: selection_.first = selection_.second = std::min(size, caret + 1); break;
-          default: break;
-        }
+      if (!answer.Handled && inField) {
+        FieldKey(stroke);
+      }
+      // The rules paste what the clipboard holds.
+      const bool pastes = (stroke.Key == session::TKey::Character && stroke.Character == 'V' &&
+                           stroke.Held.Ctrl && !stroke.Held.Shift && !stroke.Held.Alt && !stroke.Held.Meta) ||
+                          (stroke.Key == session::TKey::Insert && stroke.Held.Shift && !stroke.Held.Ctrl &&
+                           !stroke.Held.Alt && !stroke.Held.Meta);
+      if (!answer.Handled && focus_ == TControl::Rules && pastes && !clipboard_.empty()) {
+        session::TInput edit = MakeInput(TControl::Rules, TInputKind::Edit);
+        edit.Text = clipboard_;
+        edit.Source = session::TEditSource::Pasted;
+        Handle(edit);
       }
     } else if (step.Verb == "compose" || step.Verb == "paste") {
+      // Every frontend pastes with Ctrl+V, whose key the window hears first.
+      if (step.Verb == "paste") {
+        session::TInput key = MakeInput(focus_, TInputKind::Key);
+        key.Key = session::TKey::Character;
+        key.Character = 'V';
+        key.Held.Ctrl = true;
+        key.SelectionStart = std::min(selection_.first, selection_.second);
+        key.SelectionEnd = std::max(selection_.first, selection_.second);
+        clipboard_ = Unescaped(args.empty() ? "" : args.at(0));
+        if (Handle(key).Handled) {
+          return transcript_.Take();
+        }
+      }
       session::TInput input = MakeInput(focus_, TInputKind::Edit);
       input.Text = Unescaped(args.empty() ? "" : args.at(0));
       input.Source = step.Verb == "compose" ? session::TEditSource::Composed : session::TEditSource::Pasted;
       Handle(input);
     } else if (step.Verb == "drop") {
-      // Only the rules take a drop; no toolkit brings one to another control.
+      // The text dragged goes through the clipboard; only the rules take a drop, no toolkit
+      // brings one to another control.
+      clipboard_ = Unescaped(args.empty() ? "" : args.at(0));
       if (focus_ == TControl::Rules) {
         session::TInput input = MakeInput(focus_, TInputKind::Edit);
         input.Text = Unescaped(args.empty() ? "" : args.at(0));
@@ -481,7 +546,14 @@ class TReferenceWindow final {
       input.Cell = {std::stoi(args.at(0)), std::stoi(args.at(1))};
       Handle(input);
     } else if (step.Verb == "deactivate") {
+      // The control with the focus loses it with the window's activation, and gets it back;
+      // what the field keeps of its selection meanwhile is the toolkit's.
+      Handle(MakeInput(focus_, TInputKind::FocusOut));
+      selectionKnown_ = selectionKnown_ && focus_ != TControl::Selector;
       Handle(MakeInput(TControl::Window, TInputKind::Inactive));
+    } else if (step.Verb == "activate") {
+      Handle(MakeInput(TControl::Window, TInputKind::Active));
+      Handle(MakeInput(focus_, TInputKind::FocusIn));
     } else if (step.Verb == "painted") {
       // The drawing a finished board asked for is on screen: the congratulation comes, and is
       // dismissed, if that board is still the one shown.
@@ -497,8 +569,22 @@ class TReferenceWindow final {
   }
 
   [[nodiscard]] TShownState Shown() const {
-    return {window_.SelectorText(), focus_, window_.Checked(), window_.Session().Cursor()};
+    TShownState shown{window_.SelectorText(), focus_, window_.Checked(), window_.Session().Cursor(),
+                      std::nullopt};
+    if (selectionKnown_) {
+      shown.Selection = {std::min(selection_.first, selection_.second),
+                         std::max(selection_.first, selection_.second)};
+    }
+    return shown;
   }
+
+  // Whether the repeat's timer runs, so that a tick will come; whether the window has ended.
+  [[nodiscard]] bool Repeating() const { return repeating_; }
+  // Whether the field's selection is known, which its deletions and edits start from.
+  [[nodiscard]] bool SelectionKnown() const { return selectionKnown_; }
+  [[nodiscard]] bool Ended() const { return ended_; }
+  [[nodiscard]] session::TControl Focus() const { return focus_; }
+  [[nodiscard]] int BoardSize() const { return window_.Game().BoardSize; }
 
   // "a\nb" in a script is a line break.
   static std::string Unescaped(const std::string& text) {
@@ -526,15 +612,64 @@ class TReferenceWindow final {
     if (answer.SelectorText) {
       const int caret = answer.Caret.value_or(static_cast<int>(answer.SelectorText->size()));
       selection_ = {caret, caret};
+      selectionKnown_ = true;
     }
     if (answer.SelectAll) {
       selection_ = {0, static_cast<int>(window_.SelectorText().size())};
+      selectionKnown_ = true;
     }
+    if (answer.TimerMs) {
+      repeating_ = true;
+    }
+    if (answer.StopTimer) {
+      repeating_ = false;
+    }
+    ended_ = ended_ || answer.End;
     if (answer.Focus) {
       MoveFocus(*answer.Focus);
     }
     paintPending_ = paintPending_ || answer.AfterPaint;
     return answer;
+  }
+
+  // What the field itself does with a key the window leaves to it: the caret keys move the caret
+  // (Ctrl+Left and Ctrl+Right by words, and the field's digits are one word), a bare Left or
+  // Right ends a selection at its side, and Ctrl+A selects all. Other modifiers move it as each
+  // toolkit likes (from which end of a selection, or not at all): the selection is not known
+  // after them.
+  void FieldKey(const TKeyStroke& stroke) {
+    using session::TKey;
+    const int size = static_cast<int>(window_.SelectorText().size());
+    auto& [anchor, caret] = selection_;
+    const bool ctrlOnly = stroke.Held.Ctrl && !stroke.Held.Shift && !stroke.Held.Alt && !stroke.Held.Meta;
+    if (ctrlOnly && stroke.Key == TKey::Character && stroke.Character == 'A') {
+      selection_ = {0, size};
+      selectionKnown_ = true;
+      return;
+    }
+    const bool caretKey = stroke.Key == TKey::Home || stroke.Key == TKey::End || stroke.Key == TKey::Left ||
+                          stroke.Key == TKey::Right;
+    if (!caretKey) {
+      return;
+    }
+    const bool byWord = ctrlOnly && (stroke.Key == TKey::Left || stroke.Key == TKey::Right);
+    if (!byWord && (stroke.Held.Shift || stroke.Held.Ctrl || stroke.Held.Alt || stroke.Held.Meta)) {
+      selectionKnown_ = false;
+      return;
+    }
+    const int start = std::min(anchor, caret);
+    const int end = std::max(anchor, caret);
+    int to = caret;
+    switch (stroke.Key) {
+      case TKey::Home: to = 0; break;
+      case TKey::End: to = size; break;
+      case TKey::Left: to = byWord ? 0 : start != end ? start : std::max(0, caret - 1); break;
+      default: to = byWord ? size : start != end ? end : std::min(size, caret + 1); break;
+    }
+    // Home, End and the words put the caret where it is known again.
+    selectionKnown_ = selectionKnown_ || stroke.Key == TKey::Home || stroke.Key == TKey::End || byWord;
+    caret = to;
+    anchor = to;
   }
 
   void MoveFocus(session::TControl control) {
@@ -543,6 +678,10 @@ class TReferenceWindow final {
     }
     const session::TControl old = focus_;
     focus_ = control;
+    // Toolkits differ in what a field keeps of its selection while it has no focus.
+    if (old == session::TControl::Selector) {
+      selectionKnown_ = false;
+    }
     Handle(session::MakeInput(old, session::TInputKind::FocusOut));
     Handle(session::MakeInput(control, session::TInputKind::FocusIn));
   }
@@ -551,26 +690,45 @@ class TReferenceWindow final {
   TTranscript transcript_;
   session::TControl focus_ = session::TWindow::FirstFocus;
   bool paintPending_ = false;
-  // The field's selection (the caret where both ends meet), as every toolkit keeps it.
+  // The field's selection, its anchor and its caret, as every toolkit keeps it.
   std::pair<int, int> selection_{0, 0};
+  bool selectionKnown_ = true;
+  // What a paste or a drop put on the clipboard.
+  std::string clipboard_;
+  bool repeating_ = false;
+  bool ended_ = false;
 };
 
 // Runs every step of a script on a frontend's `perform` (which returns the answers it recorded)
-// and `shown`; returns what differed from the script, one line each.
+// and `shown`, which after every step must show what the session's window shows; returns what
+// differed from the script, one line each.
 inline std::vector<std::string> RunScript(const TScript& script,
                                           const std::function<std::string(const TScriptStep&)>& perform,
                                           const std::function<TShownState()>& shown) {
   std::vector<std::string> faults;
+  TReferenceWindow session;
+  bool parted = false;
   for (const TScriptStep& step : script.Steps) {
     const std::string got = perform(step);
     if (got != step.Expected) {
       faults.push_back(script.Name + ": " + step.Line + "\n    wanted: " + step.Expected +
                        "\n    got: " + got);
     }
+    session.Do(step);
+    // A window that ended shows nothing, and may be gone.
+    if (session.Ended()) {
+      continue;
+    }
+    const TShownState state = shown();
     if (step.Verb == "check") {
-      if (const std::string differs = StateDiffers(step, shown()); !differs.empty()) {
+      if (const std::string differs = StateDiffers(step, state); !differs.empty()) {
         faults.push_back(script.Name + ": " + step.Line + "\n    " + differs);
       }
+    }
+    // The first time only: from there on the two windows part ways.
+    if (const std::string differs = ShownDiffers(session.Shown(), state); !differs.empty() && !parted) {
+      faults.push_back(script.Name + ": after " + step.Line + "\n    " + differs);
+      parted = true;
     }
   }
   return faults;

@@ -7,10 +7,14 @@
 #include <oleacc.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "tests/support/RandomScripts.h"
 #include "tests/support/WindowScripts.h"
 #include "tests/win/WindowDriver.h"
 #include "win/WideText.h"
@@ -171,8 +175,12 @@ class TWin32Player final {
       const POINT at = PointOn(control, args);
       const session::TButton button = zt::ButtonNamed(args.at(1));
       const bool press = step.Verb == "press";
+      // The fourth and fifth buttons come as X buttons.
+      const bool extra = button == session::TButton::Other;
+      const WORD xbutton = args.at(1) == "forward" ? XBUTTON2 : XBUTTON1;
       const UINT message = button == session::TButton::Left    ? (press ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                            : button == session::TButton::Right ? (press ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                           : extra                             ? (press ? WM_XBUTTONDOWN : WM_XBUTTONUP)
                                                                : (press ? WM_MBUTTONDOWN : WM_MBUTTONUP);
       if (press && target == w.UpDown1) {
         buttons_ |= button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON;
@@ -182,7 +190,7 @@ class TWin32Player final {
       if (press) {
         MovePointer(target, at);
       }
-      PostMessageW(target, message, buttons_, MAKELPARAM(at.x, at.y));
+      PostMessageW(target, message, extra ? MAKEWPARAM(buttons_, xbutton) : buttons_, MAKELPARAM(at.x, at.y));
       Pump(w);
     } else if (step.Verb == "move") {
       const POINT at = PointOn(zt::ControlNamed(args.at(0)), args);
@@ -233,7 +241,12 @@ class TWin32Player final {
         return "(no congratulation came and went)";
       }
       return recorder_.TakePainted();
+    } else if (step.Verb == "activate") {
+      SetForegroundWindow(w.Handle);
+      SetActiveWindow(w.Handle);
+      PumpFor(w, 50);
     } else if (step.Verb == "deactivate") {
+      focusWhenActive_ = GetFocus();
       other_ = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
       SetForegroundWindow(other_);
@@ -244,8 +257,15 @@ class TWin32Player final {
   }
 
   [[nodiscard]] zt::TShownState Shown() const {
-    return {Narrow(TextOf(window_->SpinEdit1)), window_->ControlOf(GetFocus()),
-            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED, Session(*window_).Cursor()};
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(window_->SpinEdit1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    // While another window is active, the focus the window had, which it gets back.
+    const HWND focus = GetActiveWindow() == window_->Handle ? GetFocus() : focusWhenActive_;
+    return {Narrow(TextOf(window_->SpinEdit1)), window_->ControlOf(focus),
+            SendMessageW(window_->Checkbox1, BM_GETCHECK, 0, 0) == BST_CHECKED, Session(*window_).Cursor(),
+            std::pair{static_cast<int>(start), static_cast<int>(end)}};
   }
 
  private:
@@ -282,6 +302,7 @@ class TWin32Player final {
   testing::TBoxWatcher watcher_;
   WPARAM buttons_ = 0;
   HWND other_ = nullptr;
+  HWND focusWhenActive_ = nullptr;
 };
 
 class WindowScripts : public ::testing::TestWithParam<zt::TScript> {};
@@ -296,6 +317,56 @@ TEST_P(WindowScripts, BringTheSessionsAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, WindowScripts, ::testing::ValuesIn(zt::ReadScripts()), zt::TScriptName());
+
+std::vector<std::string> Played(const zt::TScript& script) {
+  TWin32Player player;
+  return zt::RunScript(
+      script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });
+}
+
+std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
+  const char* value = std::getenv(name);
+  return value == nullptr || *value == 0 ? otherwise : std::stoull(value);
+}
+
+// Random scripts, ZELLARO_RANDOM_SCRIPTS of them from seed ZELLARO_RANDOM_SEED, at the system's
+// dpi: the first ZELLARO_RANDOM_CUTS that fail are printed cut down to the shortest script that
+// still fails.
+TEST(WindowRandomScripts, BringTheSessionsAnswers) {
+  if (std::getenv("ZELLARO_EXPECT_DPI") != nullptr) {
+    GTEST_SKIP() << "random scripts run at 96 dpi";
+  }
+  const std::uint64_t seed = Setting("ZELLARO_RANDOM_SEED", 1);
+  const std::uint64_t count = Setting("ZELLARO_RANDOM_SCRIPTS", 40);
+  const std::uint64_t cuts = Setting("ZELLARO_RANDOM_CUTS", 3);
+  zt::TScriptGenerator generator(seed);
+  std::size_t steps = 0;
+  std::uint64_t failed = 0;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const zt::TScript script = generator.Next();
+    steps += script.Steps.size();
+    const std::vector<std::string> found = Played(script);
+    if (found.empty()) {
+      continue;
+    }
+    if (failed++ >= cuts) {
+      ADD_FAILURE() << script.Name << " fails: " << found.front();
+      continue;
+    }
+    const zt::TScript shortest =
+        zt::Shortest(script, [](const zt::TScript& cut) { return !Played(cut).empty(); });
+    std::string faults;
+    for (const std::string& fault : Played(shortest)) {
+      faults += fault + "\n";
+    }
+    ADD_FAILURE() << script.Name << " fails; cut down to " << shortest.Steps.size() << " of its "
+                  << script.Steps.size() << " steps:\n"
+                  << zt::ScriptText(shortest) << faults;
+  }
+  std::printf("random scripts of seed %llu: %llu scripts, %zu steps, %llu failed\n",
+              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(count), steps,
+              static_cast<unsigned long long>(failed));
+}
 
 }  // namespace
 }  // namespace zellaro::win
