@@ -24,6 +24,8 @@ constexpr std::string_view ControlName(TControl control) {
     case TControl::Rules: return "Rules";
     case TControl::Congratulation: return "Congratulation";
     case TControl::RepeatTimer: return "RepeatTimer";
+    case TControl::Panel: return "Panel";
+    case TControl::Label: return "Label";
   }
   return "None";
 }

@@ -29,6 +29,8 @@ enum class TControl {
   Rules,         // Memo1
   Congratulation,
   RepeatTimer,  // the held arrow's repeat: it only ticks
+  Panel,        // Panel1 itself and the gaps between its controls: no control
+  Label,        // Label1, which names the field and is no control either
 };
 
 // The keys the window tells apart; any other key is Character (a letter or digit key, by the

@@ -50,9 +50,9 @@ std::string& Outgoing() {
 
 // The names the page uses for each enumeration, in its order: the page learns them from
 // zl_interface() and hands back the index, so the two sides cannot disagree.
-constexpr std::array<std::string_view, 12> kControls{
-    "none",    "window", "board",     "selector", "selectorUp",     "selectorDown",
-    "newGame", "hint",   "highlight", "rules",    "congratulation", "repeatTimer"};
+constexpr std::array<std::string_view, 14> kControls{
+    "none", "window",    "board", "selector",       "selectorUp",  "selectorDown", "newGame",
+    "hint", "highlight", "rules", "congratulation", "repeatTimer", "panel",        "label"};
 constexpr std::array<std::string_view, 19> kKinds{"key",     "text",   "edit",      "press",    "release",
                                                   "move",    "wheel",  "activate",  "focusIn",  "focusOut",
                                                   "shown",   "hidden", "active",    "inactive", "tick",

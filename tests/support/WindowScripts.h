@@ -202,7 +202,9 @@ inline session::TControl ControlNamed(const std::string& name) {
                                                      {"NewGame", TControl::NewGame},
                                                      {"Hint", TControl::Hint},
                                                      {"Highlight", TControl::Highlight},
-                                                     {"Rules", TControl::Rules}};
+                                                     {"Rules", TControl::Rules},
+                                                     {"Panel", TControl::Panel},
+                                                     {"Label", TControl::Label}};
   const auto found = names.find(name);
   if (found == names.end()) {
     throw std::runtime_error("no control " + name);
