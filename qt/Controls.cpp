@@ -23,11 +23,12 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(kMinBoardSize, kMaxBoardSize);
   setSingleStep(1);
   setValue(session::SizeSelectorStart);
-  // The wheel steps the field without taking the focus to it, as a Win32 or web field's does.
-  setFocusPolicy(Qt::StrongFocus);
+  // The focus comes by the window's answers alone: no press or wheel brings it.
+  setFocusPolicy(Qt::TabFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
   lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+  lineEdit()->setFocusPolicy(Qt::TabFocus);
   lineEdit()->setAcceptDrops(false);
 }
 
@@ -94,8 +95,11 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setFrameShape(QFrame::NoFrame);
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab passes it by (the window's Tab does), and a press focuses it where the window says.
+  setFocusPolicy(Qt::TabFocus);
   setTabChangesFocus(true);
+  // As the field's has none, and the page's: whatever a menu offers, the keys do.
+  setContextMenuPolicy(Qt::NoContextMenu);
   // Like the panel it sits on: no frame, no scroll bars; the wheel still scrolls.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

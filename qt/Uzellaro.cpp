@@ -123,10 +123,6 @@ class TInputFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == form_->windowHandle() && event->type() == QEvent::MouseButtonPress) {
-      KeepFocusFromMiddleButton(*static_cast<QMouseEvent*>(event));
-      return false;
-    }
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != form_) {
       return false;
@@ -162,9 +158,14 @@ class TInputFilter final : public QObject {
         edit.Text = input->commitString().toStdString();
         return form_->Send(edit).Handled;
       }
+      // Every press is the window's, on a control or not, once: where the widget under the
+      // pointer leaves it, Qt hands it on to the widgets below, which are not where it landed.
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (widget != form_->childAt(form_->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+          return false;
+        }
         if (widget == form_->PBox) {
           session::TInput press = session::MakeInput(TControl::Board, TInputKind::Press);
           press.Button = ButtonOf(mouse->button());
@@ -175,16 +176,14 @@ class TInputFilter final : public QObject {
           press.Height = form_->PBox->height();
           return form_->Send(press).Handled;
         }
-        if (!selector) {
-          return false;
-        }
-        GiveFocusBack();
-        session::TInput press = session::MakeInput(
-            widget == field ? TControl::Selector : form_->SpinEdit1->PartAt(mouse->position().toPoint()),
-            TInputKind::Press);
+        const TControl control = widget == form_->SpinEdit1
+                                     ? form_->SpinEdit1->PartAt(mouse->position().toPoint())
+                                     : form_->ControlOf(widget);
+        session::TInput press = session::MakeInput(control, TInputKind::Press);
         press.Button = ButtonOf(mouse->button());
         // Qt draws the pressed arrow; it never steps on its own.
-        return form_->Send(press).Handled && press.Control == TControl::Selector;
+        const bool arrow = control == TControl::SelectorUp || control == TControl::SelectorDown;
+        return form_->Send(press).Handled && !arrow;
       }
       case QEvent::MouseButtonRelease:
         if (selector) {
@@ -222,29 +221,7 @@ class TInputFilter final : public QObject {
   }
 
  private:
-  // Qt's click focus takes the focus into the field for any button before the field hears of the
-  // press; a middle press, which does not on Win32 or the web, leaves it where it is.
-  void KeepFocusFromMiddleButton(const QMouseEvent& mouse) {
-    TSpinEdit* spin = form_->SpinEdit1;
-    const QWidget* under = form_->childAt(mouse.position().toPoint());
-    if (mouse.button() != Qt::MiddleButton || spin->hasFocus() || under == nullptr ||
-        (under != spin && !spin->isAncestorOf(under))) {
-      return;
-    }
-    policies_ = {spin->focusPolicy(), spin->Field()->focusPolicy()};
-    spin->setFocusPolicy(Qt::TabFocus);
-    spin->Field()->setFocusPolicy(Qt::TabFocus);
-  }
-  void GiveFocusBack() {
-    if (policies_) {
-      form_->SpinEdit1->setFocusPolicy(policies_->first);
-      form_->SpinEdit1->Field()->setFocusPolicy(policies_->second);
-      policies_.reset();
-    }
-  }
-
   Tfzellaro* form_;
-  std::optional<std::pair<Qt::FocusPolicy, Qt::FocusPolicy>> policies_;
 };
 
 // ---- Window ----
@@ -325,6 +302,12 @@ void Tfzellaro::CreateControls() {
   announcements->setGeometry(0, 0, 0, 0);
   Announcer = new TAnnouncer(announcements);
 
+  // The focus moves where the window says, never by Qt's click or wheel focus: Tab, the only
+  // way Qt would move it besides, is the window's too.
+  for (QWidget* control :
+       {static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Checkbox1)}) {
+    control->setFocusPolicy(Qt::TabFocus);
+  }
   // Tab is the window's; Qt's own chain only decides nothing when Tab never gets through.
   const std::vector<session::TControl>& order = session::TWindow::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -356,6 +339,12 @@ session::TControl Tfzellaro::ControlOf(const QObject* widget) const {
       if (at == WidgetOf(control)) {
         return control;
       }
+    }
+    if (at == Label1) {
+      return TControl::Label;
+    }
+    if (at == Panel1) {
+      return TControl::Panel;
     }
     if (at == this) {
       return TControl::Window;

@@ -35,6 +35,25 @@ bool IsArrowOrField(TControl control) {
          control == TControl::SelectorDown;
 }
 
+// Where a press takes the focus, or nowhere. The field, its arrows and the rules take it from the
+// left and the right button, as a text field takes it before its menu would open; the buttons and
+// the check box only from the left one, the only button they answer. The board takes none from a
+// press (Tab reaches it), and neither do the panel, its label and gaps, or the window while the
+// congratulation is open; the middle and other buttons take it nowhere.
+std::optional<TControl> PressFocus(TControl control, TButton button) {
+  const bool leftOrRight = button == TButton::Left || button == TButton::Right;
+  switch (control) {
+    case TControl::Selector:
+    case TControl::SelectorUp:
+    case TControl::SelectorDown: return leftOrRight ? std::optional(TControl::Selector) : std::nullopt;
+    case TControl::Rules: return leftOrRight ? std::optional(TControl::Rules) : std::nullopt;
+    case TControl::NewGame:
+    case TControl::Hint:
+    case TControl::Highlight: return button == TButton::Left ? std::optional(control) : std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
 // Text that would show in the field: anything but control characters.
 bool IsPrintable(std::string_view text) {
   return !text.empty() && static_cast<unsigned char>(text.front()) >= 0x20 && text.front() != 0x7F;
@@ -219,7 +238,12 @@ TAnswer TWindow::Handle(const TInput& input) {
       }
       return answer;
     }
-    case TInputKind::Active: return Follow(session_.Activate(selectorText_));
+    // The window gets its focus back where it was, which not every toolkit does by itself.
+    case TInputKind::Active: {
+      TAnswer answer = Follow(session_.Activate(selectorText_));
+      answer.Focus = focus_;
+      return answer;
+    }
     case TInputKind::Hidden:
     case TInputKind::Inactive: return EndRepeat();
     case TInputKind::Tick: {
@@ -476,6 +500,15 @@ TAnswer TWindow::Deal() {
 }
 
 TAnswer TWindow::Press(const TInput& input) {
+  TAnswer answer = PressOn(input);
+  if (const std::optional<TControl> to = PressFocus(input.Control, input.Button); to && *to != focus_) {
+    answer.Focus = to;
+    focus_ = *to;
+  }
+  return answer;
+}
+
+TAnswer TWindow::PressOn(const TInput& input) {
   switch (input.Control) {
     case TControl::Board: {
       TAnswer answer = Follow(session_.Click(input.X, input.Y, input.Width, input.Height));

@@ -188,6 +188,8 @@ class TWindow final {
   TAnswer Step(int steps);
   TAnswer Deal();
   TAnswer Press(const TInput& input);
+  // What a press does besides moving the focus.
+  TAnswer PressOn(const TInput& input);
   TAnswer TabFrom(TControl from, bool backwards);
   // Refused input: a beep or none, and the field's text put back where the toolkit may have
   // changed it already.

@@ -452,9 +452,10 @@ class TReferenceWindow final {
         Handle(input);
       }
     } else if (step.Verb == "click") {
-      // A click focuses what it clicks, then acts.
+      // A click is a press, which may take the focus, and a release; then the control acts.
       const TControl control = ControlNamed(args.at(0));
-      MoveFocus(control);
+      Handle(MakeInput(control, TInputKind::Press));
+      Handle(MakeInput(control, TInputKind::Release));
       Handle(MakeInput(control, TInputKind::Activate));
     } else if (step.Verb == "press" || step.Verb == "release") {
       const TControl control = ControlNamed(args.at(0));
