@@ -124,7 +124,22 @@ class TInputFilter final : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != form_) {
+    if (widget == nullptr) {
+      return false;
+    }
+    // A press in the open congratulation is the box's: the window hears of it, and Qt's box, whose
+    // OK holds the focus, goes on as it does.
+    if (QWidget* box = widget->window(); box != form_) {
+      if (event->type() == QEvent::MouseButtonPress && box->parentWidget() == form_) {
+        const QWidget* under =
+            box->childAt(box->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
+        if ((under != nullptr ? under : box) == widget) {
+          session::TInput press =
+              session::MakeInput(session::TControl::Congratulation, session::TInputKind::Press);
+          press.Button = ButtonOf(static_cast<QMouseEvent*>(event)->button());
+          form_->Send(press);
+        }
+      }
       return false;
     }
     using session::TControl;
@@ -163,7 +178,8 @@ class TInputFilter final : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (widget != form_->childAt(form_->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+        if (const QWidget* under = form_->childAt(form_->mapFromGlobal(mouse->globalPosition().toPoint()));
+            (under != nullptr ? under : form_) != widget) {
           return false;
         }
         if (widget == form_->PBox) {

@@ -238,10 +238,13 @@ TAnswer TWindow::Handle(const TInput& input) {
       }
       return answer;
     }
-    // The window gets its focus back where it was, which not every toolkit does by itself.
+    // The window gets its focus back where it was, which not every toolkit does by itself; as
+    // the congratulation closes, its Closed brings it.
     case TInputKind::Active: {
       TAnswer answer = Follow(session_.Activate(selectorText_));
-      answer.Focus = focus_;
+      if (!session_.CongratulationActive()) {
+        answer.Focus = focus_;
+      }
       return answer;
     }
     case TInputKind::Hidden:
