@@ -40,6 +40,7 @@ void TSpinEdit::Show(const std::string& text, int caret) {
   const QString shown = ToQString(text);
   quiet_ = true;
   if (lineEdit()->text() != shown) {
+    // The spin box's own value, which assistive technology reads, follows a number shown.
     if (const int size = session::SizeFromText(text); QString::number(size) == shown) {
       setValue(size);
     }
@@ -62,15 +63,10 @@ session::TControl TSpinEdit::PartAt(QPoint point) const {
 // Steps come from the window only.
 void TSpinEdit::stepBy(int /*steps*/) {}
 
+// Both arrows look pressable at every size, as the other frontends' do: a step the window refuses
+// does nothing.
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
-  StepEnabled enabled = StepNone;
-  if (CanStep && CanStep(1)) {
-    enabled |= StepUpEnabled;
-  }
-  if (CanStep && CanStep(-1)) {
-    enabled |= StepDownEnabled;
-  }
-  return enabled;
+  return StepUpEnabled | StepDownEnabled;
 }
 
 // By the time Qt asks, the field already shows the edit; the window's text is the one before.
@@ -81,13 +77,17 @@ QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
   return QSpinBox::validate(input, pos);
 }
 
+// Qt puts its last number back as the field loses the focus; the field keeps what it showed.
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  const QString shown = lineEdit()->text();
+  const int caret = lineEdit()->cursorPosition();
   quiet_ = true;
   QSpinBox::focusOutEvent(event);
-  quiet_ = false;
-  if (OnFocusOut) {
-    OnFocusOut();
+  if (lineEdit()->text() != shown) {
+    lineEdit()->setText(shown);
   }
+  lineEdit()->setCursorPosition(caret);
+  quiet_ = false;
 }
 
 // ---- Rules text ----

@@ -329,7 +329,6 @@ void Tfzellaro::CreateControls() {
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
   }
-  WidgetOf(session::TWindow::FirstFocus)->setFocus();
 }
 
 QWidget* Tfzellaro::WidgetOf(session::TControl control) const {
@@ -387,10 +386,6 @@ void Tfzellaro::ConnectEvents() {
     edit.Text = text.toStdString();
     return !Send(edit).Handled;
   };
-  SpinEdit1->CanStep = [this](int steps) { return window_ && window_->CanStep(steps); };
-  SpinEdit1->OnFocusOut = [this] {
-    SpinEdit1->Show(window_->SelectorText(), SpinEdit1->Field()->cursorPosition());
-  };
   Memo1->OnInsert = [this](const QString& text, bool dropped) -> std::optional<QString> {
     session::TInput edit = session::MakeInput(TControl::Rules, TInputKind::Edit);
     edit.Source = dropped ? session::TEditSource::Dropped : session::TEditSource::Pasted;
@@ -425,8 +420,6 @@ void Tfzellaro::FormDestroy() {
     qApp->removeEventFilter(inputFilter_.get());
   }
   SpinEdit1->TakesEdit = nullptr;
-  SpinEdit1->CanStep = nullptr;
-  SpinEdit1->OnFocusOut = nullptr;
   Memo1->OnInsert = nullptr;
   PBox->OnPaint = nullptr;
   PBox->OnPress = nullptr;
@@ -552,7 +545,7 @@ void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
 void Tfzellaro::UpdateAccessible(const session::TAnswer& answer) const {
   if (auto* board = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(PBox));
       board != nullptr && QAccessible::isActive()) {
-    board->Update(answer.Renamed, answer.FocusedCell.has_value());
+    board->Update(answer.Renamed, answer.FocusedCell);
   }
 }
 

@@ -138,10 +138,6 @@ const std::vector<TControl>& TWindow::TabOrder() {
   return order;
 }
 
-bool TWindow::CanStep(int steps) const {
-  return StepSize(selectorText_, steps).has_value();
-}
-
 TAnswer TWindow::Handle(const TInput& input) {
   switch (input.Kind) {
     case TInputKind::Key: return Key(input);
@@ -269,7 +265,7 @@ TAnswer TWindow::Handle(const TInput& input) {
     }
     case TInputKind::CellPress: {
       TAnswer answer = Follow(session_.PressCell(input.Cell));
-      if (IsOnBoard(session_.Game(), input.Cell)) {
+      if (IsOnBoard(session_.Game(), input.Cell) && focus_ == TControl::Board) {
         answer.Stepped = input.Cell;
       }
       return answer;
@@ -582,6 +578,10 @@ TAnswer TWindow::Follow(TAfter after, bool cursorMoved) {
   answer.Redraw = true;
   TCellNamesTold::TChanges changes = told_.Update(session_);
   answer.NewBoard = changes.NewBoard;
+  answer.BoardSize = session_.Game().BoardSize;
+  if (IsBoardSize(answer.BoardSize)) {
+    answer.Cursor = session_.Cursor();
+  }
   answer.Renamed = std::move(changes.Renamed);
   if (cursorMoved && focus_ == TControl::Board) {
     answer.FocusedCell = session_.Cursor();

@@ -130,12 +130,16 @@ struct TAnswer {
   std::optional<TControl> Focus;
   bool SelectAll = false;
   // Assistive technology: a new board (its cells are all new), the cells named otherwise now,
-  // and the cell that holds the focus now that the cursor moved or the board got the focus.
+  // and the cell that holds the focus now that the cursor moved or the board got the focus: the
+  // frontends hand the focus to that cell, wherever assistive technology had it.
   bool NewBoard = false;
+  // With a redraw: the board's side, and the cell Tab reaches on it (the cursor's).
+  int BoardSize = 0;
+  std::optional<TCell> Cursor;
   std::vector<TCell> Renamed;
   std::optional<TCell> FocusedCell;
-  // The cell a step changed: Announce says its new entry, so its new name is told without an
-  // event that has it read again.
+  // The focused cell a step changed: Announce says its new entry, so its new name is told without
+  // an event that has it read again.
   std::optional<TCell> Stepped;
   // The repeat: start the timer for this many ms, or stop it.
   std::optional<int> TimerMs;
@@ -166,7 +170,6 @@ class TWindow final {
 
   // What the controls show now.
   [[nodiscard]] const std::string& SelectorText() const { return selectorText_; }
-  [[nodiscard]] bool CanStep(int steps) const;
   [[nodiscard]] bool Checked() const { return session_.Highlight(); }
   [[nodiscard]] TControl Focus() const { return focus_; }
 

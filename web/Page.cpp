@@ -126,9 +126,13 @@ std::string AnswerJson(const TAnswer& answer) {
   for (std::size_t i = 0; i < answer.Renamed.size(); ++i) {
     out += (i == 0 ? "" : ",") + std::to_string(CellIndex(answer.Renamed[i]));
   }
-  const zellaro::session::TSession& game = Window()->Session();
-  out += "],\"n\":" + std::to_string(game.Game().BoardSize) +
-         ",\"cursor\":" + std::to_string(CellIndex(game.Cursor()));
+  out += "]";
+  if (answer.Redraw) {
+    out += ",\"n\":" + std::to_string(answer.BoardSize);
+  }
+  if (answer.Cursor) {
+    out += ",\"cursor\":" + std::to_string(CellIndex(*answer.Cursor));
+  }
   return out + "}";
 }
 

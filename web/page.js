@@ -214,7 +214,7 @@
         clearTimeout(repeatTimer);
         repeatTimer = setTimeout(() => send({ control: Control.repeatTimer, kind: Kind.tick }), answer.timer);
       }
-      grid.setCursor(answer.cursor);
+      if (answer.cursor !== undefined) grid.setCursor(answer.cursor);
       if (answer.redraw) {
         // Another size of board lays the touch layouts out anew before it is drawn.
         if (answer.n !== grid.size) grid.build(answer.n, place);

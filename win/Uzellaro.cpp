@@ -329,7 +329,7 @@ void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
   for (const TCell cell : answer.Renamed) {
     // The step's new entry is announced: a screen reader would read the focused cell's whole new
     // name as well.
-    if (answer.Stepped && cell == *answer.Stepped && GetFocus() == PBox) {
+    if (answer.Stepped && cell == *answer.Stepped) {
       continue;
     }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(cell, n));
@@ -337,7 +337,7 @@ void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
   if (answer.NewBoard) {
     NotifyWinEvent(EVENT_OBJECT_REORDER, PBox, OBJID_CLIENT, CHILDID_SELF);
   }
-  if (answer.FocusedCell && GetFocus() == PBox) {
+  if (answer.FocusedCell) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(*answer.FocusedCell, n));
   }
 }
