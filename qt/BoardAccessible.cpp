@@ -235,7 +235,7 @@ void TBoardAccessible::ResetCells(int boardSize) {
   cells_.assign(side * side, 0);
 }
 
-void TBoardAccessible::Update(const std::vector<TCell>& renamed, bool focusCursor) {
+void TBoardAccessible::Update(const std::vector<TCell>& renamed, std::optional<TCell> focused) {
   const session::TSession* session = Box()->Session;
   const int n = BoardSize();
   if (session == nullptr || n == 0) {
@@ -254,8 +254,8 @@ void TBoardAccessible::Update(const std::vector<TCell>& renamed, bool focusCurso
       QAccessible::updateAccessibility(&changed);
     }
   }
-  if (Box()->hasFocus() && focusCursor) {
-    if (QAccessibleInterface* cell = Cell(session->Cursor()); cell != nullptr) {
+  if (focused) {
+    if (QAccessibleInterface* cell = Cell(*focused); cell != nullptr) {
       QAccessibleEvent focus(cell, QAccessible::Focus);
       QAccessible::updateAccessibility(&focus);
     }

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "model/GameState.h"
@@ -38,8 +39,8 @@ class TBoardAccessible final : public QAccessibleWidget {
   [[nodiscard]] QAccessibleInterface* focusChild() const override;
 
   // Tells assistive technology what the window's answer changed: the names of renamed cells,
-  // and the cursor's cell as the focused object when focusCursor is set.
-  void Update(const std::vector<TCell>& renamed, bool focusCursor);
+  // and the cell the window says holds the focus now, if any.
+  void Update(const std::vector<TCell>& renamed, std::optional<TCell> focused);
 
   [[nodiscard]] TPaintBox* Box() const;
   [[nodiscard]] int BoardSize() const;

@@ -24,12 +24,13 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
   setRange(kMinBoardSize, kMaxBoardSize);
   setSingleStep(1);
   setValue(session::SizeSelectorStart);
-  // A press takes the focus into the field when the window says so, and the wheel never does.
+  // The focus comes by the window's answers alone: no press or wheel brings it.
   setFocusPolicy(Qt::TabFocus);
   lineEdit()->setFocusPolicy(Qt::TabFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
   setAcceptDrops(false);
   lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+  lineEdit()->setFocusPolicy(Qt::TabFocus);
   lineEdit()->setAcceptDrops(false);
 }
 
@@ -69,6 +70,7 @@ void TSpinEdit::Show(const std::string& text, int caret) {
     passOn = QAccessible::installUpdateHandler(QuietCaret);
   }
   if (changed) {
+    // The spin box's own value, which assistive technology reads, follows a number shown.
     if (const int size = session::SizeFromText(text); QString::number(size) == shown) {
       setValue(size);
     }
@@ -100,15 +102,10 @@ session::TControl TSpinEdit::PartAt(QPoint point) const {
 // Steps come from the window only.
 void TSpinEdit::stepBy(int /*steps*/) {}
 
+// Both arrows look pressable at every size, as the other frontends' do: a step the window refuses
+// does nothing.
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
-  StepEnabled enabled = StepNone;
-  if (CanStep && CanStep(1)) {
-    enabled |= StepUpEnabled;
-  }
-  if (CanStep && CanStep(-1)) {
-    enabled |= StepDownEnabled;
-  }
-  return enabled;
+  return StepUpEnabled | StepDownEnabled;
 }
 
 // By the time Qt asks, the field already shows the edit; the window's text is the one before.
@@ -119,13 +116,17 @@ QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
   return QSpinBox::validate(input, pos);
 }
 
+// Qt puts its last number back as the field loses the focus; the field keeps what it showed.
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  const QString shown = lineEdit()->text();
+  const int caret = lineEdit()->cursorPosition();
   quiet_ = true;
   QSpinBox::focusOutEvent(event);
-  quiet_ = false;
-  if (OnFocusOut) {
-    OnFocusOut();
+  if (lineEdit()->text() != shown) {
+    lineEdit()->setText(shown);
   }
+  lineEdit()->setCursorPosition(caret);
+  quiet_ = false;
 }
 
 // ---- Rules text ----
@@ -133,8 +134,11 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event) {
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setFrameShape(QFrame::NoFrame);
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab passes it by (the window's Tab does), and a press focuses it where the window says.
+  setFocusPolicy(Qt::TabFocus);
   setTabChangesFocus(true);
+  // As the field's has none, and the page's: whatever a menu offers, the keys do.
+  setContextMenuPolicy(Qt::NoContextMenu);
   // Like the panel it sits on: no frame, no scroll bars; the wheel still scrolls.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

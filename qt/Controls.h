@@ -36,9 +36,6 @@ class TSpinEdit final : public QSpinBox {
   void stepBy(int steps) override;
   // Asked whether the field takes an edit to this text.
   std::function<bool(const QString&)> TakesEdit;
-  std::function<bool(int)> CanStep;
-  // Qt puts its last number back when the field loses the focus.
-  std::function<void()> OnFocusOut;
 
  protected:
   [[nodiscard]] StepEnabled stepEnabled() const override;

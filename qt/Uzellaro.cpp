@@ -124,12 +124,23 @@ class TInputFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == form_->windowHandle() && event->type() == QEvent::MouseButtonPress) {
-      KeepFocusFromMiddleButton(*static_cast<QMouseEvent*>(event));
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) {
       return false;
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != form_) {
+    // A press in the open congratulation is the box's: the window hears of it, and Qt's box, whose
+    // OK holds the focus, goes on as it does.
+    if (QWidget* box = widget->window(); box != form_) {
+      if (event->type() == QEvent::MouseButtonPress && box->parentWidget() == form_) {
+        const QWidget* under =
+            box->childAt(box->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
+        if ((under != nullptr ? under : box) == widget) {
+          session::TInput press =
+              session::MakeInput(session::TControl::Congratulation, session::TInputKind::Press);
+          press.Button = ButtonOf(static_cast<QMouseEvent*>(event)->button());
+          form_->Send(press);
+        }
+      }
       return false;
     }
     using session::TControl;
@@ -175,9 +186,15 @@ class TInputFilter final : public QObject {
         edit.Text = input->commitString().toStdString();
         return form_->Send(edit).Handled;
       }
+      // Every press is the window's, on a control or not, once: where the widget under the
+      // pointer leaves it, Qt hands it on to the widgets below, which are not where it landed.
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (const QWidget* under = form_->childAt(form_->mapFromGlobal(mouse->globalPosition().toPoint()));
+            (under != nullptr ? under : form_) != widget) {
+          return false;
+        }
         if (widget == form_->PBox) {
           session::TInput press = session::MakeInput(TControl::Board, TInputKind::Press);
           press.Button = ButtonOf(mouse->button());
@@ -188,16 +205,14 @@ class TInputFilter final : public QObject {
           press.Height = form_->PBox->height();
           return form_->Send(press).Handled;
         }
-        if (!selector) {
-          return false;
-        }
-        GiveFocusBack();
-        session::TInput press = session::MakeInput(
-            widget == field ? TControl::Selector : form_->SpinEdit1->PartAt(mouse->position().toPoint()),
-            TInputKind::Press);
+        const TControl control = widget == form_->SpinEdit1
+                                     ? form_->SpinEdit1->PartAt(mouse->position().toPoint())
+                                     : form_->ControlOf(widget);
+        session::TInput press = session::MakeInput(control, TInputKind::Press);
         press.Button = ButtonOf(mouse->button());
         // Qt draws the pressed arrow; it never steps on its own.
-        return form_->Send(press).Handled && press.Control == TControl::Selector;
+        const bool arrow = control == TControl::SelectorUp || control == TControl::SelectorDown;
+        return form_->Send(press).Handled && !arrow;
       }
       case QEvent::MouseButtonRelease:
         if (selector) {
@@ -235,29 +250,7 @@ class TInputFilter final : public QObject {
   }
 
  private:
-  // Qt's click focus takes the focus into the field for any button before the field hears of the
-  // press; a middle press, which does not on Win32 or the web, leaves it where it is.
-  void KeepFocusFromMiddleButton(const QMouseEvent& mouse) {
-    TSpinEdit* spin = form_->SpinEdit1;
-    const QWidget* under = form_->childAt(mouse.position().toPoint());
-    if (mouse.button() != Qt::MiddleButton || spin->hasFocus() || under == nullptr ||
-        (under != spin && !spin->isAncestorOf(under))) {
-      return;
-    }
-    policies_ = {spin->focusPolicy(), spin->Field()->focusPolicy()};
-    spin->setFocusPolicy(Qt::TabFocus);
-    spin->Field()->setFocusPolicy(Qt::TabFocus);
-  }
-  void GiveFocusBack() {
-    if (policies_) {
-      form_->SpinEdit1->setFocusPolicy(policies_->first);
-      form_->SpinEdit1->Field()->setFocusPolicy(policies_->second);
-      policies_.reset();
-    }
-  }
-
   Tfzellaro* form_;
-  std::optional<std::pair<Qt::FocusPolicy, Qt::FocusPolicy>> policies_;
 };
 
 // ---- Window ----
@@ -339,12 +332,17 @@ void Tfzellaro::CreateControls() {
   announcements->setGeometry(0, 0, 0, 0);
   Announcer = new TAnnouncer(announcements);
 
+  // The focus moves where the window says, never by Qt's click or wheel focus: Tab, the only
+  // way Qt would move it besides, is the window's too.
+  for (QWidget* control :
+       {static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button1), static_cast<QWidget*>(Checkbox1)}) {
+    control->setFocusPolicy(Qt::TabFocus);
+  }
   // Tab is the window's; Qt's own chain only decides nothing when Tab never gets through.
   const std::vector<session::TControl>& order = session::TWindow::TabOrder();
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(WidgetOf(order[i - 1]), WidgetOf(order[i]));
   }
-  WidgetOf(session::TWindow::FirstFocus)->setFocus();
 }
 
 QWidget* Tfzellaro::WidgetOf(session::TControl control) const {
@@ -371,6 +369,12 @@ session::TControl Tfzellaro::ControlOf(const QObject* widget) const {
         return control;
       }
     }
+    if (at == Label1) {
+      return TControl::Label;
+    }
+    if (at == Panel1) {
+      return TControl::Panel;
+    }
     if (at == this) {
       return TControl::Window;
     }
@@ -395,10 +399,6 @@ void Tfzellaro::ConnectEvents() {
     edit.Source = session::TEditSource::Control;
     edit.Text = text.toStdString();
     return !Send(edit).Handled;
-  };
-  SpinEdit1->CanStep = [this](int steps) { return window_ && window_->CanStep(steps); };
-  SpinEdit1->OnFocusOut = [this] {
-    SpinEdit1->Show(window_->SelectorText(), SpinEdit1->Field()->cursorPosition());
   };
   Memo1->OnInsert = [this](const QString& text, bool dropped) -> std::optional<QString> {
     session::TInput edit = session::MakeInput(TControl::Rules, TInputKind::Edit);
@@ -434,8 +434,6 @@ void Tfzellaro::FormDestroy() {
     qApp->removeEventFilter(inputFilter_.get());
   }
   SpinEdit1->TakesEdit = nullptr;
-  SpinEdit1->CanStep = nullptr;
-  SpinEdit1->OnFocusOut = nullptr;
   Memo1->OnInsert = nullptr;
   PBox->OnPaint = nullptr;
   PBox->OnPress = nullptr;
@@ -565,7 +563,7 @@ void Tfzellaro::Apply(const session::TAnswer& answer, bool focusArriving) {
 void Tfzellaro::UpdateAccessible(const session::TAnswer& answer) const {
   if (auto* board = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(PBox));
       board != nullptr && QAccessible::isActive()) {
-    board->Update(answer.Renamed, answer.FocusedCell.has_value());
+    board->Update(answer.Renamed, answer.FocusedCell);
   }
 }
 

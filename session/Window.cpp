@@ -24,6 +24,8 @@ constexpr std::string_view ControlName(TControl control) {
     case TControl::Rules: return "Rules";
     case TControl::Congratulation: return "Congratulation";
     case TControl::RepeatTimer: return "RepeatTimer";
+    case TControl::Panel: return "Panel";
+    case TControl::Label: return "Label";
   }
   return "None";
 }
@@ -31,6 +33,25 @@ constexpr std::string_view ControlName(TControl control) {
 bool IsArrowOrField(TControl control) {
   return control == TControl::Selector || control == TControl::SelectorUp ||
          control == TControl::SelectorDown;
+}
+
+// Where a press takes the focus, or nowhere. The field, its arrows and the rules take it from the
+// left and the right button, as a text field takes it before its menu would open; the buttons and
+// the check box only from the left one, the only button they answer. The board takes none from a
+// press (Tab reaches it), and neither do the panel, its label and gaps, or the window while the
+// congratulation is open; the middle and other buttons take it nowhere.
+std::optional<TControl> PressFocus(TControl control, TButton button) {
+  const bool leftOrRight = button == TButton::Left || button == TButton::Right;
+  switch (control) {
+    case TControl::Selector:
+    case TControl::SelectorUp:
+    case TControl::SelectorDown: return leftOrRight ? std::optional(TControl::Selector) : std::nullopt;
+    case TControl::Rules: return leftOrRight ? std::optional(TControl::Rules) : std::nullopt;
+    case TControl::NewGame:
+    case TControl::Hint:
+    case TControl::Highlight: return button == TButton::Left ? std::optional(control) : std::nullopt;
+    default: return std::nullopt;
+  }
 }
 
 // Text that would show in the field: anything but control characters.
@@ -121,10 +142,6 @@ const std::vector<TControl>& TWindow::TabOrder() {
   static const std::vector<TControl> order{TControl::Highlight, TControl::NewGame, TControl::Hint,
                                            TControl::Selector, TControl::Board};
   return order;
-}
-
-bool TWindow::CanStep(int steps) const {
-  return StepSize(selectorText_, steps).has_value();
 }
 
 TAnswer TWindow::Handle(const TInput& input) {
@@ -224,7 +241,15 @@ TAnswer TWindow::Handle(const TInput& input) {
       }
       return answer;
     }
-    case TInputKind::Active: return Follow(session_.Activate(selectorText_));
+    // The window gets its focus back where it was, which not every toolkit does by itself; as
+    // the congratulation closes, its Closed brings it.
+    case TInputKind::Active: {
+      TAnswer answer = Follow(session_.Activate(selectorText_));
+      if (!session_.CongratulationActive()) {
+        answer.Focus = focus_;
+      }
+      return answer;
+    }
     case TInputKind::Hidden:
     case TInputKind::Inactive: return EndRepeat();
     case TInputKind::Tick: {
@@ -247,7 +272,7 @@ TAnswer TWindow::Handle(const TInput& input) {
     }
     case TInputKind::CellPress: {
       TAnswer answer = Follow(session_.PressCell(input.Cell));
-      if (IsOnBoard(session_.Game(), input.Cell)) {
+      if (IsOnBoard(session_.Game(), input.Cell) && focus_ == TControl::Board) {
         answer.Stepped = input.Cell;
       }
       return answer;
@@ -513,6 +538,15 @@ TAnswer TWindow::Deal() {
 }
 
 TAnswer TWindow::Press(const TInput& input) {
+  TAnswer answer = PressOn(input);
+  if (const std::optional<TControl> to = PressFocus(input.Control, input.Button); to && *to != focus_) {
+    answer.Focus = to;
+    focus_ = *to;
+  }
+  return answer;
+}
+
+TAnswer TWindow::PressOn(const TInput& input) {
   switch (input.Control) {
     case TControl::Board: {
       TAnswer answer = Follow(session_.Click(input.X, input.Y, input.Width, input.Height));
@@ -593,6 +627,10 @@ TAnswer TWindow::Follow(TAfter after, bool cursorMoved) {
   answer.Redraw = true;
   TCellNamesTold::TChanges changes = told_.Update(session_);
   answer.NewBoard = changes.NewBoard;
+  answer.BoardSize = session_.Game().BoardSize;
+  if (IsBoardSize(answer.BoardSize)) {
+    answer.Cursor = session_.Cursor();
+  }
   answer.Renamed = std::move(changes.Renamed);
   if (cursorMoved && focus_ == TControl::Board) {
     answer.FocusedCell = session_.Cursor();

@@ -29,6 +29,8 @@ enum class TControl {
   Rules,         // Memo1
   Congratulation,
   RepeatTimer,  // the held arrow's repeat: it only ticks
+  Panel,        // Panel1 itself and the gaps between its controls: no control
+  Label,        // Label1, which names the field and is no control either
 };
 
 // The keys the window tells apart; any other key is Character (a letter or digit key, by the
@@ -128,12 +130,16 @@ struct TAnswer {
   std::optional<TControl> Focus;
   bool SelectAll = false;
   // Assistive technology: a new board (its cells are all new), the cells named otherwise now,
-  // and the cell that holds the focus now that the cursor moved or the board got the focus.
+  // and the cell that holds the focus now that the cursor moved or the board got the focus: the
+  // frontends hand the focus to that cell, wherever assistive technology had it.
   bool NewBoard = false;
+  // With a redraw: the board's side, and the cell Tab reaches on it (the cursor's).
+  int BoardSize = 0;
+  std::optional<TCell> Cursor;
   std::vector<TCell> Renamed;
   std::optional<TCell> FocusedCell;
-  // The cell a step changed: Announce says its new entry, so its new name is told without an
-  // event that has it read again.
+  // The focused cell a step changed: Announce says its new entry, so its new name is told without
+  // an event that has it read again.
   std::optional<TCell> Stepped;
   // The repeat: start the timer for this many ms, or stop it.
   std::optional<int> TimerMs;
@@ -164,7 +170,6 @@ class TWindow final {
 
   // What the controls show now.
   [[nodiscard]] const std::string& SelectorText() const { return selectorText_; }
-  [[nodiscard]] bool CanStep(int steps) const;
   [[nodiscard]] bool Checked() const { return session_.Highlight(); }
   [[nodiscard]] TControl Focus() const { return focus_; }
 
@@ -187,6 +192,8 @@ class TWindow final {
   TAnswer Step(int steps);
   TAnswer Deal();
   TAnswer Press(const TInput& input);
+  // What a press does besides moving the focus.
+  TAnswer PressOn(const TInput& input);
   TAnswer TabFrom(TControl from, bool backwards);
   // Refused input: a beep or none, and the field's text put back where the toolkit may have
   // changed it already.

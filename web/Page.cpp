@@ -50,9 +50,9 @@ std::string& Outgoing() {
 
 // The names the page uses for each enumeration, in its order: the page learns them from
 // zl_interface() and hands back the index, so the two sides cannot disagree.
-constexpr std::array<std::string_view, 12> kControls{
-    "none",    "window", "board",     "selector", "selectorUp",     "selectorDown",
-    "newGame", "hint",   "highlight", "rules",    "congratulation", "repeatTimer"};
+constexpr std::array<std::string_view, 14> kControls{
+    "none", "window",    "board", "selector",       "selectorUp",  "selectorDown", "newGame",
+    "hint", "highlight", "rules", "congratulation", "repeatTimer", "panel",        "label"};
 constexpr std::array<std::string_view, 19> kKinds{"key",     "text",   "edit",      "press",    "release",
                                                   "move",    "wheel",  "activate",  "focusIn",  "focusOut",
                                                   "shown",   "hidden", "active",    "inactive", "tick",
@@ -126,9 +126,13 @@ std::string AnswerJson(const TAnswer& answer) {
   for (std::size_t i = 0; i < answer.Renamed.size(); ++i) {
     out += (i == 0 ? "" : ",") + std::to_string(CellIndex(answer.Renamed[i]));
   }
-  const zellaro::session::TSession& game = Window()->Session();
-  out += "],\"n\":" + std::to_string(game.Game().BoardSize) +
-         ",\"cursor\":" + std::to_string(CellIndex(game.Cursor()));
+  out += "]";
+  if (answer.Redraw) {
+    out += ",\"n\":" + std::to_string(answer.BoardSize);
+  }
+  if (answer.Cursor) {
+    out += ",\"cursor\":" + std::to_string(CellIndex(*answer.Cursor));
+  }
   return out + "}";
 }
 

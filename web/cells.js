@@ -40,7 +40,7 @@ Module.zellaroCells = function (grid, nameOf) {
       elements.forEach((cell, index) => { if (boxes[index]) placeAt(cell, boxes[index]); });
     },
     // Tells the cells what an answer renamed (indices from 1), and keeps the one Tab reaches at
-    // the cursor; focused: the cursor's cell is to hold the focus where the board has it.
+    // the cursor; focused: the window says the cursor's cell holds the focus now.
     update(renamed, focused) {
       // The cells keep their elements: a screen reader's focus stays on the cell it is on, and
       // what a step changed comes as the announcement (a screen reader ignores the new name of a
@@ -50,7 +50,7 @@ Module.zellaroCells = function (grid, nameOf) {
         cell.setAttribute('aria-label', nameOf(Number(cell.dataset.x), Number(cell.dataset.y)));
       }
       for (const cell of elements) cell.tabIndex = cell === cells.cursorCell() ? 0 : -1;
-      if (focused && grid.contains(document.activeElement) && document.activeElement !== cells.cursorCell()) {
+      if (focused && document.activeElement !== cells.cursorCell()) {
         cells.cursorCell().focus();
       }
     },

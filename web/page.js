@@ -153,12 +153,15 @@
     const cursorCell = grid.cursorCell;
 
     // The page's elements for the window's controls, and back.
-    const controls = [['board', cells], ['selector', size], ['selectorUp', byId('size-up')],
+    // The panel and the label are no controls, but presses land there too; a control's area is
+    // more than its element where the control is (the check box's text, the board's canvas).
+    const controls = [['board', cells, boardBox], ['selector', size], ['selectorUp', byId('size-up')],
       ['selectorDown', byId('size-down')], ['newGame', byId('new-game')], ['hint', byId('hint')],
-      ['highlight', highlight], ['rules', byId('memo')], ['congratulation', dialog]];
+      ['highlight', highlight, byId('highlight-label')], ['rules', byId('memo')], ['congratulation', dialog],
+      ['label', byId('size-label')], ['panel', byId('panel')]];
     function controlOf(element) {
       // (No destructuring here: Emscripten's optimiser cannot parse it in a loop head.)
-      for (const entry of controls) if (element && entry[1].contains(element)) return Control[entry[0]];
+      for (const entry of controls) if (element && (entry[2] || entry[1]).contains(element)) return Control[entry[0]];
       return element && win.contains(element) ? Control.window : Control.none;
     }
     function elementOf(name) {
@@ -211,7 +214,7 @@
         clearTimeout(repeatTimer);
         repeatTimer = setTimeout(() => send({ control: Control.repeatTimer, kind: Kind.tick }), answer.timer);
       }
-      grid.setCursor(answer.cursor);
+      if (answer.cursor !== undefined) grid.setCursor(answer.cursor);
       if (answer.redraw) {
         // Another size of board lays the touch layouts out anew before it is drawn.
         if (answer.n !== grid.size) grid.build(answer.n, place);
@@ -255,15 +258,21 @@
       if (cell && document.activeElement === cell) announce(cell.getAttribute('aria-label'));
     });
 
-    // The browser's own doings with the pointer are not the window's: the back and forward
-    // buttons would leave the page, the middle one scroll, the right one open a menu. A press on
-    // the panel, a label or a gap moves no focus, and while the congratulation is open, none
-    // but on its button: OK keeps the focus, as a desktop box's does.
+    // Every press is the window's, wherever it lands; the board and the arrows tell theirs from
+    // their pointer events. The browser's own handling of a press (the caret, a button pushed)
+    // goes on only in the control that holds the focus once the answer is applied, so that it
+    // moves the focus nowhere else; the back, forward and middle buttons' doings never do. While
+    // the congratulation is open a press anywhere is the box's, and only its button's goes on.
     const ok = byId('congratulation-ok');
     document.addEventListener('mousedown', (event) => {
-      const control = controlOf(event.target);
-      if (event.button === 1 || event.button > 2 || (dialog.open ? event.target !== ok
-        : control === Control.window || control === Control.none)) event.preventDefault();
+      const control = dialog.open ? Control.congratulation : controlOf(event.target);
+      if (control === Control.board || control === Control.selectorUp || control === Control.selectorDown) {
+        event.preventDefault();
+        return;
+      }
+      const answer = send({ control, kind: Kind.press, button: buttonOf(event.button) });
+      const own = dialog.open ? event.target === ok : controlOf(document.activeElement) === control;
+      if (answer.handled || !own || event.button === 1 || event.button > 2) event.preventDefault();
     }, true);
     for (const type of ['pointerup', 'mouseup', 'auxclick']) {
       document.addEventListener(type, (event) => {
@@ -349,9 +358,6 @@
     board.addEventListener('pointermove', (event) => {
       if (changed(event) === Kind.press) boardPress(event);
     });
-    board.addEventListener('contextmenu', (event) => event.preventDefault());
-    // A middle button would start scrolling.
-    board.addEventListener('mousedown', (event) => event.preventDefault());
 
     // The arrows: each captures the pointer it was pressed with, so that its moves and its
     // release come there wherever it goes.
@@ -375,9 +381,6 @@
       for (const type of ['pointercancel', 'lostpointercapture']) {
         arrow.addEventListener(type, () => send({ control: Control[name], kind: Kind.release, button: Button.left }));
       }
-      arrow.addEventListener('contextmenu', (event) => event.preventDefault());
-      // A press while another button is held would focus the arrow, as a pointerdown does not.
-      arrow.addEventListener('mousedown', (event) => event.preventDefault());
     }
     window.addEventListener('blur', () => send({ control: Control.window, kind: Kind.inactive }));
     window.addEventListener('focus', () => send({ control: Control.window, kind: Kind.active }));
@@ -392,6 +395,9 @@
     // The focus, as the window keeps it: the board is one control however many cells it has, and
     // the selector one with its arrows.
     const spin = byId('spin');
+    // The rules' disclosure of the touch layouts takes the focus, but it is the panel's.
+    const isControl = (control) => control !== Control.none && control !== Control.window &&
+      control !== Control.panel && control !== Control.label;
     const groupOf = (element) => cells.contains(element) ? cells : spin.contains(element) ? spin : element;
     win.addEventListener('focusin', (event) => {
       if (grid.rebuilding) return;
@@ -403,7 +409,7 @@
         send({ control, kind: Kind.cellFocus, cell: [Number(cell.dataset.x), Number(cell.dataset.y)] });
       }
       const group = groupOf(event.target);
-      if (control !== Control.none && control !== Control.window && !(event.relatedTarget && group.contains(event.relatedTarget))) {
+      if (isControl(control) && !(event.relatedTarget && group.contains(event.relatedTarget))) {
         send({ control, kind: Kind.focusIn });
       }
     });
@@ -411,7 +417,7 @@
       if (grid.rebuilding) return;
       const control = controlOf(event.target);
       const group = groupOf(event.target);
-      if (control !== Control.none && control !== Control.window && !(event.relatedTarget && group.contains(event.relatedTarget))) {
+      if (isControl(control) && !(event.relatedTarget && group.contains(event.relatedTarget))) {
         send({ control, kind: Kind.focusOut });
       }
     });

@@ -75,6 +75,18 @@ LRESULT TPanel::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(Handle, message, wParam, lParam);
     case WM_COMMAND:
     case WM_NOTIFY: return OnNotify ? OnNotify(message, wParam, lParam) : 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+      if (OnInput) {
+        OnInput(message, wParam, lParam);
+      }
+      return DefWindowProcW(Handle, message, wParam, lParam);
     default: return DefWindowProcW(Handle, message, wParam, lParam);
   }
 }

@@ -44,6 +44,8 @@ class TPanel final {
   HWND OwnColours = nullptr;
   // Its children's WM_COMMAND and WM_NOTIFY, answered by the window.
   std::function<LRESULT(UINT, WPARAM, LPARAM)> OnNotify;
+  // Its pointer input, and that of the labels on it, which let the pointer through.
+  std::function<void(UINT, WPARAM, LPARAM)> OnInput;
 
  private:
   friend bool RegisterControlClasses(HINSTANCE instance, HCURSOR cursor);

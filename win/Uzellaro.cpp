@@ -178,6 +178,12 @@ session::TControl Tfzellaro::ControlOf(HWND window) const {
       return control;
     }
   }
+  if (window != nullptr && window == Label1) {
+    return TControl::Label;
+  }
+  if (window != nullptr && window == Panel1) {
+    return TControl::Panel;
+  }
   return window == Handle || IsChild(Handle, window) ? TControl::Window : TControl::None;
 }
 
@@ -323,7 +329,7 @@ void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
   for (const TCell cell : answer.Renamed) {
     // The step's new entry is announced: a screen reader would read the focused cell's whole new
     // name as well.
-    if (answer.Stepped && cell == *answer.Stepped && GetFocus() == PBox) {
+    if (answer.Stepped && cell == *answer.Stepped) {
       continue;
     }
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(cell, n));
@@ -331,7 +337,7 @@ void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
   if (answer.NewBoard) {
     NotifyWinEvent(EVENT_OBJECT_REORDER, PBox, OBJID_CLIENT, CHILDID_SELF);
   }
-  if (answer.FocusedCell && GetFocus() == PBox) {
+  if (answer.FocusedCell) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, PBox, OBJID_CLIENT, TBoardAccessible::ChildId(*answer.FocusedCell, n));
   }
 }
@@ -353,6 +359,14 @@ session::TControl Tfzellaro::ArrowAt(POINT point) const {
                                                     : session::TControl::SelectorDown;
 }
 
+// The label lets the pointer through to the panel: a press there is the label's all the same.
+session::TControl Tfzellaro::PanelPartAt(POINT point) const {
+  RECT label;
+  GetWindowRect(Label1, &label);
+  MapWindowPoints(nullptr, Panel1, reinterpret_cast<POINT*>(&label), 2);
+  return PtInRect(&label, point) != 0 ? session::TControl::Label : session::TControl::Panel;
+}
+
 // ---- Window and controls ----
 
 void Tfzellaro::CreateControls() {
@@ -366,6 +380,9 @@ void Tfzellaro::CreateControls() {
     return FormMessage(message, wParam, lParam);
   };
   Panel1 = panel_->Handle;
+  panel_->OnInput = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+    Translate(Panel1, message, wParam, lParam);
+  };
   // Created in the tab order; Memo1 takes no tab stop. Assistive technology names a field after
   // the label right before it; the rules have none on screen, so theirs has no size.
   create(Panel1, 0, WC_STATICW, Widen(texts::RulesName), SS_LEFTNOWORDWRAP, kIdMemo1Name);
@@ -493,11 +510,9 @@ LRESULT Tfzellaro::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Send(session::MakeInput(session::TControl::Window,
                               wParam != FALSE ? session::TInputKind::Shown : session::TInputKind::Hidden));
       return 0;
-    // An activated window gets its focus back where the window keeps it.
+    // The answer puts the focus back where the window keeps it; left to itself, the system would
+    // give it to the window, which is no control.
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && window_) {
-        SetFocus(WindowOf(window_->Focus()));
-      }
       Send(session::MakeInput(session::TControl::Window, LOWORD(wParam) == WA_INACTIVE
                                                              ? session::TInputKind::Inactive
                                                              : session::TInputKind::Active));
@@ -621,7 +636,10 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     return send(input);
   };
   const auto pointer = [&](TInputKind kind, session::TButton button, POINT at) {
-    session::TInput input = session::MakeInput(arrows ? ArrowAt(at) : control, kind);
+    session::TInput input = session::MakeInput(arrows             ? ArrowAt(at)
+                                               : window == Panel1 ? PanelPartAt(at)
+                                                                  : control,
+                                               kind);
     input.Button = button;
     // On the board: the area as the paint handler gives it, the position as finely as it is known.
     if (control == session::TControl::Board) {
@@ -631,8 +649,8 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
       input.Width = size.Width;
       input.Height = size.Height;
     }
-    // The window hears of the press first: the arrows' own handling would take the focus into
-    // the field before it says so. They draw themselves pressed; they never step on their own.
+    // The arrows draw themselves pressed once the window has answered, so that the focus their
+    // press brings is the answer's; they never step on their own.
     const std::optional<LRESULT> done = send(input);
     if (arrows && kind == TInputKind::Press) {
       ArrowDefault(window, message, wParam, lParam);
@@ -658,6 +676,9 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
         return edit(session::TEditSource::Pasted, ClipboardText(window)).value_or(0);
       }
       return std::nullopt;
+    // The edits' menu would paste and cut beside the keys; neither the field nor the rules has one
+    // on the other frontends.
+    case WM_CONTEXTMENU: return 0;
     case WM_PASTE: return edit(session::TEditSource::Pasted, ClipboardText(window)).value_or(0);
     case WM_CUT: return edit(session::TEditSource::Cut, {});
     // An input method's result; a composition that ends with none may have taken the selection

@@ -95,6 +95,8 @@ class Tfzellaro final {
   [[nodiscard]] std::string TextOf(HWND control) const;
   // The arrow of UpDown1 under a point of its client area, or None.
   [[nodiscard]] session::TControl ArrowAt(POINT point) const;
+  // The label or the panel, under a point of the panel.
+  [[nodiscard]] session::TControl PanelPartAt(POINT point) const;
   // The arrows' own handling of a button, leaving the field's selection as it was.
   void ArrowDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
   // A control's message as the window's input: the result when it was handled, or none for the

@@ -143,10 +143,13 @@ class TQtPlayer final {
       const session::TControl control = zt::ControlNamed(args.at(0));
       if (control == session::TControl::Board) {
         BoardButton(step.Verb == "press", QtButton(args.at(1)), args);
-      } else if (step.Verb == "press") {
-        QTest::mousePress(w.SpinEdit1, QtButton(args.at(1)), {}, PointOn(control));
       } else {
-        QTest::mouseRelease(w.SpinEdit1, QtButton(args.at(1)), {}, PointOn(control));
+        const auto [target, at] = PressPlace(control);
+        if (step.Verb == "press") {
+          QTest::mousePress(target, QtButton(args.at(1)), {}, at);
+        } else {
+          QTest::mouseRelease(target, QtButton(args.at(1)), {}, at);
+        }
       }
     } else if (step.Verb == "move") {
       const QPoint to = PointOn(zt::ControlNamed(args.at(0)));
@@ -247,6 +250,23 @@ class TQtPlayer final {
       QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
       QApplication::sendEvent(target, &drop);
     }
+  }
+
+  // The widget a press on a control lands on, and where: the arrows' centres, the panel's gap
+  // at its top left corner, any other control's centre.
+  std::pair<QWidget*, QPoint> PressPlace(session::TControl control) const {
+    Tfzellaro& w = *window_;
+    QWidget* target = w.WidgetOf(control);
+    switch (control) {
+      case session::TControl::SelectorUp:
+      case session::TControl::SelectorDown: return {w.SpinEdit1, PointOn(control)};
+      case session::TControl::Selector: target = w.SpinEdit1->Field(); break;
+      case session::TControl::Rules: target = w.Memo1->viewport(); break;
+      case session::TControl::Label: target = w.Label1; break;
+      case session::TControl::Panel: return {w.Panel1, QPoint(8, 8)};
+      default: break;
+    }
+    return {target, target->rect().center()};
   }
 
   // Where on the selector an arrow is: its centre, or off the selector.

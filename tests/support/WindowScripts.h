@@ -202,7 +202,9 @@ inline const std::map<std::string, session::TControl>& ControlNames() {
                                                      {"NewGame", TControl::NewGame},
                                                      {"Hint", TControl::Hint},
                                                      {"Highlight", TControl::Highlight},
-                                                     {"Rules", TControl::Rules}};
+                                                     {"Rules", TControl::Rules},
+                                                     {"Panel", TControl::Panel},
+                                                     {"Label", TControl::Label}};
   return names;
 }
 
@@ -515,9 +517,10 @@ class TReferenceWindow final {
         Handle(input);
       }
     } else if (step.Verb == "click") {
-      // A click focuses what it clicks, then acts.
+      // A click is a press, which may take the focus, and a release; then the control acts.
       const TControl control = ControlNamed(args.at(0));
-      MoveFocus(control);
+      Handle(MakeInput(control, TInputKind::Press));
+      Handle(MakeInput(control, TInputKind::Release));
       Handle(MakeInput(control, TInputKind::Activate));
     } else if (step.Verb == "press" || step.Verb == "release") {
       const TControl control = ControlNamed(args.at(0));

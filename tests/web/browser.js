@@ -1340,7 +1340,7 @@ async function windowScripts(browser, origin, chromium = true) {
     Backspace: 'Backspace', Delete: 'Delete', Insert: 'Insert' };
   const modifierKey = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'Meta' };
   const ids = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down', NewGame: '#new-game',
-    Hint: '#hint', Highlight: '#highlight', Rules: '#memo' };
+    Hint: '#hint', Highlight: '#highlight', Rules: '#memo', Label: '#size-label' };
   // Firefox plays each script up to its first step that it cannot: a composition, the
   // clipboard, a drop, a second button held, or Ctrl+Tab, which the browser keeps for its tabs.
   const playable = (script) => {
@@ -1447,7 +1447,12 @@ async function windowScripts(browser, origin, chromium = true) {
       } else if (step.verb === 'press' || step.verb === 'release') {
         if (step.verb === 'press') {
           let at;
-          if (args[0] !== 'Board') at = await centre(ids[args[0]]);
+          // The panel: in its gap at the top left corner.
+          if (args[0] === 'Panel') at = await page.evaluate(() => {
+            const r = document.getElementById('panel').getBoundingClientRect();
+            return { x: r.left + 8, y: r.top + 8 };
+          });
+          else if (args[0] !== 'Board') at = await centre(ids[args[0]]);
           else if (args.length > 5) {
             const g = await geometry(page);
             at = await drawingPoint(page, g.x0 + (Number(args[2]) - 1) * g.cell + Number(args[4]), g.y0 + (Number(args[3]) - 1) * g.cell + Number(args[5]));

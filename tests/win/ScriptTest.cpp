@@ -171,7 +171,7 @@ class TWin32Player final {
       testing::ClickAt(w, w.WindowOf(zt::ControlNamed(args.at(0))), 4, 4);
     } else if (step.Verb == "press" || step.Verb == "release") {
       const session::TControl control = zt::ControlNamed(args.at(0));
-      const HWND target = control == session::TControl::Board ? w.PBox : w.UpDown1;
+      const HWND target = TargetOf(control);
       const POINT at = PointOn(control, args);
       const session::TButton button = zt::ButtonNamed(args.at(1));
       const bool press = step.Verb == "press";
@@ -275,10 +275,32 @@ class TWin32Player final {
     SetCursorPos(at.x, at.y);
   }
 
-  // Where on its window a control is, in device pixels: an arrow's middle, a cell's centre, or
-  // off the arrows.
+  // The window a press on a control goes to: the label lets the pointer through to the panel.
+  [[nodiscard]] HWND TargetOf(session::TControl control) const {
+    switch (control) {
+      case session::TControl::Panel:
+      case session::TControl::Label: return window_->Panel1;
+      case session::TControl::SelectorUp:
+      case session::TControl::SelectorDown:
+      case session::TControl::None: return window_->UpDown1;
+      default: return window_->WindowOf(control);
+    }
+  }
+
+  // Where on its window a control is, in device pixels: an arrow's middle, a cell's centre, the
+  // panel's gap at its top left corner, the middle of any other control, or off the arrows.
   [[nodiscard]] POINT PointOn(session::TControl control, const std::vector<std::string>& args) const {
     const int dpi = Dpi(*window_);
+    if (control == session::TControl::Panel) {
+      return {MulDiv(8, dpi, USER_DEFAULT_SCREEN_DPI), MulDiv(8, dpi, USER_DEFAULT_SCREEN_DPI)};
+    }
+    if (const HWND own = control == session::TControl::Label ? window_->Label1 : window_->WindowOf(control);
+        own != nullptr && own != window_->UpDown1 && control != session::TControl::Board) {
+      RECT box;
+      GetWindowRect(own, &box);
+      MapWindowPoints(nullptr, TargetOf(control), reinterpret_cast<POINT*>(&box), 2);
+      return {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    }
     // A pointer is in one device pixel: the one that holds the point.
     if (control == session::TControl::Board) {
       const auto [x, y] = zt::BoardPoint(Session(*window_).Game().BoardSize, args);
