@@ -8,6 +8,8 @@
 #   stop_orca_helpers          both ended, for an exit trap
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
+#   field_step KEY N           steps the focused size field with KEY to an N x N board: Orca says
+#                              the field's value and the new board, once each, and nothing more
 #   finish_with_hints N        from the hint button of an N x N board, plays its last cell by ear
 #   play_by_ear N              plays the focused empty N x N board by ear; 1 if it has two squares
 #   play_whole_game N          plays focused N x N boards by ear, dealing again from the size
@@ -187,6 +189,21 @@ short_step() {
   echo "$1: $said_chars characters"
 }
 
+# A step of the size field is heard as the field's new value and the new board's announcement,
+# in either order, once each; anything else Orca says before the next key is noise (Qt's field
+# made it say "Text unselected", Firefox's the value twice).
+field_step() {
+  local key=$1 n=$2 from=$heard said lines
+  expect_speech "$key" "^'$(new_board_re "$n")"
+  sleep 1.5
+  said=$(speech | tail -n +$((from + 1)) | sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/; s/\.$//")
+  lines=$(wc -l <<<"$said")
+  heard=$((from + lines))
+  ((lines == 2)) && grep -qxF "$n" <<<"$said" && grep -qxE "$(new_board_re "$n")" <<<"$said" ||
+    fail "a step of the size field to $n said, one line each: $(paste -sd'|' <<<"$said")"
+  echo "$key on the size field: $(paste -sd'|' <<<"$said")"
+}
+
 # From the hint button of an n x n board: hints fill every cell but one, which the keyboard then
 # finds and steps to its digit, the one its row lacks. The last step's entry is heard, then the
 # congratulation with its text, and once it closes the focused cell's name.
@@ -241,12 +258,17 @@ play_whole_game() {
   fail "no board with one solution in 20 deals"
 }
 
+# "MEDIAN / MAX" of the numbers given.
+median_max() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] " / " v[NR] }'
+}
+
 # Plays the focused n x n board, empty, by ear alone: walks every cell row by row, back and forth,
 # rebuilds the cages from what Orca said (cages.py), steps each cell to its digit on the way back
 # and hears the congratulation, then prints the characters Orca said per cell. Returns 1, having
 # changed nothing, when the clues allow more than one square (the caller deals again).
 play_by_ear() {
-  local n=$1 x y i step total=0 spaces=0 names=() answer presses=() row
+  local n=$1 x y i step total=0 spaces=0 names=() answer presses=() row across=() upDown=() stepped=()
   read -r y x < <(place_of "$said_line")
   for ((i = 0; i < n * n; i++)); do names+=(""); done
   names[(y - 1) * n + x - 1]=${said_line%.}
@@ -256,6 +278,10 @@ play_by_ear() {
     local key=$1 nx=$2 ny=$3
     expect_speech "$key" "^'$(place_re "$nx" "$ny"), "
     total=$((total + said_chars))
+    case $key in
+      Left | Right) across+=("$said_chars") ;;
+      *) upDown+=("$said_chars") ;;
+    esac
     x=$nx y=$ny
     [[ -z ${names[(y - 1) * n + x - 1]} ]] && names[(y - 1) * n + x - 1]=${said_line%.}
     return 0
@@ -282,6 +308,7 @@ play_by_ear() {
       for ((step = 1; step <= presses[(y - 1) * n + x - 1]; step++)); do
         expect_speech space "^'$step\\.?'"
         total=$((total + said_chars)) spaces=$((spaces + said_chars))
+        stepped+=("$said_chars")
       done
       presses[(y - 1) * n + x - 1]=0
       left=$((left - 1))
@@ -298,6 +325,7 @@ play_by_ear() {
   expect_speech "" "$(literal "$text_Congratulation")"
   total=$((total + said_chars))
   echo "A whole $n x $n game by ear: $total characters, $((total / (n * n))) per cell, $((100 * spaces / total)) % after Space"
+  echo "  characters per move, median / max: Left/Right $(median_max "${across[@]}"), Up/Down $(median_max "${upDown[@]}"), Space $(median_max "${stepped[@]}")"
   # Every move gives a whole name, so a game is slow by ear; at most 200 characters per cell.
   ((total <= 200 * n * n)) || fail "a whole game took $((total / (n * n))) characters per cell, more than 200"
   expect_speech "" "^'$(literal "$text_OkButton") push button"
