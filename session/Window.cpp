@@ -326,8 +326,9 @@ TAnswer TWindow::Key(const TInput& input) {
   if (IsTyped(held) && !input.Text.empty()) {
     return Follow(session_.BoardLetter(input.Text));
   }
-  // A letter held with the Win key reads nothing, and no toolkit may make a character of it.
-  if (held.Meta && input.Key == TKey::Character) {
+  // A letter or Space held with the Win key does nothing, and no toolkit may make a character of
+  // it.
+  if (held.Meta && (input.Key == TKey::Character || input.Key == TKey::Space)) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
