@@ -301,6 +301,14 @@ TAnswer TWindow::Key(const TInput& input) {
       input.Control == TControl::Highlight) {
     return ButtonKey(input);
   }
+  // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's): the rules keep their
+  // lines with them too.
+  if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && !held.Meta &&
+      input.Key == TKey::Character && (input.Character == 'J' || input.Character == 'M')) {
+    TAnswer answer;
+    answer.Handled = true;
+    return answer;
+  }
   if (input.Control != TControl::Board) {
     return {};
   }

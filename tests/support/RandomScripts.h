@@ -57,7 +57,7 @@ inline std::string StepLine(const std::string& verb, const std::vector<std::stri
 // the repeat runs, no wait while it does, compositions and pastes go only to the field and the
 // rules (no toolkit brings them elsewhere), the field is edited only where its caret is known,
 // a drop comes with no button held, a click with the left one up, every button goes down before
-// it comes up,
+// it comes up, a screen reader's cell is on the board,
 // another window is active for one step at most, and nothing follows the window's end; a cut-down
 // script that breaks one of these says nothing of the frontend.
 struct TExpected {
@@ -107,7 +107,10 @@ inline TExpected WithSessionAnswers(const std::string& name, const std::vector<T
     if (window.Ended() || (step.Verb == "tick" && !repeating) || (step.Verb == "wait" && repeating) ||
         ((step.Verb == "compose" || step.Verb == "paste") && !editable) || !paired ||
         (EditsTheField(window, step) && !window.SelectionKnown()) || (step.Verb == "drop" && !held.empty()) ||
-        !buttonsValid) {
+        !buttonsValid ||
+        ((step.Verb == "cellpress" || step.Verb == "cellfocus") &&
+         (std::stoi(step.Args.at(0)) > window.BoardSize() ||
+          std::stoi(step.Args.at(1)) > window.BoardSize()))) {
       expected.Valid = false;
     }
     step.Expected = window.Do(step);
