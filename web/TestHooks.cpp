@@ -4,6 +4,7 @@
 // tests read them. The shipped page has none of them, which the browser test checks.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -160,6 +161,7 @@ EMSCRIPTEN_KEEPALIVE const char* zl_random_scripts(int seed, int count) {
   static std::string json;
   zellaro::testing::TScriptGenerator generator(static_cast<std::uint64_t>(seed));
   std::vector<zellaro::testing::TScript> scripts;
+  scripts.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     scripts.push_back(generator.Next());
   }
