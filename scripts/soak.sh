@@ -23,7 +23,8 @@ pids=()
 for ((job = 0; job < jobs; job++)); do
   share=$((count / jobs + (job < count % jobs ? 1 : 0)))
   ((share > 0)) || continue
-  QT_QPA_PLATFORM=offscreen ZELLARO_RANDOM_SEED=$((seed + job)) ZELLARO_RANDOM_SCRIPTS=$share \
+  # Qt Test ends a test function after five minutes unless told otherwise.
+  QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=86400000 ZELLARO_RANDOM_SEED=$((seed + job)) ZELLARO_RANDOM_SCRIPTS=$share \
     "$build/tests/qt/zellaro_window_scripts" random_scripts >"$logs/$job.log" 2>&1 &
   pids+=($!)
 done

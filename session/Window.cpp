@@ -326,6 +326,14 @@ TAnswer TWindow::Key(const TInput& input) {
       input.Control == TControl::Highlight) {
     return ButtonKey(input);
   }
+  // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's): the rules keep their
+  // lines with them too.
+  if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && !held.Meta &&
+      input.Key == TKey::Character && (input.Character == 'J' || input.Character == 'M')) {
+    TAnswer answer;
+    answer.Handled = true;
+    return answer;
+  }
   if (input.Control != TControl::Board) {
     return {};
   }
@@ -351,8 +359,9 @@ TAnswer TWindow::Key(const TInput& input) {
   if (IsTyped(held) && !input.Text.empty()) {
     return Follow(session_.BoardLetter(input.Text));
   }
-  // A letter held with the Win key reads nothing, and no toolkit may make a character of it.
-  if (held.Meta && input.Key == TKey::Character) {
+  // A letter or Space held with the Win key does nothing, and no toolkit may make a character of
+  // it.
+  if (held.Meta && (input.Key == TKey::Character || input.Key == TKey::Space)) {
     TAnswer answer;
     answer.Handled = true;
     return answer;

@@ -4,11 +4,15 @@
 // tests read them. The shipped page has none of them, which the browser test checks.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "tests/support/RandomScripts.h"
 #include "tests/support/SessionPeer.h"
 #include "tests/support/WindowScripts.h"
 #include "view/BoardView.h"
@@ -46,6 +50,48 @@ const bool kWatching = [] {
   };
   return true;
 }();
+
+std::string ShownJson(const zellaro::testing::TShownState& shown) {
+  using zellaro::web::JsonString;
+  std::string json = "{\"size\":" + JsonString(shown.SizeText) +
+                     ",\"focus\":" + JsonString(zellaro::testing::ControlText(shown.Focus)) +
+                     ",\"checked\":" + (shown.Checked ? "true" : "false") + ",\"cursor\":\"" +
+                     std::to_string(shown.Cursor.X) + "," + std::to_string(shown.Cursor.Y) + "\"";
+  if (shown.Selection) {
+    json += ",\"selection\":[" + std::to_string(shown.Selection->first) + "," +
+            std::to_string(shown.Selection->second) + "]";
+  }
+  return json + "}";
+}
+
+std::string ScriptsJson(const std::vector<zellaro::testing::TScript>& scripts) {
+  using zellaro::web::JsonString;
+  std::string json = "[";
+  for (const zellaro::testing::TScript& script : scripts) {
+    json += (json.size() > 1 ? ",{\"name\":" : "{\"name\":") + JsonString(script.Name) + ",\"ratios\":[";
+    for (std::size_t i = 0; i < script.Ratios.size(); ++i) {
+      json += (i == 0 ? "" : ",") + std::to_string(script.Ratios[i]);
+    }
+    json += "],\"steps\":[";
+    zellaro::testing::TReferenceWindow session;
+    for (std::size_t i = 0; i < script.Steps.size(); ++i) {
+      const zellaro::testing::TScriptStep& step = script.Steps[i];
+      session.Do(step);
+      json += std::string(i == 0 ? "" : ",") + "{\"line\":" + JsonString(step.Line) +
+              ",\"verb\":" + JsonString(step.Verb) + ",\"args\":[";
+      for (std::size_t a = 0; a < step.Args.size(); ++a) {
+        json += (a == 0 ? "" : ",") + JsonString(step.Args[a]);
+      }
+      json +=
+          "],\"text\":" +
+          JsonString(zellaro::testing::TReferenceWindow::Unescaped(step.Args.empty() ? "" : step.Args[0])) +
+          ",\"expected\":" + JsonString(step.Expected) +
+          ",\"shown\":" + (session.Ended() ? "null" : ShownJson(session.Shown())) + "}";
+    }
+    json += "]}";
+  }
+  return json + "]";
+}
 
 }  // namespace
 
@@ -100,33 +146,26 @@ EMSCRIPTEN_KEEPALIVE const char* zl_take_record() {
   return taken.c_str();
 }
 
-// The window's scripts as JSON: [{name, ratios, steps: [{line, verb, args, text, expected}]}],
-// where text is the first argument as typed or pasted.
+// The window's scripts as JSON: [{name, ratios, steps: [{line, verb, args, text, expected,
+// shown}]}], where text is the first argument as typed or pasted, and shown what the session's
+// window shows after the step: {size, focus, checked, cursor, selection (absent where toolkits
+// differ)}.
 EMSCRIPTEN_KEEPALIVE const char* zl_scripts() {
-  using zellaro::web::JsonString;
   static std::string json;
-  json = "[";
-  for (const zellaro::testing::TScript& script : zellaro::testing::ReadScripts()) {
-    json += (json.size() > 1 ? ",{\"name\":" : "{\"name\":") + JsonString(script.Name) + ",\"ratios\":[";
-    for (std::size_t i = 0; i < script.Ratios.size(); ++i) {
-      json += (i == 0 ? "" : ",") + std::to_string(script.Ratios[i]);
-    }
-    json += "],\"steps\":[";
-    for (std::size_t i = 0; i < script.Steps.size(); ++i) {
-      const zellaro::testing::TScriptStep& step = script.Steps[i];
-      json += std::string(i == 0 ? "" : ",") + "{\"line\":" + JsonString(step.Line) +
-              ",\"verb\":" + JsonString(step.Verb) + ",\"args\":[";
-      for (std::size_t a = 0; a < step.Args.size(); ++a) {
-        json += (a == 0 ? "" : ",") + JsonString(step.Args[a]);
-      }
-      json +=
-          "],\"text\":" +
-          JsonString(zellaro::testing::TReferenceWindow::Unescaped(step.Args.empty() ? "" : step.Args[0])) +
-          ",\"expected\":" + JsonString(step.Expected) + "}";
-    }
-    json += "]}";
+  json = ScriptsJson(zellaro::testing::ReadScripts());
+  return json.c_str();
+}
+
+// COUNT random scripts of SEED, written as zl_scripts() writes the window's.
+EMSCRIPTEN_KEEPALIVE const char* zl_random_scripts(int seed, int count) {
+  static std::string json;
+  zellaro::testing::TScriptGenerator generator(static_cast<std::uint64_t>(seed));
+  std::vector<zellaro::testing::TScript> scripts;
+  scripts.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    scripts.push_back(generator.Next());
   }
-  json += "]";
+  json = ScriptsJson(scripts);
   return json.c_str();
 }
 

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <string_view>
+#include <utility>
 
 #include "session/SizeSelector.h"
 #include "session/Texts.h"
@@ -683,9 +684,17 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
     case WM_CUT: return edit(session::TEditSource::Cut, {});
     // An input method's result; a composition that ends with none may have taken the selection
     // with it all the same.
-    case WM_IME_STARTCOMPOSITION: composed_ = false; return std::nullopt;
-    case WM_IME_CHAR: composed_ = true; return edit(session::TEditSource::Composed, CharacterText(wParam));
-    case WM_IME_ENDCOMPOSITION: return composed_ ? std::nullopt : edit(session::TEditSource::Composed, {});
+    // The result comes a character at a time; the window hears it whole, as on the other
+    // frontends, and what it leaves goes in as the control would have taken it.
+    case WM_IME_STARTCOMPOSITION: composed_.clear(); return std::nullopt;
+    case WM_IME_CHAR: composed_ += CharacterText(wParam); return 0;
+    case WM_IME_ENDCOMPOSITION: {
+      const std::string text = std::exchange(composed_, std::string());
+      if (!edit(session::TEditSource::Composed, text) && !text.empty()) {
+        SendMessageW(window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+      }
+      return std::nullopt;
+    }
     case WM_MOUSEWHEEL: {
       session::TInput wheel = session::MakeInput(control, TInputKind::Wheel);
       wheel.Delta = GET_WHEEL_DELTA_WPARAM(wParam);

@@ -112,7 +112,7 @@ class Tfzellaro final {
   std::unique_ptr<TPanel> panel_;
   std::unique_ptr<TPaintBox> paintBox_;
   TBoardAccessible* accessible_ = nullptr;  // made when first asked for
-  bool composed_ = false;                   // the input method's composition brought text
+  std::string composed_;                    // the input method's result so far
   bool oleReady_ = false;                   // OLE, which drops need, is initialised on this thread
   TTextDrop* memoDrop_ = nullptr;
   // Told every input and its answer, where a test watches them.

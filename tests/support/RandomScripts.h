@@ -56,7 +56,8 @@ inline std::string StepLine(const std::string& verb, const std::vector<std::stri
 // The script with each step's answers as the session gives them. Valid: every tick comes while
 // the repeat runs, no wait while it does, compositions and pastes go only to the field and the
 // rules (no toolkit brings them elsewhere), the field is edited only where its caret is known,
-// a drop comes with no button held,
+// a drop comes with no button held, a click with the left one up, every button goes down before
+// it comes up, a screen reader's cell is on the board,
 // another window is active for one step at most, and nothing follows the window's end; a cut-down
 // script that breaks one of these says nothing of the frontend.
 struct TExpected {
@@ -80,10 +81,22 @@ inline TExpected WithSessionAnswers(const std::string& name, const std::vector<T
   TExpected expected;
   expected.Script.Name = name;
   TReferenceWindow window;
-  int held = 0;
+  // The buttons held: each goes down once and comes up once, and a click needs the left one.
+  std::vector<std::string> held;
+  bool buttonsValid = true;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     TScriptStep step = steps[i];
-    held += step.Verb == "press" ? 1 : step.Verb == "release" ? -1 : 0;
+    if (step.Verb == "press" || step.Verb == "release") {
+      const auto at = std::find(held.begin(), held.end(), step.Args.at(1));
+      buttonsValid = buttonsValid && (step.Verb == "press") == (at == held.end());
+      if (step.Verb == "press") {
+        held.push_back(step.Args.at(1));
+      } else if (at != held.end()) {
+        held.erase(at);
+      }
+    }
+    buttonsValid =
+        buttonsValid && (step.Verb != "click" || std::find(held.begin(), held.end(), "left") == held.end());
     const bool repeating = window.Repeating();
     const bool editable =
         window.Focus() == session::TControl::Selector || window.Focus() == session::TControl::Rules;
@@ -93,7 +106,11 @@ inline TExpected WithSessionAnswers(const std::string& name, const std::vector<T
                                                   : true;
     if (window.Ended() || (step.Verb == "tick" && !repeating) || (step.Verb == "wait" && repeating) ||
         ((step.Verb == "compose" || step.Verb == "paste") && !editable) || !paired ||
-        (EditsTheField(window, step) && !window.SelectionKnown()) || (step.Verb == "drop" && held > 0)) {
+        (EditsTheField(window, step) && !window.SelectionKnown()) || (step.Verb == "drop" && !held.empty()) ||
+        !buttonsValid ||
+        ((step.Verb == "cellpress" || step.Verb == "cellfocus") &&
+         (std::stoi(step.Args.at(0)) > window.BoardSize() ||
+          std::stoi(step.Args.at(1)) > window.BoardSize()))) {
       expected.Valid = false;
     }
     step.Expected = window.Do(step);
@@ -197,7 +214,7 @@ class TScriptGenerator final {
         key = "Tab";
       }
       add("key", {key});
-    } else if (roll < 56) {
+    } else if (roll < 56 && held.count("left") == 0) {
       add("click", {random_.Pick(clicked)});
     } else if (roll < 72) {
       PressOrRelease(window, held, add);

@@ -1329,11 +1329,15 @@ async function singleFile(browser, origin) {
 // answer the page records must be the one the session gives to the same script.
 // The window's scripts, each on a new page; in Firefox without the steps that need Chromium's own
 // protocol (an input method's composition, the clipboard, a drop, two mouse buttons at once).
-async function windowScripts(browser, origin, chromium = true) {
+// With `random` set, that many random scripts of seed RANDOM_SEED (default 1) instead, with
+// the session's answers.
+async function windowScripts(browser, origin, chromium = true, random = 0) {
   // Read by the same code as the other frontends' tests, in the tests' build of the page.
   const reader = await browser.newPage();
   await open(reader, origin + TEST_PAGE);
-  const scripts = await reader.evaluate(() => JSON.parse(__zl.UTF8ToString(__zl._zl_scripts())));
+  const seed = Number(process.env.RANDOM_SEED || 1);
+  const scripts = await reader.evaluate((count, from) => JSON.parse(__zl.UTF8ToString(count > 0
+    ? __zl._zl_random_scripts(from, count) : __zl._zl_scripts())), random, seed);
   await reader.close();
   const puppeteerKey = { Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
     Down: 'ArrowDown', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home', End: 'End', Space: 'Space',
@@ -1389,7 +1393,23 @@ async function windowScripts(browser, origin, chromium = true) {
     let paintPending = false;
     const afterPaint = (r) => r.kind === 'painted' || r.kind === 'closed';
     const joined = (records) => records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
-    const taken = () => page.evaluate(() => __recorded().splice(0)).then((records) => {
+    // What the page shows, read in the same turn as the records: a timer that fires between the
+    // two would show a state its answers are not yet among.
+    await page.evaluate((controlIds) => {
+      window.__shown = () => {
+        const active = document.activeElement;
+        const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
+          document.querySelector(controlIds[name]).contains(active)) || 'None (' + (active ? active.id || active.tagName : 'nothing') + ')';
+        const cursor = document.querySelector('#cells [tabindex="0"]');
+        const size = document.getElementById('size');
+        return { size: size.value, focus, checked: document.getElementById('highlight').checked,
+          cursor: cursor ? cursor.dataset.x + ',' + cursor.dataset.y : 'none', selection: [size.selectionStart, size.selectionEnd],
+          boxOpen: document.getElementById('congratulation').open };
+      };
+    }, ids);
+    let lastState = null;
+    const taken = () => page.evaluate(() => ({ records: __recorded().splice(0), state: __shown() })).then(({ records, state }) => {
+      lastState = state;
       inputs = records.map((r) => r.control + ' ' + r.kind).join(', ');
       for (const r of records) {
         if (r.describe.includes('after-paint')) paintPending = true;
@@ -1402,14 +1422,25 @@ async function windowScripts(browser, origin, chromium = true) {
       const box = document.querySelector(which).getBoundingClientRect();
       return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
     }, selector);
-    const shown = () => page.evaluate((controlIds) => {
-      const active = document.activeElement;
-      const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
-        document.querySelector(controlIds[name]).contains(active)) || 'None (' + (active ? active.id || active.tagName : 'nothing') + ')';
-      const cursor = document.querySelector('#cells [tabindex="0"]');
-      return { size: document.getElementById('size').value, focus, checked: document.getElementById('highlight').checked,
-        cursor: cursor ? cursor.dataset.x + ',' + cursor.dataset.y : 'none' };
-    }, ids);
+    const shown = () => page.evaluate(() => __shown());
+    // What the page shows after each step must be what the session's window shows, but while the
+    // congratulation holds the focus; the first difference of a run only, since the two part ways
+    // there.
+    let parted = false;
+    const shownAsSession = (step) => {
+      const state = lastState;
+      if (parted || !step.shown || !state || state.boxOpen) return;
+      const wanted = step.shown;
+      const differs = state.size !== wanted.size || state.focus !== wanted.focus || state.checked !== wanted.checked ||
+        state.cursor !== wanted.cursor ||
+        (wanted.selection && wanted.focus === 'Selector' && state.selection.join('-') !== wanted.selection.join('-'));
+      if (differs) {
+        parted = true;
+        faults += 1;
+        console.log('     ' + script.name + ' at ' + ratio + ': after ' + step.line + '\n       shows ' + JSON.stringify(state) +
+          '\n       wanted: ' + JSON.stringify(wanted));
+      }
+    };
     for (const step of script.steps) {
       const args = step.args;
       if (step.verb === 'key') {
@@ -1505,8 +1536,11 @@ async function windowScripts(browser, origin, chromium = true) {
         await page.evaluate((records) => { __recorded().push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
         painted = [];
       } else if (step.verb === 'deactivate') {
-        // Another window taking the activation is what the page hears as its blur.
+        // Another window taking the activation is what the page hears as its blur, and its
+        // return as its focus.
         await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+      } else if (step.verb === 'activate') {
+        await page.evaluate(() => window.dispatchEvent(new Event('focus')));
       }
       await new Promise((resolve) => setTimeout(resolve, 20));
       const got = await taken();
@@ -1514,6 +1548,7 @@ async function windowScripts(browser, origin, chromium = true) {
         faults += 1;
         console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       wanted: ' + step.expected + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
       }
+      shownAsSession(step);
       if (step.verb === 'check') {
         const state = await shown();
         for (const part of args) {
@@ -1530,8 +1565,8 @@ async function windowScripts(browser, origin, chromium = true) {
     if (cdp) await cdp.detach();
     await page.close();
   }
-  check(faults === 0, 'the page gives the session\'s answers to the window\'s scripts: ' + stepsPlayed + ' of their ' +
-    stepsWritten + ' steps, ' + runs + ' runs, each at its ratios');
+  check(faults === 0, 'the page gives the session\'s answers to the ' + (random > 0 ? random + ' random scripts of seed ' + seed
+    : 'window\'s scripts') + ': ' + stepsPlayed + ' of their ' + stepsWritten + ' steps, ' + runs + ' runs, each at its ratios');
 }
 
 (async () => {
@@ -1541,6 +1576,8 @@ async function windowScripts(browser, origin, chromium = true) {
   try {
     await surfaceTests(browser, origin);
     await windowScripts(browser, origin);
+    // RANDOM_SCRIPTS=N plays that many random scripts too (seed RANDOM_SEED).
+    if (Number(process.env.RANDOM_SCRIPTS || 0) > 0) await windowScripts(browser, origin, true, Number(process.env.RANDOM_SCRIPTS));
     await desktop(browser, origin);
     await phone(browser, origin);
     await tablet(browser, origin);
@@ -1568,6 +1605,7 @@ async function windowScripts(browser, origin, chromium = true) {
   try {
     firefox = await launchFirefox();
     await windowScripts(firefox, origin, false);
+    if (Number(process.env.RANDOM_SCRIPTS || 0) > 0) await windowScripts(firefox, origin, false, Number(process.env.RANDOM_SCRIPTS));
     await desktop(firefox, origin, false);
     await sharpOnScreen(firefox, origin, false);
   } catch (error) {
