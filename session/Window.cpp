@@ -35,23 +35,20 @@ bool IsArrowOrField(TControl control) {
          control == TControl::SelectorDown;
 }
 
-// Where a press takes the focus, or nowhere. The field, its arrows and the rules take it from the
-// left and the right button, as a text field takes it before its menu would open; the buttons and
-// the check box only from the left one, the only button they answer. The board takes none from a
-// press (Tab reaches it), and neither do the panel, its label and gaps, or the window while the
-// congratulation is open; the middle and other buttons take it nowhere.
-std::optional<TControl> PressFocus(TControl control, TButton button) {
-  const bool leftOrRight = button == TButton::Left || button == TButton::Right;
-  switch (control) {
-    case TControl::Selector:
-    case TControl::SelectorUp:
-    case TControl::SelectorDown: return leftOrRight ? std::optional(TControl::Selector) : std::nullopt;
-    case TControl::Rules: return leftOrRight ? std::optional(TControl::Rules) : std::nullopt;
-    case TControl::NewGame:
-    case TControl::Hint:
-    case TControl::Highlight: return button == TButton::Left ? std::optional(control) : std::nullopt;
-    default: return std::nullopt;
+// Where a press takes the focus, or nowhere (None). The field, its arrows and the rules take it
+// from the left and the right button, as a text field takes it before its menu would open; the
+// buttons and the check box only from the left one, the only button they answer. The board takes
+// none from a press (Tab reaches it), and neither do the panel, its label and gaps, or the window
+// while the congratulation is open; the middle and other buttons take it nowhere.
+TControl PressFocus(TControl control, TButton button) {
+  if (button == TButton::Left &&
+      (control == TControl::NewGame || control == TControl::Hint || control == TControl::Highlight)) {
+    return control;
   }
+  if (button != TButton::Left && button != TButton::Right) {
+    return TControl::None;
+  }
+  return IsArrowOrField(control) ? TControl::Selector : control == TControl::Rules ? control : TControl::None;
 }
 
 // Text that would show in the field: anything but control characters.
@@ -548,9 +545,9 @@ TAnswer TWindow::Deal() {
 
 TAnswer TWindow::Press(const TInput& input) {
   TAnswer answer = PressOn(input);
-  if (const std::optional<TControl> to = PressFocus(input.Control, input.Button); to && *to != focus_) {
+  if (const TControl to = PressFocus(input.Control, input.Button); to != TControl::None && to != focus_) {
     answer.Focus = to;
-    focus_ = *to;
+    focus_ = to;
   }
   return answer;
 }
