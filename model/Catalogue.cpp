@@ -57,4 +57,19 @@ std::optional<std::size_t> FindLine(const TLayoutLines& lines, std::string_view 
   return static_cast<std::size_t>(it - lines.begin());
 }
 
+std::optional<int> DecimalNumber(std::string_view text, int limit) {
+  if (text.empty()) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (const char c : text) {
+    const int digit = CatalogueDigit(c);
+    if (digit < 0 || value > (limit - digit) / 10) {
+      return std::nullopt;
+    }
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 }  // namespace zellaro

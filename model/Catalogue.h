@@ -25,6 +25,11 @@ using TLayoutLines = std::vector<std::string>;
   return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
+// The number a text of decimal digits alone holds, leading zeros and all, or none: for an empty
+// text, any other character, or a number above limit. Smaller in the browser's program than
+// std::from_chars, whose sign and bases nothing here needs.
+[[nodiscard]] std::optional<int> DecimalNumber(std::string_view text, int limit);
+
 // The header line of the block of size n ("#4") and of its layout k ("[4-11").
 [[nodiscard]] std::string SizeHeader(int n);
 [[nodiscard]] std::string LayoutHeader(int n, int k);

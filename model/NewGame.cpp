@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <limits>
 
 #include "model/Generator.h"
 
@@ -75,12 +75,11 @@ int LoadLayout(TGameState& game, const TLayoutLines& layoutLines, RandomSource& 
     return 0;
   }
   const std::string& countLine = layoutLines[*header + 1];
-  int m = 0;
-  const auto [end, error] = std::from_chars(countLine.data(), countLine.data() + countLine.size(), m);
-  if (error != std::errc{} || end != countLine.data() + countLine.size() || m < 1) {
+  const std::optional<int> m = DecimalNumber(countLine, std::numeric_limits<int>::max());
+  if (!m || *m < 1) {
     return 0;
   }
-  const int k = random.Random(m) + 1;
+  const int k = random.Random(*m) + 1;
   const auto found = FindLine(layoutLines, LayoutHeader(n, k));
   if (!found) {
     return 0;

@@ -1,8 +1,8 @@
 #include "session/SizeSelector.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "model/Catalogue.h"
 #include "model/GameState.h"
 #include "session/WindowLayout.h"
 
@@ -17,9 +17,8 @@ std::optional<int> ShownSize(std::string_view text) {
     return std::nullopt;
   }
   text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !IsBoardSize(value)) {
+  const std::optional<int> value = DecimalNumber(text, kMaxBoardSize);
+  if (!value || !IsBoardSize(*value)) {
     return std::nullopt;
   }
   return value;

@@ -568,12 +568,6 @@ TAnswer TWindow::PressOn(const TInput& input) {
         answer = Step(tick.Steps);
         answer.TimerMs = tick.NextMs;
       }
-      // A press on an arrow puts the focus into the field, as the desktop's spin boxes do; the
-      // middle button's leaves it where it is.
-      if (focus_ != TControl::Selector && input.Button != TButton::Middle) {
-        answer.Focus = TControl::Selector;
-        focus_ = TControl::Selector;
-      }
       answer.Handled = true;
       return answer;
     }
@@ -581,10 +575,6 @@ TAnswer TWindow::PressOn(const TInput& input) {
     case TControl::Selector: {
       TAnswer answer;
       answer.Handled = input.Button == TButton::Middle;
-      if (focus_ != TControl::Selector && input.Button != TButton::Middle) {
-        answer.Focus = TControl::Selector;
-        focus_ = TControl::Selector;
-      }
       return answer;
     }
     default: return {};
