@@ -14,7 +14,15 @@
 #   record_figures NAME COMMAND   standard input as docs/figures.md's section NAME
 #   stated_figure NAME KEY        what that section states for KEY
 #   check_stated NAME KEY VALUE, check_stated_size NAME KEY BYTES PERCENT   that it still holds
+#   python3                       Debian's, whatever PATH finds first
 common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Debian's Python, into which the packages the tests use (pyatspi) are installed: a python3 found
+# earlier on PATH, a version manager's shim or a virtual environment, may lack them, and a shim
+# takes over a second to start, which a screen reader test's polling pays hundreds of times.
+python3() {
+  /usr/bin/python3 "$@"
+}
 
 # The calling script's usage: its header comment, up to the first line that is not one.
 script_usage() {

@@ -157,14 +157,21 @@ PY
 heard=0       # lines of Orca's speech already matched
 said_chars=0  # characters Orca said for the last key, up to and with the match
 said_line=""  # the line that matched
-# A loaded machine makes Orca slow, not different: up to 15 s for each answer.
+# A loaded machine makes Orca slow, not different: up to 15 s for each answer. The log is read
+# again only once it has grown.
 expect_speech() {
   local key=$1 pattern=$2 found
   if [[ -n $key ]]; then
     xdotool key "$key"
   fi
-  local since
-  for _ in $(seq 150); do
+  local since size read_size=-1 deadline=$((${EPOCHREALTIME//[!0-9]/} + 15000000))
+  while ((${EPOCHREALTIME//[!0-9]/} < deadline)); do
+    size=$(stat -c %s "$out/orca.log" 2>/dev/null) || size=0
+    if [[ $size == "$read_size" ]]; then
+      sleep 0.1
+      continue
+    fi
+    read_size=$size
     since=$(speech | tail -n +$((heard + 1)))
     found=$(grep -En -m1 "$pattern" <<<"$since" | cut -d: -f1) || true
     if [[ -n $found ]]; then
