@@ -20,8 +20,11 @@ common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Debian's Python, into which the packages the tests use (pyatspi) are installed: a python3 found
 # earlier on PATH, a version manager's shim or a virtual environment, may lack them, and a shim
 # takes over a second to start, which a screen reader test's polling pays hundreds of times.
+# A server started in the background is started as "$debian_python3", so that $! is its PID
+# and not that of a shell running this function.
+debian_python3=/usr/bin/python3
 python3() {
-  /usr/bin/python3 "$@"
+  "$debian_python3" "$@"
 }
 
 # The calling script's usage: its header comment, up to the first line that is not one.

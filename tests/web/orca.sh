@@ -49,7 +49,7 @@ export XDG_RUNTIME_DIR=$out/runtime GSETTINGS_BACKEND=memory SPEECHD_CMD=/bin/fa
 rm -rf "$XDG_RUNTIME_DIR" "$HOME" && mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$out/http.log" 2>&1 &
+"$debian_python3" -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$out/http.log" 2>&1 &
 http_pid=$!
 url=http://127.0.0.1:$port/index.html
 
