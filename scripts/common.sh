@@ -14,12 +14,18 @@
 #   record_figures NAME COMMAND   standard input as docs/figures.md's section NAME
 #   stated_figure NAME KEY        what that section states for KEY
 #   check_stated NAME KEY VALUE, check_stated_size NAME KEY BYTES PERCENT   that it still holds
-#   $python                       Debian's python3, for the tests
+#   python3                       Debian's, whatever PATH finds first
 common_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# Debian's own python3, the one that has pyatspi, and not a version manager's shim that PATH may
-# find first: such a shim is a chain of shell scripts that took 1.7 s a call on a loaded machine,
-# and the screen reader tests read Orca's log with it every 100 ms.
-python=/usr/bin/python3
+
+# Debian's Python, into which the packages the tests use (pyatspi) are installed: a python3 found
+# earlier on PATH, a version manager's shim or a virtual environment, may lack them, and a shim
+# takes over a second to start, which a screen reader test's polling pays hundreds of times.
+# A server started in the background is started as "$debian_python3", so that $! is its PID
+# and not that of a shell running this function.
+debian_python3=/usr/bin/python3
+python3() {
+  "$debian_python3" "$@"
+}
 
 # The calling script's usage: its header comment, up to the first line that is not one.
 script_usage() {

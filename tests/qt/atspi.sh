@@ -49,7 +49,7 @@ start_game() {
 }
 
 start_game tree
-timeout 60 "$python" "$here/atspi.py" || fail "AT-SPI checks"
+timeout 60 "$debian_python3" "$here/atspi.py" || fail "AT-SPI checks"
 xdotool key Escape
 expect_clean_exit "$app_pid" "the game"
 app_pid=""

@@ -136,7 +136,7 @@ stop_bystander() {
 # what came since the last one (whole lines; the one Orca is still writing waits), and keeps the
 # speech in speech.txt and how far it read in speech.offset, since callers look from subshells.
 speech() {
-  "$python" - "$out/orca.log" "$out/speech.txt" "$out/speech.offset" <<'PY'
+  python3 - "$out/orca.log" "$out/speech.txt" "$out/speech.offset" <<'PY'
 import os, sys
 log, kept, offset = sys.argv[1:4]
 start = int(open(offset).read() or 0) if os.path.exists(offset) else 0
@@ -160,14 +160,21 @@ PY
 heard=0       # lines of Orca's speech already matched
 said_chars=0  # characters Orca said for the last key, up to and with the match
 said_line=""  # the line that matched
-# A loaded machine makes Orca slow, not different: up to 15 s for each answer.
+# A loaded machine makes Orca slow, not different: up to 15 s for each answer. The log is read
+# again only once it has grown.
 expect_speech() {
   local key=$1 pattern=$2 found
   if [[ -n $key ]]; then
     xdotool key "$key"
   fi
-  local since
-  for _ in $(seq 150); do
+  local since size read_size=-1 deadline=$((${EPOCHREALTIME//[!0-9]/} + 15000000))
+  while ((${EPOCHREALTIME//[!0-9]/} < deadline)); do
+    size=$(stat -c %s "$out/orca.log" 2>/dev/null) || size=0
+    if [[ $size == "$read_size" ]]; then
+      sleep 0.1
+      continue
+    fi
+    read_size=$size
     since=$(speech | tail -n +$((heard + 1)))
     found=$(grep -En -m1 "$pattern" <<<"$since" | cut -d: -f1) || true
     if [[ -n $found ]]; then
@@ -296,10 +303,10 @@ play_by_ear() {
       while ((x > 1)); do move Left $((x - 1)) "$y"; done
     fi
   done
-  answer=$("$python" -c 'import json, sys; print(json.dumps(sys.argv[1:]))' "${names[@]}" |
-    "$python" "$(dirname "${BASH_SOURCE[0]}")/cages.py") || fail "the cells Orca read make no board: ${names[*]}"
+  answer=$(python3 -c 'import json, sys; print(json.dumps(sys.argv[1:]))' "${names[@]}" |
+    python3 "$(dirname "${BASH_SOURCE[0]}")/cages.py") || fail "the cells Orca read make no board: ${names[*]}"
   [[ $answer == *'"solutions": 1'* ]] || return 1
-  read -ra presses < <("$python" -c 'import json, sys; print(" ".join(str(c) for row in json.load(sys.stdin)["presses"] for c in row))' <<<"$answer")
+  read -ra presses < <(python3 -c 'import json, sys; print(" ".join(str(c) for row in json.load(sys.stdin)["presses"] for c in row))' <<<"$answer")
   local left=$((n * n))
   # Back the way the walk came, each cell stepped up to its digit; the last step finishes it.
   for ((row = n; row >= 1 && left > 0; row--)); do

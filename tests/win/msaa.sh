@@ -35,14 +35,14 @@ ZELLARO_TEXTS=$(cd "$(dirname "$exe")/../texts" && pwd)
 source "$ZELLARO_TEXTS/texts.sh"
 solve() {
   wine "$walker" names 2>>"$out/walker.log" | tr -d '\r' | awk -v start="${text_PlaceFormat%%\{*}" 'index($0, start) == 1' |
-    "$python" -c 'import json, sys; print(json.dumps(sys.stdin.read().splitlines()))' |
-    "$python" "$(dirname "$0")/../support/cages.py"
+    python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().splitlines()))' |
+    python3 "$(dirname "$0")/../support/cages.py"
 }
 digits=""
 for _ in $(seq 10); do
   answer=$(solve) || fail "the cells' names could not be read as a board"
-  if [[ $("$python" -c 'import json, sys; print(json.loads(sys.argv[1])["solutions"])' "$answer") == 1 ]]; then
-    digits=$("$python" -c 'import json, sys; print("".join(str(d) for r in json.loads(sys.argv[1])["solution"] for d in r))' "$answer")
+  if [[ $(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["solutions"])' "$answer") == 1 ]]; then
+    digits=$(python3 -c 'import json, sys; print("".join(str(d) for r in json.loads(sys.argv[1])["solution"] for d in r))' "$answer")
     break
   fi
   wine "$walker" deal 2>>"$out/walker.log"
