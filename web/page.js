@@ -274,6 +274,12 @@
       const own = dialog.open ? event.target === ok : controlOf(document.activeElement) === control;
       if (answer.handled || !own || event.button === 1 || event.button > 2) event.preventDefault();
     }, true);
+    // Releases too: the middle one's would paste the system's selection into the field.
+    document.addEventListener('mouseup', (event) => {
+      const control = dialog.open ? Control.congratulation : controlOf(event.target);
+      if (control === Control.board || control === Control.selectorUp || control === Control.selectorDown) return;
+      if (send({ control, kind: Kind.release, button: buttonOf(event.button) }).handled) event.preventDefault();
+    }, true);
     for (const type of ['pointerup', 'mouseup', 'auxclick']) {
       document.addEventListener(type, (event) => {
         if (event.button > 2) event.preventDefault();
@@ -377,6 +383,10 @@
         if (kind !== null) send({ control: Control[name], kind, button: buttonOf(event.button) });
         else if (event.buttons !== 0) send({ control: over(event) ? Control[name] : Control.none, kind: Kind.move });
       });
+      // Chromium focuses the arrow on a second button pressed while the first is held: the first
+      // press's cancelled pointerdown keeps the second's mousedown from the page, which could
+      // have cancelled it. The selector's focus is its field's.
+      arrow.addEventListener('focus', () => size.focus());
       arrow.addEventListener('pointerup', (event) => send({ control: Control[name], kind: Kind.release, button: buttonOf(event.button) }));
       for (const type of ['pointercancel', 'lostpointercapture']) {
         arrow.addEventListener(type, () => send({ control: Control[name], kind: Kind.release, button: Button.left }));
