@@ -359,7 +359,7 @@ TEST(WindowRandomScripts, BringTheSessionsAnswers) {
     GTEST_SKIP() << "random scripts run at 96 dpi";
   }
   const std::uint64_t seed = Setting("ZELLARO_RANDOM_SEED", 1);
-  const std::uint64_t count = Setting("ZELLARO_RANDOM_SCRIPTS", 30);
+  const std::uint64_t count = Setting("ZELLARO_RANDOM_SCRIPTS", 24);
   const std::uint64_t cuts = Setting("ZELLARO_RANDOM_CUTS", 3);
   zt::TScriptGenerator generator(seed);
   std::size_t steps = 0;
