@@ -5,6 +5,7 @@
 # alone after Space, what Z, S and B read, in Orca's browse mode Space stepping the cell Orca is
 # on, the last cell of a 3 x 3 board up to the congratulation and back, and a whole 6 x 6 game.
 #   ZELLARO_ORCA_BROWSERS="chromium"  plays in these browsers only
+#   ZELLARO_ORCA_GAMES="chromium firefox"  plays the whole game in these (Chromium alone unless set)
 # Usage: orca.sh SITE_DIR OUTPUT_DIR
 set -euo pipefail
 site=$(realpath "$1")
@@ -104,9 +105,17 @@ play_page() {
   start_browser "$1"
   expect_speech Tab "^'$(literal "$text_NewGameButton") push button"
   expect_speech Tab "^'$(literal "$text_HintButton") push button"
-  expect_speech Tab "^'$(literal "$text_SizeLabel") 6 spin button"
-  expect_speech Up "^'$(new_board_re 7)'"
-  expect_speech Up "^'$(new_board_re 8)'"
+  expect_speech Tab "^'$(literal "$text_SizeFieldName") 6 spin button"
+  expect_speech "" "^'Focus mode'"
+  # Firefox says the field's new value twice: Orca reads its value change, then the caret
+  # Firefox moves when the text is rewritten (docs/accessibility.md).
+  if [[ $1 == chromium ]]; then
+    field_step Up 7
+    field_step Up 8
+  else
+    expect_speech Up "^'$(new_board_re 7)'"
+    expect_speech Up "^'$(new_board_re 8)'"
+  fi
   expect_speech Tab "^'table with 8 rows 8 columns"
   expect_speech "" "^'row 1 column 1\\.'"
   expect_speech Right "^'column 2\\.'"
@@ -135,6 +144,9 @@ play_page() {
   # cell Orca is on (Down reads the next row as a line there and stays on its first cell).
   expect_speech Insert+a "^'Browse mode'"
   expect_speech Down "^'$(place_re 8 3), $empty_re"
+  # Orca read the row to its last cell, but is on its first, as Where Am I says: the only cell the
+  # page is told of.
+  expect_speech KP_Enter "^'$(place_re 1 3), $empty_re"
   expect_speech space "^'1'"
   expect_speech z "^'$(row_re 3)1(, $empty_re){7}'"
   expect_speech Right "^'$(place_re 2 3), $empty_re"
@@ -142,15 +154,16 @@ play_page() {
   expect_speech z "^'$(row_re 3)1, 1(, $empty_re){6}'"
   # The last cell of a 3 x 3 board, by ear, up to the congratulation and back, in focus mode.
   expect_speech Insert+a "^'Focus mode'"
-  expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 8 spin button"
+  expect_speech shift+Tab "^'$(literal "$text_SizeFieldName") 8 spin button"
   for size in 7 6 5 4 3; do
     expect_speech Down "^'$(new_board_re $size)'"
   done
   expect_speech shift+Tab "^'$(literal "$text_HintButton") push button"
   finish_with_hints 3
-  # A whole 6 x 6 game by ear, in one browser: the steps above already hold both to every rule.
-  if [[ $1 == chromium ]]; then
-    expect_speech shift+Tab "^'$(literal "$text_SizeLabel") 3 spin button"
+  # A whole 6 x 6 game by ear, in one browser unless asked: the steps above already hold both to
+  # every rule.
+  if [[ " ${ZELLARO_ORCA_GAMES:-chromium} " == *" $1 "* ]]; then
+    expect_speech shift+Tab "^'$(literal "$text_SizeFieldName") 3 spin button"
     for size in 4 5 6; do
       expect_speech Up "^'$(new_board_re $size)'"
     done
