@@ -717,6 +717,8 @@ std::optional<LRESULT> Tfzellaro::Translate(HWND window, UINT message, WPARAM wP
       }
       return std::nullopt;
     case WM_RBUTTONUP: pointer(TInputKind::Release, session::TButton::Right, at); return std::nullopt;
+    case WM_MBUTTONUP: return pointer(TInputKind::Release, session::TButton::Middle, at);
+    case WM_XBUTTONUP: pointer(TInputKind::Release, session::TButton::Other, at); return TRUE;
     case WM_MOUSEMOVE:
       if ((wParam & MK_LBUTTON) != 0) {
         pointer(TInputKind::Move, session::TButton::Left, at);
