@@ -79,6 +79,12 @@ std::string Describe(const TAnswer& answer) {
   if (answer.Stepped) {
     parts.push_back("stepped=" + std::to_string(answer.Stepped->X) + "," + std::to_string(answer.Stepped->Y));
   }
+  if (answer.BoardSize != 0) {
+    parts.push_back("n=" + std::to_string(answer.BoardSize));
+  }
+  if (answer.Cursor) {
+    parts.push_back("cursor=" + std::to_string(answer.Cursor->X) + "," + std::to_string(answer.Cursor->Y));
+  }
   if (answer.FocusedCell) {
     parts.push_back("cell=" + std::to_string(answer.FocusedCell->X) + "," +
                     std::to_string(answer.FocusedCell->Y));
