@@ -104,7 +104,10 @@ class TBoxWatcher {
   void Look() {
     const QList<QMessageBox*> boxes = OpenBoxes();
     MostAtOnce = std::max(MostAtOnce, static_cast<int>(boxes.size()));
-    if (boxes.isEmpty() || QApplication::activeModalWidget() != boxes.front()) {
+    // A player's key reaches the box only once the window system has given it the focus; under
+    // Wayland a box closed before that leaves the focus with no window at all.
+    if (boxes.isEmpty() || QApplication::activeModalWidget() != boxes.front() ||
+        QApplication::activeWindow() != boxes.front()) {
       return;
     }
     QMessageBox* box = boxes.front();
