@@ -27,5 +27,9 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
+# scripts/test.sh builds beside its stages, and apt refuses a second install while one runs: the
+# project's installs wait for each other.
+exec {lock}>"${TMPDIR:-/tmp}/zellaro-deps.lock"
+flock "$lock"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

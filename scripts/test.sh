@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then runs every CI stage, in this order; any failing stage fails the
-# script:
+# Installs what is missing, then runs every CI stage, in this order (the Windows and browser
+# builds, format and tidy in a lane beside the others, from "tests" on); any failing stage fails
+# the script:
 #   build, tests             the Release build in build/, and ctest over it
 #   wayland                  the Qt program as a native Wayland client (scripts/wayland.sh)
 #   asan build, asan tests   the same suite under ASan, UBSan and LSan, in build-asan/
@@ -34,7 +35,9 @@ total_start=$SECONDS
 total_cpu=$(cpu_seconds)
 stage_start=$SECONDS
 stage_cpu=0
+lane_pid=""
 begin() {
+  [[ -z $lane_pid ]] || check_lane
   current=$1
   stage_start=$SECONDS
   stage_cpu=$(cpu_seconds)
@@ -58,8 +61,68 @@ begin "build"
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release "$strict"
 done_stage
 
+# Tests labelled "waits" spend nearly all their time on real timers: they run in a ctest of their
+# own beside the others, so that their waits hold none of the few job slots.
+suites() {
+  local build=$1 waits_log waits_pid status=0
+  waits_log=$(mktemp)
+  ctest --test-dir "$build" --output-on-failure -L waits >"$waits_log" 2>&1 &
+  waits_pid=$!
+  ctest --test-dir "$build" --output-on-failure --parallel "$jobs" -LE waits || status=$?
+  wait "$waits_pid" || status=$?
+  cat "$waits_log"
+  rm -f "$waits_log"
+  return "$status"
+}
+
+# A second lane, from "tests" on, at idle priority: it uses the processor time the stages leave
+# while they wait on timers, Wine, browsers and Orca. It builds the Windows and browser programs
+# ahead, as their stages would, then runs format and tidy, which read only the sources and
+# build/'s compile commands. A stage that needs one of its builds waits for it; the lane's stages
+# are reported when it is waited for, at the end, and a failure there stops the next stage.
+lane=$(mktemp -d)
+lane_stage() {
+  local name=$1 start=$SECONDS cpu
+  shift
+  cpu=$(awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/$BASHPID/stat")
+  echo "== $name (beside the others)"
+  if ! chrt --idle 0 "$@"; then
+    echo "== $name FAILED after $((SECONDS - start)) s"
+    return 1
+  fi
+  cpu=$(($(awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/$BASHPID/stat") - cpu))
+  echo "== $name done in $((SECONDS - start)) s, $cpu s of processor time"
+  echo "| $name (beside) | $((SECONDS - start)) s | $cpu s |" >>"$lane/stages"
+  touch "$lane/done-$name"
+}
+start_lane() {
+  (
+    lane_stage "windows build" env ZELLARO_WERROR=ON ZELLARO_BUILD_ONLY=1 bash "$root/scripts/windows.sh" "$root/build-win" &&
+      lane_stage "web build" env ZELLARO_WERROR=ON ZELLARO_BUILD_ONLY=1 bash "$root/scripts/web.sh" test "$root/build-web" &&
+      lane_stage "format" bash "$root/scripts/check-format.sh" &&
+      lane_stage "tidy" bash "$root/scripts/tidy.sh" "$root/build"
+  ) >"$lane/log" 2>&1 || touch "$lane/failed" &
+  lane_pid=$!
+}
+# Fails, with the lane's whole output, once the lane has failed. "wait": after waiting for it;
+# "for NAME": after waiting for that stage of it.
+check_lane() {
+  case ${1:-} in
+    wait) wait "$lane_pid" || true ;;
+    for) while [[ ! -e $lane/done-$2 && ! -e $lane/failed ]] && kill -0 "$lane_pid" 2>/dev/null; do sleep 1; done ;;
+  esac
+  if [[ -e $lane/failed ]]; then
+    cat "$lane/log"
+    current="the lane beside"
+    return 1
+  fi
+  [[ ${1:-} == wait ]] && cat "$lane/log"
+  return 0
+}
+
 begin "tests"
-ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
+start_lane
+suites "$root/build"
 done_stage
 
 # The Linux program as a native Wayland client of weston, on its own Xvfb.
@@ -83,15 +146,7 @@ done_stage
 begin "asan tests"
 # The event storm is about five times slower under the sanitizers, and a whole game by ear takes
 # minutes there; the plain run above does the full count and plays the game.
-ZELLARO_WHOLE_GAME=0 STORM_EVENTS=${STORM_EVENTS_ASAN:-20000} ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
-done_stage
-
-begin "format"
-bash "$root/scripts/check-format.sh"
-done_stage
-
-begin "tidy"
-bash "$root/scripts/tidy.sh" "$root/build"
+ZELLARO_WHOLE_GAME=0 STORM_EVENTS=${STORM_EVENTS_ASAN:-20000} suites "$root/build-asan"
 done_stage
 
 begin "fuzz"
@@ -106,16 +161,21 @@ done_stage
 
 # The native Windows program, cross-built and run under Wine on its own X server.
 begin "windows"
+check_lane for "windows build"
 ZELLARO_WERROR=ON bash "$root/scripts/windows.sh" "$root/build-win"
 done_stage
 
 # The browser program, built with Emscripten: its suites under node, the canvas and the page in
 # headless Chromium, and clang-tidy on the browser-only code as Emscripten compiles it.
 begin "web"
+check_lane for "web build"
 ZELLARO_WERROR=ON bash "$root/scripts/web.sh" test "$root/build-web"
 ZELLARO_WERROR=ON bash "$root/scripts/web.sh" tidy "$root/build-web"
 done_stage
 
+check_lane wait
+while read -r line; do stages+=("$line"); done <"$lane/stages"
+rm -rf "$lane"
 trap - ERR
 echo "== all stages passed in $((SECONDS - total_start)) s"
 {

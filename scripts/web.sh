@@ -12,6 +12,8 @@
 #        scripts/web.sh weigh [BUILD_DIR]    build, then where the wasm's bytes go: its largest
 #                                            functions, and its code by source
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does; WEB_PORT=N serves on another port
+#   ZELLARO_BUILD_ONLY=1 stops after the build: what the action would build, and nothing run
+#                      (scripts/test.sh builds ahead that way)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -104,6 +106,7 @@ fi
 # clang-tidy needs only the compile commands.
 [[ $action == tidy ]] && targets=()
 cross_build "$build"
+[[ ${ZELLARO_BUILD_ONLY:-0} == 1 ]] && exit 0
 if [[ $action != tidy ]]; then
   # Every file of site/ and the one-file form, raw and gzipped at level 9 as a host would send
   # them, and each file's share of a first visit: the files the page fetches before its first

@@ -9,6 +9,8 @@
 #   STORM_EVENTS=N     events of the storm (default 3000); STORM_SEED=S replays a storm
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does
 #   WINDOWS_EXE_ONLY=1 builds pzellaro.exe alone, with no tests and no Wine (scripts/release.sh)
+#   ZELLARO_BUILD_ONLY=1 builds what the tests need and checks the exe's imports, but runs nothing
+#                      under Wine (scripts/test.sh builds ahead that way)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
@@ -64,6 +66,7 @@ record_figures windows-exe "ZELLARO_FIGURES=1 bash scripts/windows.sh" <<EOF
 - how many: $(wc -w <<<"$imports"), all of them part of Windows
 EOF
 check_stated windows-exe "DLLs it imports" "$imports" || { echo "FAIL: the exe's imports are not the ones the documents state"; exit 1; }
+[[ ${ZELLARO_BUILD_ONLY:-0} == 1 ]] && exit 0
 
 source "$root/tests/win/wine_env.sh"
 trap stop_wine_env EXIT
