@@ -32,6 +32,7 @@ enum : int {
   kIdCheckbox1,
   kIdPBox,
   kIdMemo1Name,
+  kIdSpinEdit1Name,
 };
 
 // Shows the congratulation once the drawing that asked for it is on the screen.
@@ -394,8 +395,10 @@ void Tfzellaro::CreateControls() {
   Button2 =
       create(Panel1, 0, WC_BUTTONW, Widen(texts::NewGameButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton2);
   Button1 = create(Panel1, 0, WC_BUTTONW, Widen(texts::HintButton), BS_PUSHBUTTON | WS_TABSTOP, kIdButton1);
-  // Right before the field it names: assistive technology takes a field's name from there.
   Label1 = create(Panel1, 0, WC_STATICW, Widen(texts::SizeLabel), SS_LEFTNOWORDWRAP, kIdLabel1);
+  // The shown label is the board's name too; the field's own name sits right before it, of no
+  // size, where assistive technology takes a field's name from.
+  create(Panel1, 0, WC_STATICW, Widen(texts::SizeFieldName), SS_LEFTNOWORDWRAP, kIdSpinEdit1Name);
   // The arrows sit inside the field's border, as one 49 x 23 control.
   SpinEdit1 = create(Panel1, WS_EX_CLIENTEDGE, WC_EDITW, Widen(window_->SelectorText()),
                      ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS, kIdSpinEdit1);

@@ -8,8 +8,9 @@
 #   stop_orca_helpers          both ended, for an exit trap
 #   expect_speech KEY PATTERN  presses KEY (none if empty) and waits for Orca to say PATTERN
 #   short_step WHAT            fails when the last expect_speech took over 120 characters
-#   field_step KEY N           steps the focused size field with KEY to an N x N board: Orca says
-#                              the field's value and the new board, once each, and nothing more
+#   field_step KEY N [TIMES]   steps the focused size field with KEY to an N x N board: Orca says
+#                              the field's value (TIMES times, once unless given) and the new
+#                              board once, and nothing more
 #   finish_with_hints N        from the hint button of an N x N board, plays its last cell by ear
 #   play_by_ear N              plays the focused empty N x N board by ear; 1 if it has two squares
 #   play_whole_game N          plays focused N x N boards by ear, dealing again from the size
@@ -197,17 +198,18 @@ short_step() {
 }
 
 # A step of the size field is heard as the field's new value and the new board's announcement,
-# in either order, once each; anything else Orca says before the next key is noise (Qt's field
-# made it say "Text unselected", Firefox's the value twice).
+# in any order; anything else Orca says before the next key is noise (Qt's field made it say
+# "Text unselected"). Firefox says the value twice (docs/accessibility.md).
 field_step() {
-  local key=$1 n=$2 from=$heard said lines
+  local key=$1 n=$2 times=${3:-1} from=$heard said lines
   expect_speech "$key" "^'$(new_board_re "$n")"
   sleep 1.5
   said=$(speech | tail -n +$((from + 1)) | sed -E "s/ ?\{[^{}]*\}$//; s/^'(.*)'$/\1/; s/\.$//")
   lines=$(wc -l <<<"$said")
   heard=$((from + lines))
-  ((lines == 2)) && grep -qxF "$n" <<<"$said" && grep -qxE "$(new_board_re "$n")" <<<"$said" ||
-    fail "a step of the size field to $n said, one line each: $(paste -sd'|' <<<"$said")"
+  ((lines == times + 1)) && (($(grep -cxF "$n" <<<"$said") == times)) &&
+    grep -qxE "$(new_board_re "$n")" <<<"$said" ||
+    fail "a step of the size field to $n said, the value $times times and the board once: $(paste -sd'|' <<<"$said")"
   echo "$key on the size field: $(paste -sd'|' <<<"$said")"
 }
 

@@ -3,7 +3,8 @@
 # server, session bus and accessibility bus, and what Orca would have said read from its debug
 # log: each new board with its size, one cell per arrow on an 8 x 8 board, the edge, the new entry
 # alone after Space, what Z, S and B read, in Orca's browse mode Space stepping the cell Orca is
-# on, the last cell of a 3 x 3 board up to the congratulation and back, and a whole 6 x 6 game.
+# on after a line, a cell and its table command's move down, the last cell of a 3 x 3 board up to
+# the congratulation and back, and a whole 6 x 6 game.
 #   ZELLARO_ORCA_BROWSERS="chromium"  plays in these browsers only
 #   ZELLARO_ORCA_GAMES="chromium firefox"  plays the whole game in these (Chromium alone unless set)
 # Usage: orca.sh SITE_DIR OUTPUT_DIR
@@ -109,13 +110,10 @@ play_page() {
   expect_speech "" "^'Focus mode'"
   # Firefox says the field's new value twice: Orca reads its value change, then the caret
   # Firefox moves when the text is rewritten (docs/accessibility.md).
-  if [[ $1 == chromium ]]; then
-    field_step Up 7
-    field_step Up 8
-  else
-    expect_speech Up "^'$(new_board_re 7)'"
-    expect_speech Up "^'$(new_board_re 8)'"
-  fi
+  local times=1
+  [[ $1 == firefox ]] && times=2
+  field_step Up 7 "$times"
+  field_step Up 8 "$times"
   expect_speech Tab "^'table with 8 rows 8 columns"
   expect_speech "" "^'row 1 column 1\\.'"
   expect_speech Right "^'column 2\\.'"
@@ -152,6 +150,10 @@ play_page() {
   expect_speech Right "^'$(place_re 2 3), $empty_re"
   expect_speech space "^'1'"
   expect_speech z "^'$(row_re 3)1, 1(, $empty_re){6}'"
+  # A move by row that reads one cell: Orca's table command for the cell below.
+  expect_speech alt+shift+Down "^'$(place_re 2 4), $empty_re"
+  expect_speech space "^'1'"
+  expect_speech z "^'$(row_re 4)$empty_re, 1(, $empty_re){6}'"
   # The last cell of a 3 x 3 board, by ear, up to the congratulation and back, in focus mode.
   expect_speech Insert+a "^'Focus mode'"
   expect_speech shift+Tab "^'$(literal "$text_SizeFieldName") 8 spin button"

@@ -1,7 +1,7 @@
 // Walks the running game from another process, as a Windows screen reader does through MSAA:
 // the board's table, every cell's name, a press through a cell's default action and the
-// name-change event it sends, and the size field's name. Prints each check; exits non-zero on a
-// failure.
+// name-change event it sends, and the size field's and the rules' names. Prints each check;
+// exits non-zero on a failure.
 //   msaa_walker.exe names         prints the cells' names, one a line, for a solver
 //   msaa_walker.exe deal          presses "Neues Spiel"
 //   msaa_walker.exe play DIGITS   enters the n x n digits, row by row, through the cells' default
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
   UnhookWinEvent(hook);
 
   const std::wstring sizeName = EditName(top, L"6");
-  Check(sizeName == Widen(texts::SizeLabel), "the size field is named after its label: " + Utf8(sizeName));
+  Check(sizeName == Widen(texts::SizeFieldName), "the size field has a name of its own: " + Utf8(sizeName));
   const std::wstring rulesName = EditName(top, L"In das");
   Check(rulesName == Widen(texts::RulesName), "the rules are named: " + Utf8(rulesName));
   board->Release();

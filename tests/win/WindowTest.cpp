@@ -875,6 +875,7 @@ TEST_F(WindowFixture, BoardChangesAreSentAsEvents) {
   UnhookWinEvent(hook);
 }
 
+// The size field's shown label is the board's name, so the field has a name of its own.
 TEST_F(WindowFixture, SizeFieldAndRulesAreNamedByTheLabelsBeforeThem) {
   IAccessible* field = nullptr;
   ASSERT_EQ(AccessibleObjectFromWindow(window_->SpinEdit1, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
@@ -882,10 +883,13 @@ TEST_F(WindowFixture, SizeFieldAndRulesAreNamedByTheLabelsBeforeThem) {
             S_OK);
   BSTR name = nullptr;
   EXPECT_EQ(field->get_accName(TAccessible::Child(CHILDID_SELF), &name), S_OK);
-  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", texts::SizeLabel);
+  EXPECT_EQ(name != nullptr ? Narrow(std::wstring(name, SysStringLen(name))) : "", texts::SizeFieldName);
   SysFreeString(name);
   field->Release();
-  EXPECT_EQ(GetWindow(window_->Label1, GW_HWNDNEXT), window_->SpinEdit1);
+  RECT fieldLabel{};
+  GetWindowRect(GetWindow(window_->SpinEdit1, GW_HWNDPREV), &fieldLabel);
+  EXPECT_TRUE(IsRectEmpty(&fieldLabel) != 0);
+  EXPECT_EQ(GetWindow(GetWindow(window_->SpinEdit1, GW_HWNDPREV), GW_HWNDPREV), window_->Label1);
 
   IAccessible* rules = nullptr;
   ASSERT_EQ(AccessibleObjectFromWindow(window_->Memo1, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
