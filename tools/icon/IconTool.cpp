@@ -399,7 +399,7 @@ QByteArray SmallestPng(const QImage& image) {
   QByteArray smallest;
   for (int type = 0; type <= 4; ++type) {
     QByteArray rows;
-    rows.reserve((stride + 1) * height);
+    rows.reserve(static_cast<qsizetype>(stride + 1) * height);
     for (int y = 0; y < height; ++y) {
       const uchar* line = rgba.constScanLine(y);
       const uchar* above = y > 0 ? rgba.constScanLine(y - 1) : nullptr;
