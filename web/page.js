@@ -480,8 +480,9 @@
     // A test can replay a game from its seed, given as #seed=N.
     const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
     _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
-    place();
     win.style.visibility = 'visible';
+    // The first game's answer makes its cells and then places the page, once: a placement
+    // before it would lay the page out a second time, without the cells.
     send({ control: Control.window, kind: Kind.shown });
     document.documentElement.classList.add('ready');
   }

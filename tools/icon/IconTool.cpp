@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -341,6 +342,95 @@ QByteArray Xpm(const QImage& indexed) {
   return xpm;
 }
 
+// CRC-32 of a PNG chunk's type and data (ISO 3309, the polynomial reflected), bit by bit: the
+// files are small.
+std::uint32_t ChunkCrc(const QByteArray& typeAndData) {
+  std::uint32_t crc = 0xFFFFFFFFU;
+  for (const char byte : typeAndData) {
+    crc ^= static_cast<std::uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ ((crc & 1U) != 0 ? 0xEDB88320U : 0U);
+    }
+  }
+  return ~crc;
+}
+
+void PutBe32(QByteArray& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out.append(char((value >> shift) & 0xFF));
+  }
+}
+
+void AppendChunk(QByteArray& png, const char* type, const QByteArray& data) {
+  PutBe32(png, std::uint32_t(data.size()));
+  const QByteArray typeAndData = QByteArray(type, 4) + data;
+  png.append(typeAndData);
+  PutBe32(png, ChunkCrc(typeAndData));
+}
+
+// The predictor of PNG's filter type `type` (0 none, 1 left, 2 up, 3 average, 4 Paeth) for a
+// byte, from its left neighbour a, the one above b and the one above left c.
+int Predicted(int type, int a, int b, int c) {
+  switch (type) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return (a + b) / 2;
+    case 4: {
+      const int p = a + b - c;
+      const int pa = std::abs(p - a);
+      const int pb = std::abs(p - b);
+      const int pc = std::abs(p - c);
+      return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    }
+    default: return 0;
+  }
+}
+
+// The image as an 8-bit RGBA PNG at zlib's strongest compression, every row with the one filter
+// type that makes the smallest file, or Qt's own file where that is smaller still. Qt's writer
+// lets libpng choose a filter for each row, which suits photographs; most of these icons, flat
+// areas in few shades, compress best unfiltered, a tenth smaller, and the page's first visit
+// loads one of them. The pixels are the same.
+QByteArray SmallestPng(const QImage& image) {
+  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+  const int width = rgba.width();
+  const int height = rgba.height();
+  const int stride = width * 4;
+  QByteArray smallest;
+  for (int type = 0; type <= 4; ++type) {
+    QByteArray rows;
+    rows.reserve(static_cast<qsizetype>(stride + 1) * height);
+    for (int y = 0; y < height; ++y) {
+      const uchar* line = rgba.constScanLine(y);
+      const uchar* above = y > 0 ? rgba.constScanLine(y - 1) : nullptr;
+      rows.append(char(type));
+      for (int x = 0; x < stride; ++x) {
+        const int a = x >= 4 ? line[x - 4] : 0;
+        const int b = above != nullptr ? above[x] : 0;
+        const int c = above != nullptr && x >= 4 ? above[x - 4] : 0;
+        rows.append(char((line[x] - Predicted(type, a, b, c)) & 0xFF));
+      }
+    }
+    // qCompress puts the data's length before zlib's stream, which PNG does not want.
+    const QByteArray deflated = qCompress(rows, 9).mid(4);
+    if (smallest.isEmpty() || deflated.size() < smallest.size()) {
+      smallest = deflated;
+    }
+  }
+  QByteArray header;
+  PutBe32(header, std::uint32_t(width));
+  PutBe32(header, std::uint32_t(height));
+  header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", smallest);
+  AppendChunk(png, "IEND", QByteArray());
+  QByteArray qt;
+  QBuffer buffer(&qt);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "png", 0) && qt.size() < png.size() ? qt : png;
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -388,10 +478,9 @@ int main(int argc, char* argv[]) {
   }
   pictures.emplace_back(QStringLiteral("web-maskable-512.png"), FullSquareIcon(512));
   pictures.emplace_back(QStringLiteral("web-apple-touch-180.png"), FullSquareIcon(180));
-  // At zlib's strongest compression (Qt's quality 0): the browser's first visit loads an icon.
   for (const auto& [name, picture] : pictures) {
     const QString path = out.filePath(name);
-    if (!picture.save(path, "png", 0)) {
+    if (!WriteFile(path, SmallestPng(picture))) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
