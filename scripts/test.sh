@@ -22,12 +22,12 @@ take_arguments 0 "$@"
 bash "$root/scripts/deps.sh"
 jobs=$(build_jobs)
 
-# The processor time this script and every child it waited for have used, user and system, in
-# seconds (/proc's fields 14 to 17 for this shell, $$ even from a subshell): unlike the wall
-# time it hardly depends on what else the machine runs.
+# The processor time a shell (this script's, $$ even from a subshell, or the PID given) and every
+# child it waited for have used, user and system, in seconds (/proc's fields 14 to 17): unlike
+# the wall time it hardly depends on what else the machine runs.
 ticks=$(getconf CLK_TCK)
 cpu_seconds() {
-  awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/$$/stat"
+  awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/${1:-$$}/stat"
 }
 
 current=""
@@ -82,15 +82,15 @@ suites() {
 # are reported when it is waited for, at the end, and a failure there stops the next stage.
 lane=$(mktemp -d)
 lane_stage() {
-  local name=$1 start=$SECONDS cpu
+  local name=$1 start=$SECONDS cpu lane_shell=$BASHPID
   shift
-  cpu=$(awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/$BASHPID/stat")
+  cpu=$(cpu_seconds "$lane_shell")
   echo "== $name (beside the others)"
   if ! chrt --idle 0 "$@"; then
     echo "== $name FAILED after $((SECONDS - start)) s"
     return 1
   fi
-  cpu=$(($(awk -v ticks="$ticks" '{ printf "%.0f", ($14 + $15 + $16 + $17) / ticks }' "/proc/$BASHPID/stat") - cpu))
+  cpu=$(($(cpu_seconds "$lane_shell") - cpu))
   echo "== $name done in $((SECONDS - start)) s, $cpu s of processor time"
   echo "| $name (beside) | $((SECONDS - start)) s | $cpu s |" >>"$lane/stages"
   touch "$lane/done-$name"
