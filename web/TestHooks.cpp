@@ -169,4 +169,23 @@ EMSCRIPTEN_KEEPALIVE const char* zl_random_scripts(int seed, int count) {
   return json.c_str();
 }
 
+// The script of TEXT (window-scripts.txt's form) with every step's answers as the session gives
+// them, for a cut of a failing one: {valid, script}, the script written as zl_scripts() writes
+// one, and valid false where the cut broke what a script may do.
+EMSCRIPTEN_KEEPALIVE const char* zl_script_answers(const char* text) {
+  static std::string json;
+  const std::vector<zellaro::testing::TScript> read = zellaro::testing::ReadScripts(text);
+  if (read.empty()) {
+    json = "{\"valid\":false,\"script\":null}";
+    return json.c_str();
+  }
+  zellaro::testing::TExpected expected =
+      zellaro::testing::WithSessionAnswers(read.front().Name, read.front().Steps);
+  expected.Script.Ratios = read.front().Ratios;
+  const std::string one = ScriptsJson({expected.Script});
+  json = std::string("{\"valid\":") + (expected.Valid ? "true" : "false") +
+         ",\"script\":" + one.substr(1, one.size() - 2) + "}";
+  return json.c_str();
+}
+
 }  // extern "C"

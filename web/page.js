@@ -285,6 +285,12 @@
         if (event.button > 2) event.preventDefault();
       }, true);
     }
+    // Where no mouseup comes (a press the page cancelled), the middle release would paste the
+    // system's selection where the focus is. A button pressed or let go while another is held
+    // comes as a pointermove that names it: its press would move the focus, its release go back
+    // or forward.
+    document.addEventListener('pointerup', (event) => event.button === 1 && event.preventDefault(), true);
+    document.addEventListener('pointermove', (event) => event.button >= 0 && event.preventDefault(), true);
     document.addEventListener('contextmenu', (event) => event.preventDefault(), true);
     // The label names the field; a click on it is a click on the panel.
     byId('size-label').addEventListener('click', (event) => event.preventDefault());
@@ -385,8 +391,8 @@
       });
       // Chromium focuses the arrow on a second button pressed while the first is held: the first
       // press's cancelled pointerdown keeps the second's mousedown from the page, which could
-      // have cancelled it. The selector's focus is its field's.
-      arrow.addEventListener('focus', () => size.focus());
+      // have cancelled it. The focus goes back to where the answers had put it.
+      arrow.addEventListener('focus', (event) => event.relatedTarget ? event.relatedTarget.focus() : arrow.blur());
       arrow.addEventListener('pointerup', (event) => send({ control: Control[name], kind: Kind.release, button: buttonOf(event.button) }));
       for (const type of ['pointercancel', 'lostpointercapture']) {
         arrow.addEventListener(type, () => send({ control: Control[name], kind: Kind.release, button: Button.left }));
