@@ -156,10 +156,16 @@ EMSCRIPTEN_KEEPALIVE const char* zl_scripts() {
   return json.c_str();
 }
 
-// COUNT random scripts of SEED, written as zl_scripts() writes the window's.
+// The next COUNT random scripts of SEED, written as zl_scripts() writes the window's: the first
+// ones of a seed other than the last call's. A few at a time, since the page's memory is small.
 EMSCRIPTEN_KEEPALIVE const char* zl_random_scripts(int seed, int count) {
   static std::string json;
-  zellaro::testing::TScriptGenerator generator(static_cast<std::uint64_t>(seed));
+  static int lastSeed = 0;
+  static zellaro::testing::TScriptGenerator generator(0);
+  if (seed != lastSeed) {
+    lastSeed = seed;
+    generator = zellaro::testing::TScriptGenerator(static_cast<std::uint64_t>(seed));
+  }
   std::vector<zellaro::testing::TScript> scripts;
   scripts.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {

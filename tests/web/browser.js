@@ -1353,16 +1353,23 @@ const SCRIPT_MODIFIERS = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'M
 const SCRIPT_CONTROLS = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down',
   NewGame: '#new-game', Hint: '#hint', Highlight: '#highlight', Rules: '#memo', Label: '#size-label' };
 
-// Firefox plays each script up to its first step that it cannot: a composition, the
-// clipboard, a drop, a second button held, or Ctrl+Tab, which the browser keeps for its tabs.
-function playableInFirefox(script) {
-  let held = 0;
+// A browser plays each script up to its first step that no pointer can give it: a press on
+// another control or a click while a button is held on an arrow, which holds the pointer (as
+// Qt's grab and Win32's capture hold it) and gets every press until its buttons are up, or a
+// composition of a line break alone, which Chromium commits as typed text with no composition.
+// Firefox stops also at a step its driver cannot give: a composition, the clipboard, a drop, a
+// second button held, or Ctrl+Tab, which the browser keeps for its tabs.
+function playable(script, chromium) {
+  const held = new Map();
   const steps = [];
   for (const step of script.steps) {
-    if (step.verb === 'compose' || step.verb === 'paste' || step.verb === 'drop' || (step.verb === 'press' && held > 0) ||
-      (step.verb === 'key' && /^(Ctrl\+)(Shift\+)?Tab$/.test(step.args[0]))) break;
-    if (step.verb === 'press') held += 1;
-    if (step.verb === 'release') held = Math.max(0, held - 1);
+    const holder = [...held.values()].find((control) => control !== 'Board');
+    if ((holder && (step.verb === 'click' || (step.verb === 'press' && step.args[0] !== holder))) ||
+      (step.verb === 'compose' && step.text === '\n') ||
+      (!chromium && (step.verb === 'compose' || step.verb === 'paste' || step.verb === 'drop' || (step.verb === 'press' && held.size > 0) ||
+        (step.verb === 'key' && /^(Ctrl\+)(Shift\+)?Tab$/.test(step.args[0]))))) break;
+    if (step.verb === 'press') held.set(step.args[1], step.args[0]);
+    if (step.verb === 'release') held.delete(step.args[1]);
     steps.push(step);
   }
   return Object.assign({}, script, { steps });
@@ -1400,8 +1407,14 @@ async function scriptTab(browser, origin, chromium) {
     if (frame === page.mainFrame()) navigations += 1;
   });
   const cdp = chromium ? await page.target().createCDPSession() : null;
+  // The other window, for the page to lose its activation to.
+  const other = await browser.newPage();
+  await page.bringToFront();
   let marker = 0;
+  // Where the time goes: loading fresh windows, and the rest.
+  const spent = { loading: 0 };
   const fresh = async (wanted) => {
+    const started = Date.now();
     if (wanted !== ratio) {
       ratio = wanted;
       await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
@@ -1415,9 +1428,14 @@ async function scriptTab(browser, origin, chromium) {
       setTimeout(() => location.reload(), 0);
     });
     await page.waitForFunction(() => !window.__leaving && window.__zl && window.__zlReady !== undefined, { timeout: 15000 });
+    // The window active, as a window is when it is shown, and what it heard of that behind it.
+    await page.bringToFront();
+    await page.waitForFunction(() => document.hasFocus(), { timeout: 15000 });
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
     marker += 1;
     await recording(page, marker);
     navigations = 0;
+    spent.loading += Date.now() - started;
   };
   // Whether the page is still the one fresh() loaded, and every browser default it let act.
   const leaks = async () => {
@@ -1427,14 +1445,16 @@ async function scriptTab(browser, origin, chromium) {
     return found.concat((here.defaults || []).map((d) => 'the browser\'s own ' + d + ' was not cancelled'));
   };
   return {
+    spent,
     // The faults of one script at one ratio, as lines.
     play: async (script, at) => {
       await fresh(at);
-      const faults = await playSteps(page, cdp, script, at, chromium);
+      const faults = await playSteps(page, other, cdp, script, at, chromium);
       return faults.concat((await leaks()).map((leak) => script.name + ' at ' + at + ': ' + leak));
     },
     close: async () => {
       if (cdp) await cdp.detach();
+      await other.close();
       await page.close();
     },
   };
@@ -1514,7 +1534,7 @@ function recording(page, marker) {
 
 // Plays a script's steps on a page that shows a fresh window, with the browser's own input;
 // returns what differed from the session's answers and from what its window shows.
-async function playSteps(page, cdp, script, ratio, chromium) {
+async function playSteps(page, other, cdp, script, ratio, chromium) {
   const faults = [];
   const where = script.name + ' at ' + ratio + ': ';
   // The drawing's and the congratulation's answers come when the browser gets to them; the
@@ -1656,12 +1676,14 @@ async function playSteps(page, cdp, script, ratio, chromium) {
       }
       await page.evaluate((records) => { __recorded().push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
       painted = [];
-    } else if (step.verb === 'deactivate') {
-      // Another window taking the activation is what the page hears as its blur, and its
-      // return as its focus.
-      await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-    } else if (step.verb === 'activate') {
-      await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    } else if (step.verb === 'deactivate' || step.verb === 'activate') {
+      // Another tab of the browser brought to the front takes the activation, as another window
+      // does: the focused control loses its focus with the page, and gets it back.
+      const active = step.verb === 'activate';
+      await (active ? page : other).bringToFront();
+      for (let waited = 0; waited < 2000 && await page.evaluate(() => document.hasFocus()) !== active; waited += 10) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
     }
     if (SETTLE_MS > 0) await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
     const got = await taken();
@@ -1687,7 +1709,7 @@ const UNPLAYABLE = 'a cell the board does not have';
 // Cuts a failing script down by steps (delta debugging): the shortest script found that still
 // fails, its answers recomputed by the session for every cut, as the other frontends' runners do.
 // A cut that breaks what a script may do is not tried.
-async function shortestFailing(tab, oracle, script, ratio, tries = 300) {
+async function shortestFailing(tab, oracle, script, ratio, chromium, tries = 300) {
   const answers = (cut) => oracle.evaluate((text) => JSON.parse(__zl.UTF8ToString(__zl._zl_script_answers(__zl.allocateUTF8(text)))),
     scriptText(cut));
   let steps = script.steps;
@@ -1701,7 +1723,7 @@ async function shortestFailing(tab, oracle, script, ratio, tries = 300) {
       const rest = steps.slice(0, from).concat(steps.slice(from + chunk));
       if (rest.length === 0) continue;
       const candidate = await answers(Object.assign({}, script, { steps: rest }));
-      if (!candidate.valid) continue;
+      if (!candidate.valid || playable(candidate.script, chromium).steps.length !== rest.length) continue;
       played += 1;
       const found = await tab.play(candidate.script, ratio);
       if (found.length > 0 && !found.some((fault) => fault.includes(UNPLAYABLE))) {
@@ -1721,24 +1743,32 @@ async function shortestFailing(tab, oracle, script, ratio, tries = 300) {
 }
 
 // The window's scripts, or with `random` set that many random scripts of seed RANDOM_SEED
-// (default 1) with the session's answers, played in `tabs` tabs at once. A failing random script
+// (default 1) with the session's answers, played in `tabs` tabs at once, each in a browser of
+// its own. A failing random script
 // is printed cut down to the shortest one that still fails.
 async function windowScripts(browser, origin, chromium = true, random = 0, tabs = 1) {
   // Read by the same code as the other frontends' tests, in the tests' build of the page.
   const reader = await browser.newPage();
   await open(reader, origin + TEST_PAGE);
   const seed = Number(process.env.RANDOM_SEED || 1);
-  const scripts = await reader.evaluate((count, from) => JSON.parse(__zl.UTF8ToString(count > 0
-    ? __zl._zl_random_scripts(from, count) : __zl._zl_scripts())), random, seed);
-  const played = chromium ? scripts : scripts.map(playableInFirefox).filter((script) => script.steps.length > 0);
+  let scripts = random > 0 ? [] : await reader.evaluate(() => JSON.parse(__zl.UTF8ToString(__zl._zl_scripts())));
+  while (scripts.length < random) {
+    scripts = scripts.concat(await reader.evaluate((from, count) => JSON.parse(__zl.UTF8ToString(__zl._zl_random_scripts(from, count))),
+      seed, Math.min(50, random - scripts.length)));
+  }
+  const played = scripts.map((script) => playable(script, chromium)).filter((script) => script.steps.length > 0);
   const stepsPlayed = played.reduce((sum, script) => sum + script.steps.length, 0);
   const stepsWritten = scripts.reduce((sum, script) => sum + script.steps.length, 0);
   const runs = played.flatMap((script) => script.ratios.map((ratio) => ({ script, ratio })));
   const started = Date.now();
   let failed = 0;
   let next = 0;
-  const player = async () => {
-    const tab = await scriptTab(browser, origin, chromium);
+  // One browser each: the tabs of one browser would take each other's activation.
+  const browsers = [browser];
+  for (let i = 1; i < Math.min(tabs, runs.length); ++i) browsers.push(await (chromium ? launch() : launchFirefox()));
+  let loading = 0;
+  const player = async (own) => {
+    const tab = await scriptTab(own, origin, chromium);
     try {
       while (next < runs.length) {
         const { script, ratio } = runs[next++];
@@ -1747,22 +1777,28 @@ async function windowScripts(browser, origin, chromium = true, random = 0, tabs 
         failed += 1;
         console.log('     ' + faults.join('\n     '));
         if (random > 0) {
-          const cut = await shortestFailing(tab, reader, script, ratio);
+          const cut = await shortestFailing(tab, reader, script, ratio, chromium);
           console.log('     cut down to ' + cut.script.steps.length + ' of its ' + script.steps.length + ' steps (' + cut.played +
             ' cuts played' + (cut.done ? '' : ', then stopped') + '), still failing' +
             (cut.faults.length ? ' (' + cut.faults.join('\n     ') + ')' : '') + ':\n' + scriptText(cut.script));
         }
       }
     } finally {
+      loading += tab.spent.loading;
       await tab.close();
     }
   };
-  await Promise.all(Array.from({ length: Math.max(1, Math.min(tabs, runs.length)) }, player));
-  await reader.close();
+  try {
+    await Promise.all(browsers.map(player));
+  } finally {
+    await reader.close();
+    for (const other of browsers.slice(1)) await other.close();
+  }
   const seconds = (Date.now() - started) / 1000;
   check(failed === 0, 'the page gives the session\'s answers to the ' + (random > 0 ? random + ' random scripts of seed ' + seed
     : 'window\'s scripts') + ': ' + stepsPlayed + ' of their ' + stepsWritten + ' steps, ' + runs.length + ' runs, each at its ratios, ' +
-    (failed > 0 ? failed + ' of them failing, ' : '') + 'in ' + seconds.toFixed(1) + ' s');
+    (failed > 0 ? failed + ' of them failing, ' : '') + 'in ' + seconds.toFixed(1) + ' s (' + (loading / 1000).toFixed(1) + ' s of it' +
+    (browsers.length > 1 ? ' in all ' + browsers.length + ' browsers' : '') + ' loading fresh windows)');
   return { runs: runs.length, steps: stepsPlayed, failed, seconds };
 }
 
