@@ -10,7 +10,8 @@
 #        scripts/web.sh bench [BUILD_DIR]    build, then sizes, start-up and drawing times
 #        scripts/web.sh soak [BUILD_DIR]     build, then RANDOM_SCRIPTS random scripts (default 1000,
 #                                            seed RANDOM_SEED) in SOAK_BROWSER (chromium or firefox),
-#                                            SOAK_TABS tabs at once; a failing one is printed cut down
+#                                            SOAK_TABS tabs at once; the first RANDOM_CUTS (10) that
+#                                            fail are printed cut down
 #        scripts/web.sh tidy [BUILD_DIR]     clang-tidy on web/ and tests/web/ as Emscripten compiles them
 #        scripts/web.sh weigh [BUILD_DIR]    build, then where the wasm's bytes go: its largest
 #                                            functions, and its code by source

@@ -1767,6 +1767,7 @@ async function windowScripts(browser, origin, chromium = true, random = 0, tabs 
   const browsers = [browser];
   for (let i = 1; i < Math.min(tabs, runs.length); ++i) browsers.push(await (chromium ? launch() : launchFirefox()));
   let loading = 0;
+  let cuts = 0;
   const player = async (own) => {
     const tab = await scriptTab(own, origin, chromium);
     try {
@@ -1776,7 +1777,8 @@ async function windowScripts(browser, origin, chromium = true, random = 0, tabs 
         if (faults.length === 0) continue;
         failed += 1;
         console.log('     ' + faults.join('\n     '));
-        if (random > 0) {
+        if (random > 0 && cuts < RANDOM_CUTS) {
+          cuts += 1;
           const cut = await shortestFailing(tab, reader, script, ratio, chromium);
           console.log('     cut down to ' + cut.script.steps.length + ' of its ' + script.steps.length + ' steps (' + cut.played +
             ' cuts played' + (cut.done ? '' : ', then stopped') + '), still failing' +
@@ -1805,8 +1807,10 @@ async function windowScripts(browser, origin, chromium = true, random = 0, tabs 
 // How long each step waits for the page after the browser has delivered its input, beyond what
 // the driver already waits: the page answers every input in the handler that gets it.
 const SETTLE_MS = 0;
-// RANDOM_SCRIPTS=N plays N random scripts of seed RANDOM_SEED (default 1) in each browser too.
+// RANDOM_SCRIPTS=N plays N random scripts of seed RANDOM_SEED (default 1) in each browser too;
+// the first RANDOM_CUTS (default 10) that fail are cut down, which takes a while each.
 const RANDOM_SCRIPTS = Number(process.env.RANDOM_SCRIPTS || 0);
+const RANDOM_CUTS = Number(process.env.RANDOM_CUTS || 10);
 
 // `node tests/web/browser.js BUILD soak` plays RANDOM_SCRIPTS random scripts only, in
 // SOAK_BROWSER (chromium, the default, or firefox), SOAK_TABS tabs at once.
