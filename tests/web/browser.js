@@ -1432,6 +1432,8 @@ async function scriptTab(browser, origin, chromium) {
     await page.bringToFront();
     await page.waitForFunction(() => document.hasFocus(), { timeout: 15000 });
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    // The clipboard is the browser's, and outlives the page: empty, as a fresh window finds it.
+    if (chromium) await page.evaluate(() => navigator.clipboard.writeText(''));
     marker += 1;
     await recording(page, marker);
     navigations = 0;
