@@ -9,6 +9,10 @@
 #                                            and Orca on the page in Chromium
 #        scripts/web.sh bench [BUILD_DIR]    build, then sizes, start-up and drawing times
 #        scripts/web.sh phases [BUILD_DIR]   build, then where a first board's time goes, from a trace
+#        scripts/web.sh soak [BUILD_DIR]     build, then RANDOM_SCRIPTS random scripts (default 1000,
+#                                            seed RANDOM_SEED) in SOAK_BROWSER (chromium or firefox),
+#                                            SOAK_TABS tabs at once; the first RANDOM_CUTS (10) that
+#                                            fail are printed cut down
 #        scripts/web.sh tidy [BUILD_DIR]     clang-tidy on web/ and tests/web/ as Emscripten compiles them
 #        scripts/web.sh weigh [BUILD_DIR]    build, then where the wasm's bytes go: its largest
 #                                            functions, and its code by source
@@ -21,9 +25,9 @@ source "$root/scripts/common.sh"
 take_arguments 2 "$@"
 action=build
 case ${1:-} in
-  serve | test | bench | phases | tidy | weigh) action=$1; shift ;;
+  serve | test | bench | phases | soak | tidy | weigh) action=$1; shift ;;
 esac
-(($# <= 1)) || refuse_call "no action $1 (serve, test, bench, phases, tidy or weigh)"
+(($# <= 1)) || refuse_call "no action $1 (serve, test, bench, phases, soak, tidy or weigh)"
 build=${1:-$root/build-web}
 (($# == 0)) || say_folder "build folder" "$build"
 mkdir -p "$build"
@@ -76,7 +80,7 @@ bash "$root/scripts/deps.sh" emscripten cmake ninja-build terser
 case $action in
   serve) bash "$root/scripts/deps.sh" python3 ;;
   tidy) bash "$root/scripts/deps.sh" googletest clang-tidy ;;
-  test | bench | phases)
+  test | bench | phases | soak)
     bash "$root/scripts/deps.sh" googletest chromium firefox-esr fonts-dejavu-core nodejs
     # Debian's nodejs comes without npm; other builds of node bring their own.
     command -v npm >/dev/null || bash "$root/scripts/deps.sh" npm
@@ -90,19 +94,19 @@ esac
 # does not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-if [[ $action =~ ^(test|bench|phases|tidy)$ ]]; then
+if [[ $action =~ ^(test|bench|phases|soak|tidy)$ ]]; then
   cross_googletest "$build" emcmake cmake -Dgtest_disable_pthreads=ON
 fi
 configure=(emcmake cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG"
   "-DZELLARO_WERROR=${ZELLARO_WERROR:-OFF}" -DZELLARO_BUILD_TESTS=OFF)
 targets=(zellaro_web)
-if [[ $action =~ ^(test|bench|phases|tidy)$ ]]; then
+if [[ $action =~ ^(test|bench|phases|soak|tidy)$ ]]; then
   # The suites run under node; they list their cases when run, not while building.
   configure+=(-DZELLARO_BUILD_TESTS=ON -DGTest_DIR="$gtest/lib/cmake/GTest"
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST)
   # The drawing's figure fills a board from its solution, which only the tests' page can read.
   targets+=(zellaro_test_web)
-  [[ $action =~ ^(bench|phases)$ ]] || targets+=(model_tests view_tests session_tests canvas_surface_tests)
+  [[ $action =~ ^(bench|phases|soak)$ ]] || targets+=(model_tests view_tests session_tests canvas_surface_tests)
 fi
 # clang-tidy needs only the compile commands.
 [[ $action == tidy ]] && targets=()
@@ -225,6 +229,10 @@ case $action in
       [[ -f $build/figures/$name.md ]] && record_figures "web-$name" "ZELLARO_FIGURES=1 bash scripts/web.sh test" <"$build/figures/$name.md"
     done
     report_failed "Web stage"
+    ;;
+  soak)
+    node_modules
+    RANDOM_SCRIPTS=${RANDOM_SCRIPTS:-1000} ZELLARO_TEXTS=$build/texts node "$root/tests/web/browser.js" "$build" soak
     ;;
   bench)
     node_modules

@@ -156,16 +156,41 @@ EMSCRIPTEN_KEEPALIVE const char* zl_scripts() {
   return json.c_str();
 }
 
-// COUNT random scripts of SEED, written as zl_scripts() writes the window's.
+// The next COUNT random scripts of SEED, written as zl_scripts() writes the window's: the first
+// ones of a seed other than the last call's. A few at a time, since the page's memory is small.
 EMSCRIPTEN_KEEPALIVE const char* zl_random_scripts(int seed, int count) {
   static std::string json;
-  zellaro::testing::TScriptGenerator generator(static_cast<std::uint64_t>(seed));
+  static int lastSeed = 0;
+  static zellaro::testing::TScriptGenerator generator(0);
+  if (seed != lastSeed) {
+    lastSeed = seed;
+    generator = zellaro::testing::TScriptGenerator(static_cast<std::uint64_t>(seed));
+  }
   std::vector<zellaro::testing::TScript> scripts;
   scripts.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     scripts.push_back(generator.Next());
   }
   json = ScriptsJson(scripts);
+  return json.c_str();
+}
+
+// The script of TEXT (window-scripts.txt's form) with every step's answers as the session gives
+// them, for a cut of a failing one: {valid, script}, the script written as zl_scripts() writes
+// one, and valid false where the cut broke what a script may do.
+EMSCRIPTEN_KEEPALIVE const char* zl_script_answers(const char* text) {
+  static std::string json;
+  const std::vector<zellaro::testing::TScript> read = zellaro::testing::ReadScripts(text);
+  if (read.empty()) {
+    json = "{\"valid\":false,\"script\":null}";
+    return json.c_str();
+  }
+  zellaro::testing::TExpected expected =
+      zellaro::testing::WithSessionAnswers(read.front().Name, read.front().Steps);
+  expected.Script.Ratios = read.front().Ratios;
+  const std::string one = ScriptsJson({expected.Script});
+  json = std::string("{\"valid\":") + (expected.Valid ? "true" : "false") +
+         ",\"script\":" + one.substr(1, one.size() - 2) + "}";
   return json.c_str();
 }
 

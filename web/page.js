@@ -177,6 +177,8 @@
     // Hands one input to the program and does what it answers. `input` names what differs from
     // nothing: control, kind, key, character, held, text, source, button, x, y, w, h, delta, cell.
     let repeatTimer = 0;
+    // While the page moves the focus itself, as an answer says or back to where one put it.
+    let answering = false;
     function send(input) {
       const bytes = new TextEncoder().encode(input.text || '');
       HEAPU8.set(bytes, _zl_text(bytes.length));
@@ -223,7 +225,11 @@
       if (answer.redraw || answer.cell) grid.update(answer.renamed, answer.cell > 0);
       if (answer.focus !== undefined) {
         const element = elementOf(answer.focus);
-        if (element && document.activeElement !== element) element.focus();
+        if (element && document.activeElement !== element) {
+          answering = true;
+          element.focus();
+          answering = false;
+        }
         if (answer.selectAll) size.select();
       }
       // After the frame that shows the finished board.
@@ -285,6 +291,20 @@
         if (event.button > 2) event.preventDefault();
       }, true);
     }
+    // Where no mouseup comes (a press the page cancelled), the middle release would paste the
+    // system's selection where the focus is. A button pressed or let go while another is held
+    // comes as a pointermove that names it, with no mousedown or mouseup: it is the window's as
+    // theirs are, and the browser's own press would move the focus, its release go back or forward.
+    document.addEventListener('pointerup', (event) => event.button === 1 && event.preventDefault(), true);
+    document.addEventListener('pointermove', (event) => {
+      const kind = changed(event);
+      if (kind === null) return;
+      event.preventDefault();
+      const control = dialog.open ? Control.congratulation : controlOf(event.target);
+      if (control !== Control.board && control !== Control.selectorUp && control !== Control.selectorDown) {
+        send({ control, kind, button: buttonOf(event.button) });
+      }
+    }, true);
     document.addEventListener('contextmenu', (event) => event.preventDefault(), true);
     // The label names the field; a click on it is a click on the panel.
     byId('size-label').addEventListener('click', (event) => event.preventDefault());
@@ -385,8 +405,13 @@
       });
       // Chromium focuses the arrow on a second button pressed while the first is held: the first
       // press's cancelled pointerdown keeps the second's mousedown from the page, which could
-      // have cancelled it. The selector's focus is its field's.
-      arrow.addEventListener('focus', () => size.focus());
+      // have cancelled it. The focus goes back to where the answers had put it.
+      arrow.addEventListener('focus', (event) => {
+        answering = true;
+        if (event.relatedTarget) event.relatedTarget.focus();
+        else arrow.blur();
+        answering = false;
+      });
       arrow.addEventListener('pointerup', (event) => send({ control: Control[name], kind: Kind.release, button: buttonOf(event.button) }));
       for (const type of ['pointercancel', 'lostpointercapture']) {
         arrow.addEventListener(type, () => send({ control: Control[name], kind: Kind.release, button: Button.left }));
@@ -413,9 +438,11 @@
       if (grid.rebuilding) return;
       const control = controlOf(event.target);
       // A screen reader's browse mode moves the focus to the cell it reads: the cursor follows,
-      // as it does where a screen reader asks the board to focus a cell.
+      // as it does where a screen reader asks the board to focus a cell, the cursor's own cell
+      // too when it comes from another control, unless the page moved it there itself.
       const cell = event.target.closest('[role="gridcell"]');
-      if (cell && cell !== cursorCell()) {
+      const from = event.relatedTarget;
+      if (cell && (cell !== cursorCell() || !answering && from && !cells.contains(from))) {
         send({ control, kind: Kind.cellFocus, cell: [Number(cell.dataset.x), Number(cell.dataset.y)] });
       }
       const group = groupOf(event.target);
@@ -443,6 +470,13 @@
     let pasted = '';
     memo.addEventListener('paste', (event) => {
       pasted = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    });
+    // A composition cannot be refused beforehand: once it is done, what the window answers takes
+    // the place of what it left.
+    memo.addEventListener('compositionend', (event) => {
+      const text = event.data || '';
+      const answer = send({ control: Control.rules, kind: Kind.edit, source: Source.composed, text });
+      if (answer.insert !== undefined) memo.setRangeText(answer.insert, memo.selectionEnd - text.length, memo.selectionEnd, 'end');
     });
     memo.addEventListener('beforeinput', (event) => {
       if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {

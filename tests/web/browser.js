@@ -972,10 +972,10 @@ async function notices(browser, origin) {
 }
 
 // What only the tests' build may have, from the sources: every call web/TestHooks.cpp defines and
-// the runtime method that build exports; each must be there, so that the list is the real one.
+// the runtime methods that build exports; each must be there, so that the list is the real one.
 const SOURCE = (file) => fs.readFileSync(path.join(__dirname, '..', '..', file), 'utf8');
 const TEST_ONLY = [...SOURCE('web/TestHooks.cpp').matchAll(/^EMSCRIPTEN_KEEPALIVE [^(]*\b(zl_\w+)\(/gm)]
-  .map((match) => '_' + match[1]).concat(['UTF8ToString']);
+  .map((match) => '_' + match[1]).concat(['UTF8ToString', 'allocateUTF8']);
 // The shipped scripts: the program's calls page.js makes, and the properties they read from it.
 const SHIPPED = ['web/page.js', 'web/cells.js', 'web/canvas.js', 'web/start.js'].map(SOURCE).join('\n');
 const PAGE_CALLS = [...new Set([...SOURCE('web/page.js').matchAll(/\b_zl_\w+/g)].map((match) => match[0]))].sort();
@@ -1269,6 +1269,23 @@ async function browserDefaults(browser, origin) {
   const done = defaults.filter((d) => d.endsWith(' done') && !/^(mouseup|auxclick) [12] /.test(d) && !/^mousedown 2 /.test(d));
   check(await stillHere() && defaults.length >= places.length * 4 && done.length === 0,
     'no button leaves the page, scrolls or opens a menu, on the board and the controls' + (done.length ? ': ' + done.join(', ') : ''));
+  // A button pressed and let go while the left one is held reaches the page as a pointermove: its
+  // press must move no focus, its release go neither back nor forward, on the board and an arrow.
+  const arrow = await (await page.$('#size-up')).boundingBox();
+  for (const [what, at] of [['the board', await cellPoint(page, 2, 2)], ['an arrow', { x: arrow.x + arrow.width / 2, y: arrow.y + arrow.height / 2 }]]) {
+    for (const button of ['back', 'forward', 'middle', 'right']) {
+      await page.focus('#highlight');
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      const before = await page.evaluate(() => document.activeElement.id);
+      await page.mouse.down({ button });
+      await page.mouse.up({ button });
+      const after = await page.evaluate(() => document.activeElement.id);
+      await page.mouse.up();
+      check(await stillHere() && after === before, 'the ' + button + ' button pressed and let go on ' + what + ' while the left one is ' +
+        'held keeps the page and the focus (' + before + ', then ' + after + ')');
+    }
+  }
 
   // Presses beside the controls leave the focus where it was.
   await page.focus('#highlight');
@@ -1326,258 +1343,507 @@ async function singleFile(browser, origin) {
 
 
 // The window's scripts (tests/support/window-scripts.txt) with the browser's own input: every
-// answer the page records must be the one the session gives to the same script.
-// The window's scripts, each on a new page; in Firefox without the steps that need Chromium's own
-// protocol (an input method's composition, the clipboard, a drop, two mouse buttons at once).
-// With `random` set, that many random scripts of seed RANDOM_SEED (default 1) instead, with
-// the session's answers.
-async function windowScripts(browser, origin, chromium = true, random = 0) {
+// answer the page records must be the one the session gives to the same script, and the page
+// must show what the session's window shows. In Firefox without the steps its driver cannot give
+// (docs/testing.md names them).
+const SCRIPT_KEYS = { Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
+  Down: 'ArrowDown', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home', End: 'End', Space: 'Space',
+  Backspace: 'Backspace', Delete: 'Delete', Insert: 'Insert' };
+const SCRIPT_MODIFIERS = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'Meta' };
+const SCRIPT_CONTROLS = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down',
+  NewGame: '#new-game', Hint: '#hint', Highlight: '#highlight', Rules: '#memo', Label: '#size-label' };
+
+// A browser plays each script up to its first step that no pointer can give it: a press on
+// another control or a click while a button is held on an arrow, which holds the pointer (as
+// Qt's grab and Win32's capture hold it) and gets every press until its buttons are up, or a
+// composition of a line break alone, which Chromium commits as typed text with no composition.
+// Firefox stops also at a step its driver cannot give: a composition, the clipboard, a drop, a
+// second button held, or Ctrl+Tab, which the browser keeps for its tabs.
+function playable(script, chromium) {
+  const held = new Map();
+  const steps = [];
+  for (const step of script.steps) {
+    const holder = [...held.values()].find((control) => control !== 'Board');
+    if ((holder && (step.verb === 'click' || (step.verb === 'press' && step.args[0] !== holder))) ||
+      (step.verb === 'compose' && step.text === '\n') ||
+      (!chromium && (step.verb === 'compose' || step.verb === 'paste' || step.verb === 'drop' || (step.verb === 'press' && held.size > 0) ||
+        (step.verb === 'key' && /^(Ctrl\+)(Shift\+)?Tab$/.test(step.args[0]))))) break;
+    if (step.verb === 'press') held.set(step.args[1], step.args[0]);
+    if (step.verb === 'release') held.delete(step.args[1]);
+    steps.push(step);
+  }
+  return Object.assign({}, script, { steps });
+}
+
+// A script as window-scripts.txt writes it.
+const scriptText = (script) => ['script ' + script.name + (script.ratios.length === 1 && script.ratios[0] === 1 ? ''
+  : ' ratios=' + script.ratios.join(','))].concat(script.steps.map((step) => '  ' + step.line)).join('\n');
+
+// One tab that plays scripts one after the other, each on a fresh window: the page loaded again,
+// which starts the program anew, with a page before it and one after it in the tab's history for
+// the back and forward buttons to go to. A script fails too when the page left itself or let the
+// browser's own handling of a button through.
+async function scriptTab(browser, origin, chromium) {
+  const page = await browser.newPage();
+  const url = origin + TEST_PAGE + '#seed=1';
+  let ratio = 1;
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
+  if (chromium) {
+    await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  }
+  await open(page, url);
+  // Firefox may bring the page back from its cache with no load for the driver to wait for.
+  // Where the page is, as it says itself: Firefox's driver may tell it late.
+  const at = () => page.evaluate(() => location.href).catch(() => '');
+  const history = async () => {
+    if (await at() !== url) await page.goto(url);
+    await page.goto('about:blank');
+    await page.evaluate(() => setTimeout(() => history.back(), 0));
+    await page.waitForFunction((game) => location.href === game && window.__zl && window.__zlReady !== undefined, { timeout: 15000 }, url);
+  };
+  await history();
+  let navigations = 0;
+  page.on('framenavigated', (frame) => {
+    if (frame === page.mainFrame()) navigations += 1;
+  });
+  const cdp = chromium ? await page.target().createCDPSession() : null;
+  // The other window, for the page to lose its activation to.
+  const other = await browser.newPage();
+  await page.bringToFront();
+  let marker = 0;
+  // Where the time goes: loading fresh windows, and the rest.
+  const spent = { loading: 0 };
+  const fresh = async (wanted) => {
+    const started = Date.now();
+    if (wanted !== ratio) {
+      ratio = wanted;
+      await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
+    }
+    // After a script that left the page, its history as it was.
+    if (await at() !== url) await history();
+    // The page's own reload: Firefox's driver waits for a load that a page with a hash may not
+    // report.
+    await page.evaluate(() => {
+      window.__leaving = true;
+      setTimeout(() => location.reload(), 0);
+    });
+    await page.waitForFunction(() => !window.__leaving && window.__zl && window.__zlReady !== undefined, { timeout: 15000 });
+    // The window active, as a window is when it is shown, and what it heard of that behind it.
+    await page.bringToFront();
+    await page.waitForFunction(() => document.hasFocus(), { timeout: 15000 });
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    // The clipboard is the browser's, and outlives the page: empty, as a fresh window finds it.
+    if (chromium) await page.evaluate(() => navigator.clipboard.writeText(''));
+    marker += 1;
+    await recording(page, marker);
+    navigations = 0;
+    spent.loading += Date.now() - started;
+  };
+  // Whether the page is still the one fresh() loaded, and every browser default it let act.
+  const leaks = async () => {
+    const here = await page.evaluate(() => ({ marker: window.__fresh, defaults: window.__defaults, href: location.href })).catch(() => ({}));
+    const found = here.marker === marker && navigations === 0 && here.href === url ? []
+      : ['the page left itself: ' + (here.href || page.url()) + ' after ' + navigations + ' navigations'];
+    return found.concat((here.defaults || []).map((d) => 'the browser\'s own ' + d + ' was not cancelled'));
+  };
+  return {
+    spent,
+    // The faults of one script at one ratio, as lines.
+    play: async (script, at) => {
+      await fresh(at);
+      const faults = await playSteps(page, other, cdp, script, at, chromium);
+      return faults.concat((await leaks()).map((leak) => script.name + ' at ' + at + ': ' + leak));
+    },
+    close: async () => {
+      if (cdp) await cdp.detach();
+      await other.close();
+      await page.close();
+    },
+  };
+}
+
+// What the program records from now on (the window is shown), gathered here with the names of
+// its inputs; what the page shows, read in the same turn as the records, since a timer that
+// fires between the two would show a state its answers are not yet among; every point a step
+// aims at; and the browser's own handling of a button that the page let through.
+function recording(page, marker) {
+  return page.evaluate((controlIds, area, fresh) => {
+    window.__fresh = fresh;
+    const names = JSON.parse(__zl.UTF8ToString(__zl._zl_interface())).input;
+    __zl._zl_take_record();
+    window.__records = [];
+    window.__recorded = () => {
+      for (const r of JSON.parse(__zl.UTF8ToString(__zl._zl_take_record()))) {
+        __records.push({ control: names.controls[r.control], kind: names.kinds[r.kind], describe: r.describe });
+      }
+      return __records;
+    };
+    window.__shown = () => {
+      const active = document.activeElement;
+      const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
+        document.querySelector(controlIds[name]).contains(active)) || 'None (' + (active ? active.id || active.tagName : 'nothing') + ')';
+      const cursor = document.querySelector('#cells [tabindex="0"]');
+      const size = document.getElementById('size');
+      return { size: size.value, focus, checked: document.getElementById('highlight').checked,
+        cursor: cursor ? cursor.dataset.x + ',' + cursor.dataset.y : 'none', selection: [size.selectionStart, size.selectionEnd],
+        boxOpen: document.getElementById('congratulation').open };
+    };
+    window.__taken = () => ({ records: __recorded().splice(0), state: __shown() });
+    // Where a step presses or moves: a control's centre or a corner inside it, the panel's gap at
+    // its top left, a cell below its middle (where no clue is), a point of the drawing in its
+    // pixels, the drawing's first pixel, or below the window.
+    window.__at = (verb, args) => {
+      const box = (element, dx, dy) => {
+        const r = element.getBoundingClientRect();
+        return dx === undefined ? { x: r.left + r.width / 2, y: r.top + r.height / 2 } : { x: r.left + dx, y: r.top + dy };
+      };
+      const drawing = (px, py) => {
+        const r = document.getElementById('board').getBoundingClientRect();
+        const cssPerPixel = __zl._zl_drawn(2) / devicePixelRatio;
+        return { x: r.left + px * cssPerPixel, y: r.top + py * cssPerPixel };
+      };
+      if (verb === 'click') return box(document.querySelector(controlIds[args[0]]), 4, 4);
+      if (verb === 'drop') return box(document.activeElement, 8, 8);
+      if (verb === 'wheel') return document.activeElement && document.activeElement !== document.body ? box(document.activeElement) : { x: 5, y: 690 };
+      if (verb === 'move') return args[0] === 'None' ? { x: 5, y: 690 } : box(document.querySelector(controlIds[args[0]]));
+      if (args[0] === 'Panel') return box(document.getElementById('panel'), 8, 8);
+      if (args[0] !== 'Board') return box(document.querySelector(controlIds[args[0]]));
+      if (args.length > 5) {
+        const cell = __zl._zl_board_geometry(area.width, area.height, 0);
+        return drawing(__zl._zl_board_geometry(area.width, area.height, 1) + (Number(args[2]) - 1) * cell + Number(args[4]),
+          __zl._zl_board_geometry(area.width, area.height, 2) + (Number(args[3]) - 1) * cell + Number(args[5]));
+      }
+      if (args.length > 3) {
+        const cell = document.querySelector('#cells [data-x="' + args[2] + '"][data-y="' + args[3] + '"]');
+        if (!cell) return null;
+        const r = cell.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height * 3 / 4 };
+      }
+      return drawing(1.5, 1.5);
+    };
+    // After the page's own handlers: a button's doing that no handler cancelled. The left and
+    // right buttons' releases and the right one's press have no doing of their own here.
+    window.__defaults = [];
+    for (const type of ['mousedown', 'mouseup', 'pointerup', 'auxclick', 'contextmenu']) {
+      window.addEventListener(type, (event) => {
+        if (!event.defaultPrevented && (type === 'contextmenu' || event.button > 2 || (type === 'mousedown' && event.button === 1))) {
+          __defaults.push(type + ' of button ' + event.button);
+        }
+      });
+    }
+  }, SCRIPT_CONTROLS, AREA, marker);
+}
+
+// Plays a script's steps on a page that shows a fresh window, with the browser's own input;
+// returns what differed from the session's answers and from what its window shows.
+async function playSteps(page, other, cdp, script, ratio, chromium) {
+  const faults = [];
+  const where = script.name + ' at ' + ratio + ': ';
+  // The drawing's and the congratulation's answers come when the browser gets to them; the
+  // "painted" step gives them.
+  let inputs = '';
+  let painted = [];
+  let paintPending = false;
+  const afterPaint = (r) => r.kind === 'painted' || r.kind === 'closed';
+  const joined = (records) => records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
+  let lastState = null;
+  const taken = () => page.evaluate(() => __taken()).then(({ records, state }) => {
+    lastState = state;
+    inputs = records.map((r) => r.control + ' ' + r.kind).join(', ');
+    for (const r of records) {
+      if (r.describe.includes('after-paint')) paintPending = true;
+      if (r.kind === 'painted') paintPending = false;
+    }
+    painted = painted.concat(records.filter(afterPaint));
+    return joined(records.filter((r) => !afterPaint(r)));
+  });
+  const at = (step) => page.evaluate((verb, args) => __at(verb, args), step.verb, step.args).then((point) => {
+    if (!point) throw new Error(UNPLAYABLE);
+    return point;
+  });
+  // What the page shows after each step must be what the session's window shows, but while the
+  // congratulation holds the focus; the first difference of a run only, since the two part ways
+  // there.
+  let parted = false;
+  const shownAsSession = (step) => {
+    const state = lastState;
+    if (parted || !step.shown || !state || state.boxOpen) return;
+    const wanted = step.shown;
+    const differs = state.size !== wanted.size || state.focus !== wanted.focus || state.checked !== wanted.checked ||
+      state.cursor !== wanted.cursor ||
+      (wanted.selection && wanted.focus === 'Selector' && state.selection.join('-') !== wanted.selection.join('-'));
+    if (differs) {
+      parted = true;
+      faults.push(where + 'after ' + step.line + '\n       shows ' + JSON.stringify(state) + '\n       wanted: ' + JSON.stringify(wanted));
+    }
+  };
+  // The buttons down, which a script cut short leaves so; they go up before the next fresh window.
+  const held = new Set();
+  for (const step of script.steps) {
+    try {
+      await playStep(step);
+    } catch (error) {
+      // The page gone, mostly: what the step did then is the fault.
+      faults.push(where + step.line + '\n       ended the page: ' + String(error && error.message || error).split('\n')[0]);
+      break;
+    }
+  }
+  for (const button of held) await page.mouse.up({ button }).catch(() => {});
+  return faults;
+
+  async function playStep(step) {
+    const args = step.args;
+    if (step.verb === 'key') {
+      const parts = args[0].split('+');
+      const name = parts.pop();
+      for (const modifier of parts) await page.keyboard.down(SCRIPT_MODIFIERS[modifier]);
+      await page.keyboard.press((name === 'Space' && !chromium ? ' ' : SCRIPT_KEYS[name]) || (/^[0-9]$/.test(name) ? 'Digit' + name : 'Key' + name.toUpperCase()));
+      for (const modifier of parts.reverse()) await page.keyboard.up(SCRIPT_MODIFIERS[modifier]);
+    } else if (step.verb === 'compose') {
+      const composed = step.text;
+      await cdp.send('Input.imeSetComposition', { text: composed || 'x', selectionStart: 1, selectionEnd: 1 });
+      if (composed) await cdp.send('Input.insertText', { text: composed });
+      else await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
+    } else if (step.verb === 'paste') {
+      await page.evaluate((value) => navigator.clipboard.writeText(value), step.text);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyV');
+      await page.keyboard.up('Control');
+    } else if (step.verb === 'drop') {
+      // Text dragged in from elsewhere and dropped on the focused control.
+      const point = await at(step);
+      const data = { items: [{ mimeType: 'text/plain', data: step.text }], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop']) {
+        await cdp.send('Input.dispatchDragEvent', { type, x: point.x, y: point.y, data });
+      }
+    } else if (step.verb === 'click') {
+      const point = await at(step);
+      await page.mouse.click(point.x, point.y);
+    } else if (step.verb === 'press') {
+      let point = await at(step);
+      // Firefox's driver moves the pointer by whole CSS pixels: to the one that holds the point.
+      if (!chromium && args.length > 5) point = { x: Math.floor(point.x), y: Math.floor(point.y) };
+      await page.mouse.move(point.x, point.y);
+      await page.mouse.down({ button: args[1] });
+      held.add(args[1]);
+    } else if (step.verb === 'release') {
+      await page.mouse.up({ button: args[1] });
+      held.delete(args[1]);
+    } else if (step.verb === 'move') {
+      const point = await at(step);
+      await page.mouse.move(point.x, point.y);
+    } else if (step.verb === 'tick') {
+      const tick = await page.evaluate(() => __recorded().length);
+      try {
+        await page.waitForFunction((from) => __recorded().slice(from).some((r) => r.kind === 'tick'), { timeout: 2000 }, tick);
+      } catch (error) {
+        await page.evaluate(() => __recorded().push({ describe: '(no tick came)' }));
+      }
+    } else if (step.verb === 'wait') {
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    } else if (step.verb === 'wheel') {
+      // Over the focused control, as the other frontends turn it, with no move of the pointer
+      // between: a move while a button is held on an arrow would be the window's too.
+      const point = await at(step);
+      const deltaY = args[0] === 'up' ? -100 : 100;
+      if (chromium) {
+        const bits = { left: 1, right: 2, middle: 4, back: 8, forward: 16 };
+        await cdp.send('Input.dispatchMouseEvent', { type: 'mouseWheel', pointerType: 'mouse', x: point.x, y: point.y, deltaX: 0, deltaY,
+          buttons: [...held].reduce((sum, button) => sum + bits[button], 0) });
+      } else {
+        await page.mainFrame().browsingContext.performActions([{ type: 'wheel', id: '__zellaro_wheel',
+          actions: [{ type: 'scroll', x: Math.floor(point.x), y: Math.floor(point.y), deltaX: 0, deltaY }] }]);
+      }
+    } else if (step.verb === 'cellpress' || step.verb === 'cellfocus') {
+      await page.evaluate((x, y, press) => {
+        const cell = document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]');
+        if (press) cell.click();
+        else cell.focus();
+      }, args[0], args[1], step.verb === 'cellpress');
+    } else if (step.verb === 'painted') {
+      const seen = async (test) => {
+        for (let waited = 0; waited < 2000; waited += 20) {
+          const other = await taken();
+          if (other !== '') painted.push({ kind: 'other', describe: '(' + other + ')' });
+          if (test()) return true;
+          await new Promise((resolve) => setTimeout(resolve, 20));
+        }
+        return false;
+      };
+      await seen(() => !paintPending);
+      if (painted.some((r) => r.describe.includes('congratulate'))) {
+        await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 2000 });
+        await page.keyboard.press('Enter');
+        await seen(() => painted.some((r) => r.kind === 'closed'));
+      }
+      await page.evaluate((records) => { __recorded().push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
+      painted = [];
+    } else if (step.verb === 'deactivate' || step.verb === 'activate') {
+      // Another tab of the browser brought to the front takes the activation, as another window
+      // does: the focused control loses its focus with the page, and gets it back.
+      const active = step.verb === 'activate';
+      await (active ? page : other).bringToFront();
+      for (let waited = 0; waited < 2000 && await page.evaluate(() => document.hasFocus()) !== active; waited += 10) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+    }
+    if (SETTLE_MS > 0) await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+    const got = await taken();
+    if (got !== step.expected) {
+      faults.push(where + step.line + '\n       wanted: ' + step.expected + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
+    }
+    shownAsSession(step);
+    if (step.verb === 'check') {
+      const state = lastState;
+      for (const part of args) {
+        const [key, value] = part.split('=');
+        const actual = key === 'size' ? JSON.stringify(state.size) : key === 'focus' ? state.focus
+          : key === 'cursor' ? state.cursor : state.checked ? '1' : '0';
+        if (actual !== value) faults.push(where + step.line + '\n       ' + key + ' is ' + actual);
+      }
+    }
+  }
+}
+
+// A cut of a random script may press a cell of a larger board than the one it has left.
+const UNPLAYABLE = 'a cell the board does not have';
+
+// Cuts a failing script down by steps (delta debugging): the shortest script found that still
+// fails, its answers recomputed by the session for every cut, as the other frontends' runners do.
+// A cut that breaks what a script may do is not tried.
+async function shortestFailing(tab, oracle, script, ratio, chromium, tries = 300) {
+  const answers = (cut) => oracle.evaluate((text) => JSON.parse(__zl.UTF8ToString(__zl._zl_script_answers(__zl.allocateUTF8(text)))),
+    scriptText(cut));
+  let steps = script.steps;
+  let faults = [];
+  let chunks = 2;
+  let played = 0;
+  while (steps.length > 1 && played < tries) {
+    const chunk = Math.ceil(steps.length / chunks);
+    let cut = false;
+    for (let from = 0; from < steps.length && played < tries; from += chunk) {
+      const rest = steps.slice(0, from).concat(steps.slice(from + chunk));
+      if (rest.length === 0) continue;
+      const candidate = await answers(Object.assign({}, script, { steps: rest }));
+      if (!candidate.valid || playable(candidate.script, chromium).steps.length !== rest.length) continue;
+      played += 1;
+      const found = await tab.play(candidate.script, ratio);
+      if (found.length > 0 && !found.some((fault) => fault.includes(UNPLAYABLE))) {
+        faults = found;
+        steps = candidate.script.steps;
+        chunks = Math.max(chunks - 1, 2);
+        cut = true;
+        break;
+      }
+    }
+    if (!cut) {
+      if (chunk === 1) break;
+      chunks = Math.min(chunks * 2, steps.length);
+    }
+  }
+  return { script: (await answers(Object.assign({}, script, { steps }))).script, faults, played, done: played < tries };
+}
+
+// The window's scripts, or with `random` set that many random scripts of seed RANDOM_SEED
+// (default 1) with the session's answers, played in `tabs` tabs at once, each in a browser of
+// its own. A failing random script
+// is printed cut down to the shortest one that still fails.
+async function windowScripts(browser, origin, chromium = true, random = 0, tabs = 1) {
   // Read by the same code as the other frontends' tests, in the tests' build of the page.
   const reader = await browser.newPage();
   await open(reader, origin + TEST_PAGE);
   const seed = Number(process.env.RANDOM_SEED || 1);
-  const scripts = await reader.evaluate((count, from) => JSON.parse(__zl.UTF8ToString(count > 0
-    ? __zl._zl_random_scripts(from, count) : __zl._zl_scripts())), random, seed);
-  await reader.close();
-  const puppeteerKey = { Enter: 'Enter', Escape: 'Escape', Tab: 'Tab', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
-    Down: 'ArrowDown', PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home', End: 'End', Space: 'Space',
-    Backspace: 'Backspace', Delete: 'Delete', Insert: 'Insert' };
-  const modifierKey = { Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt', Meta: 'Meta' };
-  const ids = { Board: '#cells', Selector: '#size', SelectorUp: '#size-up', SelectorDown: '#size-down', NewGame: '#new-game',
-    Hint: '#hint', Highlight: '#highlight', Rules: '#memo', Label: '#size-label' };
-  // Firefox plays each script up to its first step that it cannot: a composition, the
-  // clipboard, a drop, a second button held, or Ctrl+Tab, which the browser keeps for its tabs.
-  const playable = (script) => {
-    let held = 0;
-    const steps = [];
-    for (const step of script.steps) {
-      if (step.verb === 'compose' || step.verb === 'paste' || step.verb === 'drop' || (step.verb === 'press' && held > 0) ||
-        (step.verb === 'key' && /^(Ctrl\+)(Shift\+)?Tab$/.test(step.args[0]))) break;
-      if (step.verb === 'press') held += 1;
-      if (step.verb === 'release') held = Math.max(0, held - 1);
-      steps.push(step);
-    }
-    return Object.assign({}, script, { steps });
-  };
-  const played = chromium ? scripts : scripts.map(playable).filter((script) => script.steps.length > 0);
+  let scripts = random > 0 ? [] : await reader.evaluate(() => JSON.parse(__zl.UTF8ToString(__zl._zl_scripts())));
+  while (scripts.length < random) {
+    scripts = scripts.concat(await reader.evaluate((from, count) => JSON.parse(__zl.UTF8ToString(__zl._zl_random_scripts(from, count))),
+      seed, Math.min(50, random - scripts.length)));
+  }
+  const played = scripts.map((script) => playable(script, chromium)).filter((script) => script.steps.length > 0);
   const stepsPlayed = played.reduce((sum, script) => sum + script.steps.length, 0);
   const stepsWritten = scripts.reduce((sum, script) => sum + script.steps.length, 0);
-  let faults = 0;
-  let runs = 0;
-  for (const script of played) for (const ratio of script.ratios) {
-    runs += 1;
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: ratio });
-    if (chromium) {
-      await page.browserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const runs = played.flatMap((script) => script.ratios.map((ratio) => ({ script, ratio })));
+  const started = Date.now();
+  let failed = 0;
+  let next = 0;
+  // One browser each: the tabs of one browser would take each other's activation.
+  const browsers = [browser];
+  for (let i = 1; i < Math.min(tabs, runs.length); ++i) browsers.push(await (chromium ? launch() : launchFirefox()));
+  let loading = 0;
+  let cuts = 0;
+  const player = async (own) => {
+    const tab = await scriptTab(own, origin, chromium);
+    try {
+      while (next < runs.length) {
+        const { script, ratio } = runs[next++];
+        const faults = await tab.play(script, ratio);
+        if (faults.length === 0) continue;
+        failed += 1;
+        console.log('     ' + faults.join('\n     '));
+        if (random > 0 && cuts < RANDOM_CUTS) {
+          cuts += 1;
+          const cut = await shortestFailing(tab, reader, script, ratio, chromium);
+          console.log('     cut down to ' + cut.script.steps.length + ' of its ' + script.steps.length + ' steps (' + cut.played +
+            ' cuts played' + (cut.done ? '' : ', then stopped') + '), still failing' +
+            (cut.faults.length ? ' (' + cut.faults.join('\n     ') + ')' : '') + ':\n' + scriptText(cut.script));
+        }
+      }
+    } finally {
+      loading += tab.spent.loading;
+      await tab.close();
     }
-    await open(page, origin + TEST_PAGE + '#seed=1');
-    // What the program records from now on (the window is shown), gathered here with the names
-    // of its inputs.
-    await page.evaluate(() => {
-      const names = JSON.parse(__zl.UTF8ToString(__zl._zl_interface())).input;
-      __zl._zl_take_record();
-      window.__records = [];
-      window.__recorded = () => {
-        for (const r of JSON.parse(__zl.UTF8ToString(__zl._zl_take_record()))) {
-          __records.push({ control: names.controls[r.control], kind: names.kinds[r.kind], describe: r.describe });
-        }
-        return __records;
-      };
-    });
-    const cdp = chromium ? await page.target().createCDPSession() : null;
-    // The drawing's and the congratulation's answers come when the browser gets to them; the
-    // "painted" step gives them.
-    let inputs = '';
-    let painted = [];
-    let paintPending = false;
-    const afterPaint = (r) => r.kind === 'painted' || r.kind === 'closed';
-    const joined = (records) => records.map((r) => r.describe).filter((d) => d !== '').join(' ; ');
-    // What the page shows, read in the same turn as the records: a timer that fires between the
-    // two would show a state its answers are not yet among.
-    await page.evaluate((controlIds) => {
-      window.__shown = () => {
-        const active = document.activeElement;
-        const focus = Object.keys(controlIds).find((name) => name !== 'SelectorUp' && name !== 'SelectorDown' &&
-          document.querySelector(controlIds[name]).contains(active)) || 'None (' + (active ? active.id || active.tagName : 'nothing') + ')';
-        const cursor = document.querySelector('#cells [tabindex="0"]');
-        const size = document.getElementById('size');
-        return { size: size.value, focus, checked: document.getElementById('highlight').checked,
-          cursor: cursor ? cursor.dataset.x + ',' + cursor.dataset.y : 'none', selection: [size.selectionStart, size.selectionEnd],
-          boxOpen: document.getElementById('congratulation').open };
-      };
-    }, ids);
-    let lastState = null;
-    const taken = () => page.evaluate(() => ({ records: __recorded().splice(0), state: __shown() })).then(({ records, state }) => {
-      lastState = state;
-      inputs = records.map((r) => r.control + ' ' + r.kind).join(', ');
-      for (const r of records) {
-        if (r.describe.includes('after-paint')) paintPending = true;
-        if (r.kind === 'painted') paintPending = false;
-      }
-      painted = painted.concat(records.filter(afterPaint));
-      return joined(records.filter((r) => !afterPaint(r)));
-    });
-    const centre = (selector) => page.evaluate((which) => {
-      const box = document.querySelector(which).getBoundingClientRect();
-      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
-    }, selector);
-    const shown = () => page.evaluate(() => __shown());
-    // What the page shows after each step must be what the session's window shows, but while the
-    // congratulation holds the focus; the first difference of a run only, since the two part ways
-    // there.
-    let parted = false;
-    const shownAsSession = (step) => {
-      const state = lastState;
-      if (parted || !step.shown || !state || state.boxOpen) return;
-      const wanted = step.shown;
-      const differs = state.size !== wanted.size || state.focus !== wanted.focus || state.checked !== wanted.checked ||
-        state.cursor !== wanted.cursor ||
-        (wanted.selection && wanted.focus === 'Selector' && state.selection.join('-') !== wanted.selection.join('-'));
-      if (differs) {
-        parted = true;
-        faults += 1;
-        console.log('     ' + script.name + ' at ' + ratio + ': after ' + step.line + '\n       shows ' + JSON.stringify(state) +
-          '\n       wanted: ' + JSON.stringify(wanted));
-      }
-    };
-    for (const step of script.steps) {
-      const args = step.args;
-      if (step.verb === 'key') {
-        const parts = args[0].split('+');
-        const name = parts.pop();
-        for (const modifier of parts) await page.keyboard.down(modifierKey[modifier]);
-        await page.keyboard.press((name === 'Space' && !chromium ? ' ' : puppeteerKey[name]) || (/^[0-9]$/.test(name) ? 'Digit' + name : 'Key' + name.toUpperCase()));
-        for (const modifier of parts.reverse()) await page.keyboard.up(modifierKey[modifier]);
-      } else if (step.verb === 'compose') {
-        const composed = step.text;
-        await cdp.send('Input.imeSetComposition', { text: composed || 'x', selectionStart: 1, selectionEnd: 1 });
-        if (composed) await cdp.send('Input.insertText', { text: composed });
-        else await cdp.send('Input.imeSetComposition', { text: '', selectionStart: 0, selectionEnd: 0 });
-      } else if (step.verb === 'paste') {
-        await page.evaluate((value) => navigator.clipboard.writeText(value), step.text);
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyV');
-        await page.keyboard.up('Control');
-      } else if (step.verb === 'drop') {
-        // Text dragged in from elsewhere and dropped on the focused control.
-        const at = await page.evaluate(() => {
-          const r = document.activeElement.getBoundingClientRect();
-          return { x: r.left + 8, y: r.top + 8 };
-        });
-        const data = { items: [{ mimeType: 'text/plain', data: step.text }], dragOperationsMask: 1 };
-        for (const type of ['dragEnter', 'dragOver', 'drop']) {
-          await cdp.send('Input.dispatchDragEvent', { type, x: at.x, y: at.y, data });
-        }
-      } else if (step.verb === 'click') {
-        const box = await page.evaluate((which) => {
-          const r = document.querySelector(which).getBoundingClientRect();
-          return { x: r.left + 4, y: r.top + 4 };
-        }, ids[args[0]]);
-        await page.mouse.click(box.x, box.y);
-      } else if (step.verb === 'press' || step.verb === 'release') {
-        if (step.verb === 'press') {
-          let at;
-          // The panel: in its gap at the top left corner.
-          if (args[0] === 'Panel') at = await page.evaluate(() => {
-            const r = document.getElementById('panel').getBoundingClientRect();
-            return { x: r.left + 8, y: r.top + 8 };
-          });
-          else if (args[0] !== 'Board') at = await centre(ids[args[0]]);
-          else if (args.length > 5) {
-            const g = await geometry(page);
-            at = await drawingPoint(page, g.x0 + (Number(args[2]) - 1) * g.cell + Number(args[4]), g.y0 + (Number(args[3]) - 1) * g.cell + Number(args[5]));
-            // Firefox's driver moves the pointer by whole CSS pixels: to the one that holds the point.
-            if (!chromium) at = { x: Math.floor(at.x), y: Math.floor(at.y) };
-          } else at = args.length > 3 ? await cellPoint(page, Number(args[2]), Number(args[3])) : await boardPoint(page, 1, 1);
-          await page.mouse.move(at.x, at.y);
-          await page.mouse.down({ button: args[1] });
-        } else {
-          await page.mouse.up({ button: args[1] });
-        }
-      } else if (step.verb === 'move') {
-        const at = args[0] === 'None' ? { x: 5, y: 690 } : await centre(ids[args[0]]);
-        await page.mouse.move(at.x, at.y);
-      } else if (step.verb === 'tick') {
-        const tick = await page.evaluate(() => __recorded().length);
-        try {
-          await page.waitForFunction((from) => __recorded().slice(from).some((r) => r.kind === 'tick'), { timeout: 2000 }, tick);
-        } catch (error) {
-          await page.evaluate(() => __recorded().push({ describe: '(no tick came)' }));
-        }
-      } else if (step.verb === 'wait') {
-        await new Promise((resolve) => setTimeout(resolve, 500));
-      } else if (step.verb === 'wheel') {
-        const at = await centre('#size');
-        await page.mouse.move(at.x, at.y);
-        await page.mouse.wheel({ deltaY: args[0] === 'up' ? -100 : 100 });
-      } else if (step.verb === 'cellpress' || step.verb === 'cellfocus') {
-        await page.evaluate((x, y, press) => {
-          const cell = document.querySelector('#cells [data-x="' + x + '"][data-y="' + y + '"]');
-          if (press) cell.click();
-          else cell.focus();
-        }, args[0], args[1], step.verb === 'cellpress');
-      } else if (step.verb === 'painted') {
-        const seen = async (test) => {
-          for (let waited = 0; waited < 2000; waited += 20) {
-            const other = await taken();
-            if (other !== '') painted.push({ kind: 'other', describe: '(' + other + ')' });
-            if (test()) return true;
-            await new Promise((resolve) => setTimeout(resolve, 20));
-          }
-          return false;
-        };
-        await seen(() => !paintPending);
-        if (painted.some((r) => r.describe.includes('congratulate'))) {
-          await page.waitForFunction(() => document.getElementById('congratulation').open, { timeout: 2000 });
-          await page.keyboard.press('Enter');
-          await seen(() => painted.some((r) => r.kind === 'closed'));
-        }
-        await page.evaluate((records) => { __recorded().push(...records); }, painted.map((r) => ({ kind: 'step', describe: r.describe })));
-        painted = [];
-      } else if (step.verb === 'deactivate') {
-        // Another window taking the activation is what the page hears as its blur, and its
-        // return as its focus.
-        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-      } else if (step.verb === 'activate') {
-        await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-      }
-      await new Promise((resolve) => setTimeout(resolve, 20));
-      const got = await taken();
-      if (got !== step.expected) {
-        faults += 1;
-        console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       wanted: ' + step.expected + '\n       got: ' + got + '  (inputs: ' + inputs + ')');
-      }
-      shownAsSession(step);
-      if (step.verb === 'check') {
-        const state = await shown();
-        for (const part of args) {
-          const [key, value] = part.split('=');
-          const actual = key === 'size' ? JSON.stringify(state.size) : key === 'focus' ? state.focus
-            : key === 'cursor' ? state.cursor : state.checked ? '1' : '0';
-          if (actual !== value) {
-            faults += 1;
-            console.log('     ' + script.name + ' at ' + ratio + ': ' + step.line + '\n       ' + key + ' is ' + actual);
-          }
-        }
-      }
-    }
-    if (cdp) await cdp.detach();
-    await page.close();
+  };
+  try {
+    await Promise.all(browsers.map(player));
+  } finally {
+    await reader.close();
+    for (const other of browsers.slice(1)) await other.close();
   }
-  check(faults === 0, 'the page gives the session\'s answers to the ' + (random > 0 ? random + ' random scripts of seed ' + seed
-    : 'window\'s scripts') + ': ' + stepsPlayed + ' of their ' + stepsWritten + ' steps, ' + runs + ' runs, each at its ratios');
+  const seconds = (Date.now() - started) / 1000;
+  check(failed === 0, 'the page gives the session\'s answers to the ' + (random > 0 ? random + ' random scripts of seed ' + seed
+    : 'window\'s scripts') + ': ' + stepsPlayed + ' of their ' + stepsWritten + ' steps, ' + runs.length + ' runs, each at its ratios, ' +
+    (failed > 0 ? failed + ' of them failing, ' : '') + 'in ' + seconds.toFixed(1) + ' s (' + (loading / 1000).toFixed(1) + ' s of it' +
+    (browsers.length > 1 ? ' in all ' + browsers.length + ' browsers' : '') + ' loading fresh windows)');
+  return { runs: runs.length, steps: stepsPlayed, failed, seconds };
+}
+
+// How long each step waits for the page after the browser has delivered its input, beyond what
+// the driver already waits: the page answers every input in the handler that gets it.
+const SETTLE_MS = 0;
+// RANDOM_SCRIPTS=N plays N random scripts of seed RANDOM_SEED (default 1) in each browser too;
+// the first RANDOM_CUTS (default 10) that fail are cut down, which takes a while each.
+const RANDOM_SCRIPTS = Number(process.env.RANDOM_SCRIPTS || 0);
+const RANDOM_CUTS = Number(process.env.RANDOM_CUTS || 10);
+
+// `node tests/web/browser.js BUILD soak` plays RANDOM_SCRIPTS random scripts only, in
+// SOAK_BROWSER (chromium, the default, or firefox), SOAK_TABS tabs at once.
+async function soak(origin) {
+  const chromium = (process.env.SOAK_BROWSER || 'chromium') === 'chromium';
+  engine = chromium ? '' : 'Firefox: ';
+  const browser = chromium ? await launch() : await launchFirefox();
+  try {
+    const played = await windowScripts(browser, origin, chromium, RANDOM_SCRIPTS, Number(process.env.SOAK_TABS || 1));
+    console.log('soak: ' + played.runs + ' scripts, ' + played.steps + ' steps, ' + played.failed + ' failing, in ' +
+      played.seconds.toFixed(1) + ' s');
+  } catch (error) {
+    check(false, String(error && error.stack || error));
+  } finally {
+    await browser.close();
+  }
 }
 
 (async () => {
   const server = await serve(build);
   const origin = 'http://127.0.0.1:' + server.address().port;
+  if (process.argv[3] === 'soak') {
+    await soak(origin);
+    server.close();
+    process.exit(failures === 0 ? 0 : 1);
+  }
   const browser = await launch();
   try {
     await surfaceTests(browser, origin);
     await windowScripts(browser, origin);
-    // RANDOM_SCRIPTS=N plays that many random scripts too (seed RANDOM_SEED).
-    if (Number(process.env.RANDOM_SCRIPTS || 0) > 0) await windowScripts(browser, origin, true, Number(process.env.RANDOM_SCRIPTS));
+    if (RANDOM_SCRIPTS > 0) await windowScripts(browser, origin, true, RANDOM_SCRIPTS);
     await desktop(browser, origin);
     await phone(browser, origin);
     await tablet(browser, origin);
@@ -1605,7 +1871,7 @@ async function windowScripts(browser, origin, chromium = true, random = 0) {
   try {
     firefox = await launchFirefox();
     await windowScripts(firefox, origin, false);
-    if (Number(process.env.RANDOM_SCRIPTS || 0) > 0) await windowScripts(firefox, origin, false, Number(process.env.RANDOM_SCRIPTS));
+    if (RANDOM_SCRIPTS > 0) await windowScripts(firefox, origin, false, RANDOM_SCRIPTS);
     await desktop(firefox, origin, false);
     await sharpOnScreen(firefox, origin, false);
   } catch (error) {
