@@ -78,8 +78,8 @@ suites() {
 # A second lane, from "tests" on, at idle priority: it uses the processor time the stages leave
 # while they wait on timers, Wine, browsers and Orca. It builds the Windows and browser programs
 # ahead, as their stages would, then runs format and tidy, which read only the sources and
-# build/'s compile commands. A stage that needs one of its builds waits for it; the lane's stages
-# are reported when it is waited for, at the end, and a failure there stops the next stage.
+# build/'s compile commands. The windows stage waits for its build, the web stage for the whole
+# lane, whose stages are reported then; a failure there stops the next stage.
 lane=$(mktemp -d)
 lane_stage() {
   local name=$1 start=$SECONDS cpu lane_shell=$BASHPID
@@ -167,13 +167,14 @@ done_stage
 
 # The browser program, built with Emscripten: its suites under node, the canvas and the page in
 # headless Chromium, and clang-tidy on the browser-only code as Emscripten compiles it.
+# The page's timings and Lighthouse's scores take what the processor gives them: the lane is done
+# before they start.
 begin "web"
-check_lane for "web build"
+check_lane wait
 ZELLARO_WERROR=ON bash "$root/scripts/web.sh" test "$root/build-web"
 ZELLARO_WERROR=ON bash "$root/scripts/web.sh" tidy "$root/build-web"
 done_stage
 
-check_lane wait
 while read -r line; do stages+=("$line"); done <"$lane/stages"
 rm -rf "$lane"
 trap - ERR
