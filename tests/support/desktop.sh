@@ -233,8 +233,8 @@ if [[ $platform == wayland ]]; then
   sleep 0.1
   xdotool click 1
   xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
-  wait_for_wayland_event "$wl_log" 'set_maximized()' || fail "the frame's maximise button did nothing"
-  wait_for_wayland_event "$wl_log" 'unset_maximized()' || fail "the window stayed maximised"
+  wait_for_wayland_event "$wl_log" 'set_maximized\(\)' || fail "the frame's maximise button did nothing"
+  wait_for_wayland_event "$wl_log" 'unset_maximized\(\)' || fail "the window stayed maximised"
   [[ $(weston_client_areas "$app_pid" Zellaro | head -1) == "$area_x $area_y ${client/x/ }" ]] ||
     fail "the window moved or changed its size on maximise"
 fi
