@@ -130,9 +130,8 @@ start_wayland() {
       pointer_inside=1
     fi
     sleep 0.05
-    xdotool click 1
     # weston draws its cursor into the shots: park it in a corner no check looks at.
-    xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
+    xdotool click 1 mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
   }
   other_windows() { weston_client_areas "$app_pid" Zellaro | grep -v " ${client/x/ }$" || true; }
   main_window() { echo "$area_x $area_y ${client/x/ }"; }
