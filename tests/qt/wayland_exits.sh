@@ -89,7 +89,8 @@ cat "$out"/batch-*/results >"$out/results"
 # why it failed.
 for log in "$out"/batch-*/run-*.wl; do
   [[ -e $log ]] || continue
-  grep -v '^\[' "$log" | head -5 | sed "s|^|$(basename "$log" .wl): |"
+  # A log of nothing but the protocol leaves grep without a line, which must not end the report.
+  { grep -v '^\[' "$log" || true; } | head -5 | sed "s|^|$(basename "$log" .wl): |"
 done
 awk -v esc="$esc_runs" -v closes="$close_runs" '
   { runs[$1]++; if ($3 == "0") ok[$1]++; else { bad++; print "run " $2 " (" $1 "): " $3 } }
