@@ -23,18 +23,25 @@ run_batch() {
   source "$here/../support/weston.sh"
   trap 'stop_private_weston' EXIT
   start_private_weston "$dir/weston"
+  # Every run logs to the same file, which is kept under the run's name only when the run fails:
+  # removing each good run's log would cost a process per run.
+  log=$dir/run.wl
   for ((index = batch; index < esc_runs + close_runs; index += batches)); do
     way=esc
     ((index >= esc_runs)) && way=close
-    log=$dir/run-$index.wl
-    env -u DISPLAY -u QT_SCALE_FACTOR -u QT_FONT_DPI QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
-      "$program" >/dev/null 2>"$log" &
+    # Emptied here, before the program starts, so that the wait below never reads the last run's.
+    : >"$log"
+    (
+      unset DISPLAY QT_SCALE_FACTOR QT_FONT_DPI
+      QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client exec "$program"
+    ) >/dev/null 2>"$log" &
     pid=$!
     # Until the keyboard focus arrives the window is not ready for either way.
     if ! wait_for_wayland_event "$log" 'wl_keyboard@[0-9]*\.enter'; then
       echo "$way $index no-focus" >>"$dir/results"
       kill -9 "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
+      mv "$log" "$dir/run-$index.wl"
       continue
     fi
     if [[ $way == esc ]]; then
@@ -45,6 +52,7 @@ run_batch() {
         echo "$way $index no-frame" >>"$dir/results"
         kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
+        mv "$log" "$dir/run-$index.wl"
         continue
       fi
       read -r fx fy fw _ <<<"$frame"
@@ -52,20 +60,19 @@ run_batch() {
       # Qt's frame puts the close button at its top right: 18 pixels wide, 3 from the edge.
       xdotool mousemove $((fx + fw - 12)) $((fy + 15))
       wait_for_wayland_event "$log" 'wl_pointer@[0-9]*\.enter' || true
-      xdotool click 1
-      # Park the pointer away from where the next window may open.
-      xdotool mousemove 1 1
+      # Then the pointer is parked away from where the next window may open.
+      xdotool click 1 mousemove 1 1
     fi
     wait_for_exit "$pid" 2 || true
     status=$exit_status
     if [[ $status == hung ]]; then
       kill -9 "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
-    elif [[ $status == 0 ]]; then
-      rm -f "$log"
     fi
+    [[ $status == 0 ]] || mv "$log" "$dir/run-$index.wl"
     echo "$way $index $status" >>"$dir/results"
   done
+  rm -f "$log"
 }
 
 pids=()
@@ -82,7 +89,8 @@ cat "$out"/batch-*/results >"$out/results"
 # why it failed.
 for log in "$out"/batch-*/run-*.wl; do
   [[ -e $log ]] || continue
-  grep -v '^\[' "$log" | head -5 | sed "s|^|$(basename "$log" .wl): |"
+  # A log of nothing but the protocol leaves grep without a line, which must not end the report.
+  { grep -v '^\[' "$log" || true; } | head -5 | sed "s|^|$(basename "$log" .wl): |"
 done
 awk -v esc="$esc_runs" -v closes="$close_runs" '
   { runs[$1]++; if ($3 == "0") ok[$1]++; else { bad++; print "run " $2 " (" $1 "): " $3 } }

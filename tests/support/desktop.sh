@@ -130,9 +130,8 @@ start_wayland() {
       pointer_inside=1
     fi
     sleep 0.05
-    xdotool click 1
     # weston draws its cursor into the shots: park it in a corner no check looks at.
-    xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
+    xdotool click 1 mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
   }
   other_windows() { weston_client_areas "$app_pid" Zellaro | grep -v " ${client/x/ }$" || true; }
   main_window() { echo "$area_x $area_y ${client/x/ }"; }
@@ -233,8 +232,8 @@ if [[ $platform == wayland ]]; then
   sleep 0.1
   xdotool click 1
   xdotool mousemove --window "$window" $((area_x + 2)) $((area_y + 580))
-  wait_for_wayland_event "$wl_log" 'set_maximized()' || fail "the frame's maximise button did nothing"
-  wait_for_wayland_event "$wl_log" 'unset_maximized()' || fail "the window stayed maximised"
+  wait_for_wayland_event "$wl_log" 'set_maximized\(\)' || fail "the frame's maximise button did nothing"
+  wait_for_wayland_event "$wl_log" 'unset_maximized\(\)' || fail "the window stayed maximised"
   [[ $(weston_client_areas "$app_pid" Zellaro | head -1) == "$area_x $area_y ${client/x/ }" ]] ||
     fail "the window moved or changed its size on maximise"
 fi

@@ -6,9 +6,18 @@
 # and sets DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, xvfb_pid and weston_pid; weston_window is
 # weston's X window, where the compositor's picture can be read and its input sent. The caller
 # stops both with stop_private_weston.
+#
+# A fork and exec costs tens of milliseconds of processor time on a busy machine, and these tests
+# poll thousands of times, so the polls here fork nothing: sleep is the shell waiting on a pipe
+# nobody writes to (for the loops of common.sh and screen.sh too), and the protocol logs are read
+# by the shell itself, each line once.
 
 support_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$support_dir/../../scripts/common.sh"
+if [[ -z ${sleep_fd:-} ]]; then
+  exec {sleep_fd}<> <(:)
+fi
+sleep() { read -r -t "$1" -u "$sleep_fd" _ || true; }
 
 start_private_weston() {
   local dir=$1 scale=${2:-1}
@@ -44,8 +53,9 @@ EOF
     >"$dir/weston.out" 2>&1 &
   weston_pid=$!
   local i
-  for i in $(seq 200); do
-    weston_scene | grep -q "background for output" && break
+  # Asking before weston listens would only cost a weston-debug per tick.
+  for ((i = 1; i <= 200; i++)); do
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && weston_scene | grep -q "background for output" && break
     ((i == 200)) && { echo "weston did not start (see $dir/weston.log)"; return 1; }
     sleep 0.05
   done
@@ -70,11 +80,11 @@ weston_scene() { timeout 5 weston-debug scene-graph 2>/dev/null; }
 # "x y width height" line each, the topmost first. A window not drawn yet is left out. With PART
 # "position", the whole surfaces instead, Qt's own frame included.
 weston_client_areas() {
-  local pid=$1 title=$2 part=${3:-opaque} scale
-  scale=$(weston_scene | awk '/^\tscale: / {print $2; exit}')
-  weston_scene | awk -v pid="PID $pid," -v title="top-level window '$title'" -v part="$part" \
-    -v scale="${scale:-1}" '
-    BEGIN { label = part == "opaque" ? "[opaque: " : "position: " }
+  local pid=$1 title=$2 part=${3:-opaque}
+  # The output's scale comes before the views in the same dump.
+  weston_scene | awk -v pid="PID $pid," -v title="top-level window '$title'" -v part="$part" '
+    BEGIN { label = part == "opaque" ? "[opaque: " : "position: "; scale = 1 }
+    /^\tscale: / && !scaled { scale = $2; scaled = 1; next }
     /^\tView / { mine = index($0, pid) && index($0, title); next }
     mine && index($0, label) {
       gsub(/[^0-9]+/, " ")
@@ -94,7 +104,10 @@ start_wayland_game() {
   env -u DISPLAY -u QT_SCALE_FACTOR -u QT_FONT_DPI "$@" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
     "$program" >"$log" 2>"$wl_log" &
   app_pid=$!
-  for i in $(seq 100); do
+  # weston focuses a window when it maps it; until then the scene graph cannot show it, and each
+  # look at it costs three processes.
+  wait_for_wayland_event "$wl_log" 'wl_keyboard@[0-9]*\.enter' || true
+  for ((i = 0; i < 100; i++)); do
     area=$(weston_client_areas "$app_pid" Zellaro | head -1)
     [[ -n $area ]] && break
     sleep 0.05
@@ -104,12 +117,26 @@ start_wayland_game() {
 }
 
 # Waits up to 5 s until LOG (the client's WAYLAND_DEBUG=client output) shows COUNT or more
-# events matching PATTERN.
+# lines matching PATTERN, an extended regular expression.
 wait_for_wayland_event() {
-  local log=$1 pattern=$2 count=${3:-1} i
-  for i in $(seq 100); do
-    (($(grep -c -- "$pattern" "$log" 2>/dev/null || true) >= count)) && return 0
+  local log=$1 pattern=$2 count=${3:-1} seen=0 line="" part fd="" i
+  for ((i = 0; i < 100; i++)); do
+    # The program's shell may not have created the log yet.
+    [[ -z $fd && -f $log ]] && exec {fd}<"$log"
+    if [[ -n $fd ]]; then
+      # At the end of the file read gives the unfinished line; the rest comes with the next read.
+      while IFS= read -r -u "$fd" part; do
+        line+=$part
+        if [[ $line =~ $pattern ]] && ((++seen >= count)); then
+          exec {fd}<&-
+          return 0
+        fi
+        line=""
+      done
+      line+=$part
+    fi
     sleep 0.05
   done
+  [[ -n $fd ]] && exec {fd}<&-
   return 1
 }
