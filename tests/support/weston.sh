@@ -17,7 +17,11 @@ source "$support_dir/../../scripts/common.sh"
 if [[ -z ${sleep_fd:-} ]]; then
   exec {sleep_fd}<> <(:)
 fi
-sleep() { read -r -t "$1" -u "$sleep_fd" _ || true; }
+sleep() {
+  # Anything but a plain number of seconds ("infinity", "1m") is the real sleep's.
+  [[ $# == 1 && $1 =~ ^[0-9]*\.?[0-9]+$ ]] || { command sleep "$@"; return; }
+  read -r -t "$1" -u "$sleep_fd" _ || true
+}
 
 start_private_weston() {
   local dir=$1 scale=${2:-1}
