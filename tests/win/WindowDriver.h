@@ -89,11 +89,12 @@ inline void HoldModifiers(bool shift, bool control, bool alt, bool win = false) 
   SetKeyboardState(keys);
 }
 
-// A key pressed and released on `target`, as the keyboard would queue it.
+// A key pressed and released on `target`, as the keyboard would queue it: with Alt held, its
+// context bit too, without which the default handling takes Shift+Esc for the window menu's key.
 inline void PressKey(Tfzellaro& window, HWND target, UINT key, bool extended = false) {
-  const LPARAM flags = extended ? (1 << 24) : 0;
-  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
   const bool alt = GetKeyState(VK_MENU) < 0;
+  const LPARAM flags = (extended ? (1 << 24) : 0) | (alt ? (1 << 29) : 0);
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
   PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | (static_cast<LPARAM>(scan) << 16) | flags);
   Pump(window);
   PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key,
