@@ -412,7 +412,8 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
       if (const int steps = SelectorSteps(selector, held); steps != 0) {
         return Step(steps);
       }
-      return systemKey ? TAnswer{} : handled;
+      // With the Win key they move no caret either (Win32's field would).
+      return systemKey && !held.Meta ? TAnswer{} : handled;
     }
     case TKey::Left:
     case TKey::Right:
