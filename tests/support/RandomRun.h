@@ -182,8 +182,13 @@ inline TRandomRunCounts RunRandomScripts(const TRandomRun& run, const TNewPlayer
     std::string message = script.Name + " fails; cut down to " + std::to_string(shortest.Steps.size()) +
                           " of its " + std::to_string(script.Steps.size()) + " steps:\n" +
                           ScriptText(shortest);
-    for (const std::string& line : PlayScript(shortest, newPlayer)) {
+    const std::vector<std::string> again = PlayScript(shortest, newPlayer);
+    for (const std::string& line : again) {
       message += line + "\n";
+    }
+    // A fault that came and went: what the whole script first showed.
+    if (again.empty()) {
+      message += "which passed when played again; the whole script's first fault: " + found.front() + "\n";
     }
     fault(message);
   }

@@ -208,12 +208,15 @@ class TWin32Player final : public zt::TScriptPlayer {
                            : button == session::TButton::Right ? (press ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                            : extra                             ? (press ? WM_XBUTTONDOWN : WM_XBUTTONUP)
                                                                : (press ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+      // While the left button holds the arrows, where the pointer is over them is what the moves
+      // say: a press elsewhere, which the script gives without moving, leaves it there.
+      const bool arrowsHeld = (buttons_ & MK_LBUTTON) != 0;
       if (press && target == w.UpDown1) {
         buttons_ |= button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON;
       } else if (target == w.UpDown1) {
         buttons_ &= ~static_cast<WPARAM>(button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON);
       }
-      if (press) {
+      if (press && !arrowsHeld) {
         MovePointer(target, at);
       }
       PostMessageW(target, message, extra ? MAKEWPARAM(buttons_, xbutton) : buttons_, MAKELPARAM(at.x, at.y));
