@@ -330,9 +330,11 @@ TAnswer TWindow::Key(const TInput& input) {
     return ButtonKey(input);
   }
   // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's): the rules keep their
-  // lines with them too.
+  // lines with them too. Ctrl+Shift+V pastes in Win32's edits and the browsers' but not in Qt's:
+  // nowhere, then.
   if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && !held.Meta &&
-      input.Key == TKey::Character && (input.Character == 'J' || input.Character == 'M')) {
+      input.Key == TKey::Character &&
+      (input.Character == 'J' || input.Character == 'M' || (input.Character == 'V' && held.Shift))) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
