@@ -339,6 +339,12 @@ TAnswer TWindow::Key(const TInput& input) {
     answer.Handled = true;
     return answer;
   }
+  // Shift+Insert pastes bare only, as Ctrl+V does; Win32's edits would with the Win key too.
+  if (input.Control == TControl::Rules && input.Key == TKey::Insert && held.Shift && held.Meta) {
+    TAnswer answer;
+    answer.Handled = true;
+    return answer;
+  }
   if (input.Control != TControl::Board) {
     return {};
   }
@@ -453,9 +459,10 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
       break;
     default: break;
   }
-  // A key held with the Win key or Alt types nothing, whatever text the toolkit made of it.
+  // A key held with the Win key or Alt types nothing, whatever text the toolkit made of it; nor
+  // does Ctrl+Space, of which Win32 makes a space.
   const bool typedKey = input.Key == TKey::Space || input.Key == TKey::Character || IsPrintable(input.Text);
-  if ((held.Meta || held.Alt) && typedKey) {
+  if ((held.Meta || held.Alt || (held.Ctrl && input.Key == TKey::Space)) && typedKey) {
     return handled;
   }
   if (IsTyped(held) && IsPrintable(input.Text)) {

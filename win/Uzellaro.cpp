@@ -256,10 +256,11 @@ void Tfzellaro::PBoxPaint() {
 }
 
 session::TAnswer Tfzellaro::Send(const session::TInput& input) {
-  if (!window_) {
+  if (!window_ || ended_) {
     return {};
   }
   const session::TAnswer answer = window_->Handle(input);
+  ended_ = answer.End;
   if (answerWatcher_) {
     answerWatcher_(input, answer);
   }

@@ -106,6 +106,8 @@ class Tfzellaro final {
   HINSTANCE instance_;
   std::optional<std::uint64_t> seed_;
   std::unique_ptr<session::TWindow> window_;
+  // Once the session has ended the window, its closing's focus changes are nobody's input.
+  bool ended_ = false;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   TGdiObject<HFONT> font_;
   // They outlive their windows, which go with the window's.

@@ -136,6 +136,11 @@ class TWin32Player final : public zt::TScriptPlayer {
   TWin32Player() {
     testing::RegisterOnce();
     HoldModifiers(false, false, false);
+    // Each script starts with nothing to paste.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
     window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), zt::ScriptSeed);
     zellaro::win::TWindowPeer::WatchAnswers(
         *window_, [this](const session::TInput& input, const session::TAnswer& answer) {
