@@ -91,6 +91,7 @@ class Tfzellaro final {
   // Tells assistive technology what the answer changed on the board.
   void NotifyCells(const session::TAnswer& answer);
   void ShowCongratulation();
+  static LRESULT CALLBACK BoxMessageHook(int code, WPARAM removed, LPARAM messagePointer);
   [[nodiscard]] int Scaled(int pixels) const;
   [[nodiscard]] std::string TextOf(HWND control) const;
   // The arrow of UpDown1 under a point of its client area, or None.
