@@ -14,12 +14,13 @@ for number in "$count" "$seed" "$runs"; do
   [[ $number =~ ^[0-9]+$ ]] || { echo "random.sh: not a number: $number" >&2; exit 2; }
 done
 mkdir -p "$dir"
+# Only this call's runs are counted.
+rm -rf "$dir"/[0-9]* "$dir/counts"
 
 run() {
   local job=$1 first=$2 share=$3 folder=$dir/$1
   source "$here/wine_env.sh"
   trap stop_wine_env EXIT
-  rm -rf "$folder"
   mkdir -p "$folder"
   if [[ -n $prefix ]]; then
     cp -a "$prefix" "$folder/wineprefix"
