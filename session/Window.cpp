@@ -330,17 +330,18 @@ TAnswer TWindow::Key(const TInput& input) {
     return ButtonKey(input);
   }
   // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's): the rules keep their
-  // lines with them too. Ctrl+Shift+V pastes in Win32's edits and the browsers' but not in Qt's:
-  // nowhere, then.
+  // lines with them too.
   if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && !held.Meta &&
-      input.Key == TKey::Character &&
-      (input.Character == 'J' || input.Character == 'M' || (input.Character == 'V' && held.Shift))) {
+      input.Key == TKey::Character && (input.Character == 'J' || input.Character == 'M')) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
   }
-  // Shift+Insert pastes bare only, as Ctrl+V does; Win32's edits would with the Win key too.
-  if (input.Control == TControl::Rules && input.Key == TKey::Insert && held.Shift && held.Meta) {
+  // Ctrl+V and Shift+Insert paste into the rules bare only, as in Qt's edits: Win32's would
+  // with Shift or the Win key held too.
+  if (input.Control == TControl::Rules && !held.Alt &&
+      ((input.Key == TKey::Character && input.Character == 'V' && held.Ctrl && (held.Shift || held.Meta)) ||
+       (input.Key == TKey::Insert && held.Shift && held.Meta))) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
