@@ -329,19 +329,19 @@ TAnswer TWindow::Key(const TInput& input) {
       input.Control == TControl::Highlight) {
     return ButtonKey(input);
   }
-  // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's): the rules keep their
-  // lines with them too.
-  if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && !held.Meta &&
-      input.Key == TKey::Character && (input.Character == 'J' || input.Character == 'M')) {
+  // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's, with the Win key
+  // too): the rules keep their lines with them too.
+  if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && input.Key == TKey::Character &&
+      (input.Character == 'J' || input.Character == 'M')) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
   }
   // Ctrl+V and Shift+Insert paste into the rules bare only, as in Qt's edits: Win32's would
-  // with Shift or the Win key held too.
+  // with Shift, Ctrl or the Win key held too.
   if (input.Control == TControl::Rules && !held.Alt &&
       ((input.Key == TKey::Character && input.Character == 'V' && held.Ctrl && (held.Shift || held.Meta)) ||
-       (input.Key == TKey::Insert && held.Shift && held.Meta))) {
+       (input.Key == TKey::Insert && held.Shift && (held.Ctrl || held.Meta)))) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
@@ -435,11 +435,12 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
         return Refused(RefusalBeeps(TTextSource::Cut));
       }
       return systemKey ? handled : Erase(input, true, held.Ctrl);
+    // Win32's field pastes on Ctrl+Shift+Insert too.
     case TKey::Insert:
       if (held.Shift && !held.Ctrl) {
         return Refused(RefusalBeeps(TTextSource::Pasted));
       }
-      return {};
+      return held.Shift ? handled : TAnswer{};
     case TKey::Character:
       if (ctrlOnly) {
         switch (input.Character) {
