@@ -446,6 +446,8 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
         switch (input.Character) {
           case 'V': return Refused(RefusalBeeps(TTextSource::Pasted));
           case 'X': return Refused(RefusalBeeps(TTextSource::Cut));
+          // Ctrl+A selects all bare only: Win32's field would with Shift too.
+          case 'A': return held.Shift ? handled : TAnswer{};
           // Undo, redo and the line editors' deletions would bring back or take text other
           // than Delete and Backspace do.
           case 'Z':
