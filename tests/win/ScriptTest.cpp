@@ -161,6 +161,14 @@ class TWin32Player final : public zt::TScriptPlayer {
   }
 
   std::string Do(const zt::TScriptStep& step) override {
+    testing::TimersHeld() = step.Verb != "tick" && step.Verb != "wait" && step.Verb != "painted";
+    const std::string answers = Perform(step);
+    testing::TimersHeld() = false;
+    return answers;
+  }
+
+ private:
+  std::string Perform(const zt::TScriptStep& step) {
     Tfzellaro& w = *window_;
     const auto& args = step.Args;
     if (!w.Alive()) {
@@ -290,6 +298,7 @@ class TWin32Player final : public zt::TScriptPlayer {
     return recorder_.TakeStep();
   }
 
+ public:
   [[nodiscard]] zt::TShownState Shown() const override {
     DWORD start = 0;
     DWORD end = 0;

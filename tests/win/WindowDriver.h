@@ -55,9 +55,25 @@ inline void RegisterOnce() {
 }
 
 // Runs the program's message loop body on everything queued, until the queue is empty.
+// While set, Pump leaves the timers for later: a script's repeat ticks at its tick steps only,
+// and not inside a step that a loaded machine makes slower than the repeat's interval.
+inline bool& TimersHeld() {
+  static bool held = false;
+  return held;
+}
+
+// The messages in their order: a timer's comes only once nothing else waits.
+inline bool NextMessage(MSG& message) {
+  if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) == 0 ||
+      (TimersHeld() && message.message == WM_TIMER)) {
+    return false;
+  }
+  return PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0;
+}
+
 inline void Pump(Tfzellaro& window) {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+  while (NextMessage(message)) {
     if (message.message == WM_QUIT) {
       continue;
     }
