@@ -7,6 +7,8 @@
 # Usage: scripts/windows.sh [BUILD_DIR]   (default build-win)
 #   WINDOWS_MEASURE=1  afterwards also takes the performance figures (start-up, memory, drawing)
 #   STORM_EVENTS=N     events of the storm (default 3000); STORM_SEED=S replays a storm
+#   RANDOM_SCRIPTS=N   random scripts on the window (default 300) from RANDOM_SEED (default 1),
+#                      in RANDOM_RUNS Wine prefixes at once (default 4)
 #   ZELLARO_WERROR=ON  turns warnings into errors, as CI does
 #   WINDOWS_EXE_ONLY=1 builds pzellaro.exe alone, with no tests and no Wine (scripts/release.sh)
 #   ZELLARO_BUILD_ONLY=1 builds what the tests need and checks the exe's imports, but runs nothing
@@ -16,6 +18,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/common.sh"
 take_arguments 1 "$@"
 build=${1:-$root/build-win}
+random_scripts=${RANDOM_SCRIPTS:-300}
+random_seed=${RANDOM_SEED:-1}
+random_runs=${RANDOM_RUNS:-4}
 (($# == 0)) || say_folder "build folder" "$build"
 mkdir -p "$build"
 build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
@@ -75,7 +80,8 @@ start_wine_env "$build/wine"
 
 for suite in "${suites[@]}"; do
   name=$(basename "$suite")
-  run_suite "$name" "$build/$name.log" wine "$build/$suite.exe"
+  # The random scripts run apart, several at once (below).
+  run_suite "$name" "$build/$name.log" wine "$build/$suite.exe" --gtest_filter=-WindowRandomScripts.*
 done
 
 # The window scaled as a whole at 150 % and 200 %: the same window tests, with Wine's system dpi
@@ -93,6 +99,10 @@ for dpi in 144 192; do
 done
 wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
 restart_wineserver
+
+step "random scripts"
+bash "$root/tests/win/random.sh" "$build/tests/win/window_tests.exe" "$random_scripts" "$random_seed" \
+  "$random_runs" "$build/random" "$WINEPREFIX" || failed+=(random-scripts)
 
 step "desktop test"
 # The board's geometry the screenshots are read by, written by the cross-built program itself.

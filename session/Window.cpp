@@ -329,10 +329,19 @@ TAnswer TWindow::Key(const TInput& input) {
       input.Control == TControl::Highlight) {
     return ButtonKey(input);
   }
-  // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's): the rules keep their
-  // lines with them too.
-  if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && !held.Meta &&
-      input.Key == TKey::Character && (input.Character == 'J' || input.Character == 'M')) {
+  // Ctrl+J and Ctrl+M are a line feed and a return to some edits (Win32's, with the Win key
+  // too): the rules keep their lines with them too.
+  if (input.Control == TControl::Rules && held.Ctrl && !held.Alt && input.Key == TKey::Character &&
+      (input.Character == 'J' || input.Character == 'M')) {
+    TAnswer answer;
+    answer.Handled = true;
+    return answer;
+  }
+  // Ctrl+V and Shift+Insert paste into the rules bare only, as in Qt's edits: Win32's would
+  // with Shift, Ctrl or the Win key held too.
+  if (input.Control == TControl::Rules && !held.Alt &&
+      ((input.Key == TKey::Character && input.Character == 'V' && held.Ctrl && (held.Shift || held.Meta)) ||
+       (input.Key == TKey::Insert && held.Shift && (held.Ctrl || held.Meta)))) {
     TAnswer answer;
     answer.Handled = true;
     return answer;
@@ -412,7 +421,8 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
       if (const int steps = SelectorSteps(selector, held); steps != 0) {
         return Step(steps);
       }
-      return systemKey ? TAnswer{} : handled;
+      // With the Win key they move no caret either (Win32's field would).
+      return systemKey && !held.Meta ? TAnswer{} : handled;
     }
     case TKey::Left:
     case TKey::Right:
@@ -425,16 +435,19 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
         return Refused(RefusalBeeps(TTextSource::Cut));
       }
       return systemKey ? handled : Erase(input, true, held.Ctrl);
+    // Win32's field pastes on Ctrl+Shift+Insert too.
     case TKey::Insert:
       if (held.Shift && !held.Ctrl) {
         return Refused(RefusalBeeps(TTextSource::Pasted));
       }
-      return {};
+      return held.Shift ? handled : TAnswer{};
     case TKey::Character:
       if (ctrlOnly) {
         switch (input.Character) {
           case 'V': return Refused(RefusalBeeps(TTextSource::Pasted));
           case 'X': return Refused(RefusalBeeps(TTextSource::Cut));
+          // Ctrl+A selects all bare only: Win32's field would with Shift too.
+          case 'A': return held.Shift ? handled : TAnswer{};
           // Undo, redo and the line editors' deletions would bring back or take text other
           // than Delete and Backspace do.
           case 'Z':
@@ -450,9 +463,10 @@ TAnswer TWindow::SelectorKey(const TInput& input) {
       break;
     default: break;
   }
-  // A key held with the Win key or Alt types nothing, whatever text the toolkit made of it.
+  // A key held with the Win key or Alt types nothing, whatever text the toolkit made of it; nor
+  // does Ctrl+Space, of which Win32 makes a space.
   const bool typedKey = input.Key == TKey::Space || input.Key == TKey::Character || IsPrintable(input.Text);
-  if ((held.Meta || held.Alt) && typedKey) {
+  if ((held.Meta || held.Alt || (held.Ctrl && input.Key == TKey::Space)) && typedKey) {
     return handled;
   }
   if (IsTyped(held) && IsPrintable(input.Text)) {

@@ -93,6 +93,24 @@ std::string ClipboardText(HWND owner) {
   return Narrow(text);
 }
 
+// The button a press message is of, if it is one.
+std::optional<session::TButton> PressedButton(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return session::TButton::Left;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: return session::TButton::Right;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: return session::TButton::Middle;
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK: return session::TButton::Other;
+    default: return std::nullopt;
+  }
+}
+
+// The window whose congratulation is open: the box's presses are told to it.
+thread_local Tfzellaro* boxOwner = nullptr;
+
 // A character message's text; above 0xD7FF a character may be half of a pair, which the window
 // never needs.
 std::string CharacterText(WPARAM character) {
@@ -257,10 +275,11 @@ void Tfzellaro::PBoxPaint() {
 }
 
 session::TAnswer Tfzellaro::Send(const session::TInput& input) {
-  if (!window_) {
+  if (!window_ || ended_) {
     return {};
   }
   const session::TAnswer answer = window_->Handle(input);
+  ended_ = answer.End;
   if (answerWatcher_) {
     answerWatcher_(input, answer);
   }
@@ -344,8 +363,32 @@ void Tfzellaro::NotifyCells(const session::TAnswer& answer) {
   }
 }
 
+// The box's own loop takes its messages; a hook on this thread sees each press it takes.
+LRESULT CALLBACK Tfzellaro::BoxMessageHook(int code, WPARAM removed, LPARAM messagePointer) {
+  const auto* message = reinterpret_cast<const MSG*>(messagePointer);
+  if (code == HC_ACTION && removed == PM_REMOVE && boxOwner != nullptr && boxOwner->Handle != nullptr &&
+      GetWindow(GetAncestor(message->hwnd, GA_ROOT), GW_OWNER) == boxOwner->Handle) {
+    if (const std::optional<session::TButton> button = PressedButton(message->message)) {
+      session::TInput press =
+          session::MakeInput(session::TControl::Congratulation, session::TInputKind::Press);
+      press.Button = *button;
+      boxOwner->Send(press);
+    }
+  }
+  return CallNextHookEx(nullptr, code, removed, messagePointer);
+}
+
 void Tfzellaro::ShowCongratulation() {
+  // Presses inside the box reach the window, as on the other frontends; the box goes on as it
+  // does.
+  Tfzellaro* const outer = std::exchange(boxOwner, this);
+  const HHOOK hook =
+      SetWindowsHookExW(WH_GETMESSAGE, &Tfzellaro::BoxMessageHook, nullptr, GetCurrentThreadId());
   MessageBoxW(Handle, Widen(texts::Congratulation).c_str(), Widen(texts::Title).c_str(), MB_OK);
+  if (hook != nullptr) {
+    UnhookWindowsHookEx(hook);
+  }
+  boxOwner = outer;
   // The box's loop runs the window's messages too, and another program may close the window
   // meanwhile (taskkill sends WM_CLOSE): then the game has gone with it.
   Send(session::MakeInput(session::TControl::Congratulation, session::TInputKind::Closed));

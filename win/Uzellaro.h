@@ -91,6 +91,7 @@ class Tfzellaro final {
   // Tells assistive technology what the answer changed on the board.
   void NotifyCells(const session::TAnswer& answer);
   void ShowCongratulation();
+  static LRESULT CALLBACK BoxMessageHook(int code, WPARAM removed, LPARAM messagePointer);
   [[nodiscard]] int Scaled(int pixels) const;
   [[nodiscard]] std::string TextOf(HWND control) const;
   // The arrow of UpDown1 under a point of its client area, or None.
@@ -106,6 +107,8 @@ class Tfzellaro final {
   HINSTANCE instance_;
   std::optional<std::uint64_t> seed_;
   std::unique_ptr<session::TWindow> window_;
+  // Once the session has ended the window, its closing's focus changes are nobody's input.
+  bool ended_ = false;
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   TGdiObject<HFONT> font_;
   // They outlive their windows, which go with the window's.

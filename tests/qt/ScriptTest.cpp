@@ -22,7 +22,7 @@
 #include "qt/ProcessEnd.h"
 #include "qt/Uzellaro.h"
 #include "tests/qt/WindowPeer.h"
-#include "tests/support/RandomScripts.h"
+#include "tests/support/RandomRun.h"
 #include "tests/support/WindowScripts.h"
 
 using zellaro::qt::Tfzellaro;
@@ -75,7 +75,7 @@ Qt::MouseButton QtButton(const std::string& name) {
 }
 
 // Performs the scripts' steps on one window with Qt's events, as a player's would come.
-class TQtPlayer final {
+class TQtPlayer final : public zt::TScriptPlayer {
  public:
   TQtPlayer() : window_(std::make_unique<Tfzellaro>(nullptr, zt::ScriptSeed)) {
     zellaro::qt::TWindowPeer::WatchAnswers(
@@ -103,7 +103,7 @@ class TQtPlayer final {
     recorder_.TakeStep();
   }
 
-  std::string Do(const zt::TScriptStep& step) {
+  std::string Do(const zt::TScriptStep& step) override {
     Tfzellaro& w = *window_;
     const auto& args = step.Args;
     if (step.Verb == "key") {
@@ -201,7 +201,7 @@ class TQtPlayer final {
     return recorder_.TakeStep();
   }
 
-  [[nodiscard]] zt::TShownState Shown() const {
+  [[nodiscard]] zt::TShownState Shown() const override {
     const QLineEdit* field = window_->SpinEdit1->Field();
     const int caret = field->cursorPosition();
     const std::pair<int, int> selection = field->hasSelectedText()
@@ -290,16 +290,8 @@ class TQtPlayer final {
   QTimer closer_;
 };
 
-// The faults of one script on a new window.
-std::vector<std::string> Played(const zt::TScript& script) {
-  TQtPlayer player;
-  return zt::RunScript(
-      script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });
-}
-
-std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
-  const QByteArray value = qgetenv(name);
-  return value.isEmpty() ? otherwise : value.toULongLong();
+std::unique_ptr<zt::TScriptPlayer> NewPlayer() {
+  return std::make_unique<TQtPlayer>();
 }
 
 }  // namespace
@@ -339,51 +331,23 @@ class ScriptTest : public QObject {
   void scripts() {
     QFETCH(int, index);
     const zt::TScript script = zt::ReadScripts().at(static_cast<std::size_t>(index));
-    TQtPlayer player;
-    const std::vector<std::string> faults = zt::RunScript(
-        script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });
+    const std::vector<std::string> faults = zt::PlayScript(script, NewPlayer);
     for (const std::string& fault : faults) {
       qWarning("%s", fault.c_str());
     }
     QVERIFY2(faults.empty(), "the window's answers differ from the session's (see above)");
   }
 
-  // Random scripts, ZELLARO_RANDOM_SCRIPTS of them from seed ZELLARO_RANDOM_SEED: the first
-  // ZELLARO_RANDOM_CUTS that fail are printed cut down to the shortest script that still fails,
-  // ready for window-scripts.txt; the others with their first fault.
+  // Random scripts at one device pixel a pixel (see RandomRunAsked for the settings).
   void random_scripts() {
     if (std::abs(QApplication::primaryScreen()->devicePixelRatio() - 1) > 1e-9) {
       QSKIP("random scripts run at one device pixel a pixel");
     }
-    const std::uint64_t seed = Setting("ZELLARO_RANDOM_SEED", 1);
-    const std::uint64_t count = Setting("ZELLARO_RANDOM_SCRIPTS", 200);
-    const std::uint64_t cuts = Setting("ZELLARO_RANDOM_CUTS", 3);
-    zt::TScriptGenerator generator(seed);
-    std::size_t steps = 0;
-    int failed = 0;
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const zt::TScript script = generator.Next();
-      steps += script.Steps.size();
-      const std::vector<std::string> found = Played(script);
-      if (found.empty()) {
-        continue;
-      }
-      if (static_cast<std::uint64_t>(failed++) >= cuts) {
-        qWarning("%s fails: %s", script.Name.c_str(), found.front().c_str());
-        continue;
-      }
-      const zt::TScript shortest =
-          zt::Shortest(script, [](const zt::TScript& cut) { return !Played(cut).empty(); });
-      std::string faults;
-      for (const std::string& fault : Played(shortest)) {
-        faults += fault + "\n";
-      }
-      qWarning("%s fails; cut down to %zu of its %zu steps:\n%s%s", script.Name.c_str(),
-               shortest.Steps.size(), script.Steps.size(), zt::ScriptText(shortest).c_str(), faults.c_str());
-    }
-    qInfo("random scripts of seed %llu: %llu scripts, %zu steps, %d failed",
-          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(count), steps, failed);
-    QVERIFY2(failed == 0, "random scripts differ from the session's answers (see above)");
+    const zt::TRandomRun run = zt::RandomRunAsked(200);
+    const zt::TRandomRunCounts counts =
+        zt::RunRandomScripts(run, NewPlayer, [](const std::string& fault) { qWarning("%s", fault.c_str()); });
+    qInfo("%s", zt::CountsLine(run, counts).c_str());
+    QVERIFY2(counts.Failed == 0, "random scripts differ from the session's answers (see above)");
   }
 };
 

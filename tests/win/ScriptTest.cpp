@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/RandomScripts.h"
+#include "tests/support/RandomRun.h"
 #include "tests/support/WindowScripts.h"
 #include "tests/win/WindowDriver.h"
 #include "win/WideText.h"
@@ -104,12 +104,43 @@ void PutOnClipboard(HWND owner, const std::string& text) {
   CloseClipboard();
 }
 
+// Closes every menu of this thread once it is open, as a player's Esc would: Alt+Space's window
+// menu is the platform's, and its modal loop would wait for input the script does not give.
+class TMenuCloser final {
+ public:
+  TMenuCloser()
+      : hook_(SetWindowsHookExW(WH_CALLWNDPROC, &TMenuCloser::Hook, nullptr, GetCurrentThreadId())) {}
+  TMenuCloser(const TMenuCloser&) = delete;
+  TMenuCloser& operator=(const TMenuCloser&) = delete;
+  ~TMenuCloser() { UnhookWindowsHookEx(hook_); }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP) {
+      // The menu loop dispatches the thread's timers.
+      SetTimer(nullptr, 0, 10, &TMenuCloser::Close);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static void CALLBACK Close(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+  }
+
+  HHOOK hook_;
+};
+
 // Performs the scripts' steps on one window with the messages a player's input would queue.
-class TWin32Player final {
+class TWin32Player final : public zt::TScriptPlayer {
  public:
   TWin32Player() {
     testing::RegisterOnce();
     HoldModifiers(false, false, false);
+    // Each script starts with nothing to paste.
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
     window_ = std::make_unique<Tfzellaro>(GetModuleHandleW(nullptr), zt::ScriptSeed);
     zellaro::win::TWindowPeer::WatchAnswers(
         *window_, [this](const session::TInput& input, const session::TAnswer& answer) {
@@ -122,14 +153,22 @@ class TWin32Player final {
   }
   TWin32Player(const TWin32Player&) = delete;
   TWin32Player& operator=(const TWin32Player&) = delete;
-  ~TWin32Player() {
+  ~TWin32Player() override {
     HoldModifiers(false, false, false);
     if (other_ != nullptr) {
       DestroyWindow(other_);
     }
   }
 
-  std::string Do(const zt::TScriptStep& step) {
+  std::string Do(const zt::TScriptStep& step) override {
+    testing::TimersHeld() = step.Verb != "tick" && step.Verb != "wait" && step.Verb != "painted";
+    const std::string answers = Perform(step);
+    testing::TimersHeld() = false;
+    return answers;
+  }
+
+ private:
+  std::string Perform(const zt::TScriptStep& step) {
     Tfzellaro& w = *window_;
     const auto& args = step.Args;
     if (!w.Alive()) {
@@ -182,12 +221,15 @@ class TWin32Player final {
                            : button == session::TButton::Right ? (press ? WM_RBUTTONDOWN : WM_RBUTTONUP)
                            : extra                             ? (press ? WM_XBUTTONDOWN : WM_XBUTTONUP)
                                                                : (press ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+      // While the left button holds the arrows, where the pointer is over them is what the moves
+      // say: a press elsewhere, which the script gives without moving, leaves it there.
+      const bool arrowsHeld = (buttons_ & MK_LBUTTON) != 0;
       if (press && target == w.UpDown1) {
         buttons_ |= button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON;
       } else if (target == w.UpDown1) {
         buttons_ &= ~static_cast<WPARAM>(button == session::TButton::Left ? MK_LBUTTON : MK_RBUTTON);
       }
-      if (press) {
+      if (press && !arrowsHeld) {
         MovePointer(target, at);
       }
       PostMessageW(target, message, extra ? MAKEWPARAM(buttons_, xbutton) : buttons_, MAKELPARAM(at.x, at.y));
@@ -256,7 +298,8 @@ class TWin32Player final {
     return recorder_.TakeStep();
   }
 
-  [[nodiscard]] zt::TShownState Shown() const {
+ public:
+  [[nodiscard]] zt::TShownState Shown() const override {
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(window_->SpinEdit1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
@@ -322,72 +365,35 @@ class TWin32Player final {
   zt::TScriptRecorder recorder_;
   // Answers each congratulation with OK as soon as it shows.
   testing::TBoxWatcher watcher_;
+  TMenuCloser menuCloser_;
   WPARAM buttons_ = 0;
   HWND other_ = nullptr;
   HWND focusWhenActive_ = nullptr;
 };
 
+std::unique_ptr<zt::TScriptPlayer> NewPlayer() {
+  return std::make_unique<TWin32Player>();
+}
+
 class WindowScripts : public ::testing::TestWithParam<zt::TScript> {};
 
 TEST_P(WindowScripts, BringTheSessionsAnswers) {
-  TWin32Player player;
-  for (const std::string& fault : zt::RunScript(
-           GetParam(), [&](const zt::TScriptStep& step) { return player.Do(step); },
-           [&] { return player.Shown(); })) {
+  for (const std::string& fault : zt::PlayScript(GetParam(), NewPlayer)) {
     ADD_FAILURE() << fault;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, WindowScripts, ::testing::ValuesIn(zt::ReadScripts()), zt::TScriptName());
 
-std::vector<std::string> Played(const zt::TScript& script) {
-  TWin32Player player;
-  return zt::RunScript(
-      script, [&](const zt::TScriptStep& step) { return player.Do(step); }, [&] { return player.Shown(); });
-}
-
-std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
-  const char* value = std::getenv(name);
-  return value == nullptr || *value == 0 ? otherwise : std::stoull(value);
-}
-
-// Random scripts, ZELLARO_RANDOM_SCRIPTS of them from seed ZELLARO_RANDOM_SEED, at the system's
-// dpi: the first ZELLARO_RANDOM_CUTS that fail are printed cut down to the shortest script that
-// still fails.
+// Random scripts at the system's dpi (see RandomRunAsked for the settings).
 TEST(WindowRandomScripts, BringTheSessionsAnswers) {
   if (std::getenv("ZELLARO_EXPECT_DPI") != nullptr) {
     GTEST_SKIP() << "random scripts run at 96 dpi";
   }
-  const std::uint64_t seed = Setting("ZELLARO_RANDOM_SEED", 1);
-  const std::uint64_t count = Setting("ZELLARO_RANDOM_SCRIPTS", 24);
-  const std::uint64_t cuts = Setting("ZELLARO_RANDOM_CUTS", 3);
-  zt::TScriptGenerator generator(seed);
-  std::size_t steps = 0;
-  std::uint64_t failed = 0;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const zt::TScript script = generator.Next();
-    steps += script.Steps.size();
-    const std::vector<std::string> found = Played(script);
-    if (found.empty()) {
-      continue;
-    }
-    if (failed++ >= cuts) {
-      ADD_FAILURE() << script.Name << " fails: " << found.front();
-      continue;
-    }
-    const zt::TScript shortest =
-        zt::Shortest(script, [](const zt::TScript& cut) { return !Played(cut).empty(); });
-    std::string faults;
-    for (const std::string& fault : Played(shortest)) {
-      faults += fault + "\n";
-    }
-    ADD_FAILURE() << script.Name << " fails; cut down to " << shortest.Steps.size() << " of its "
-                  << script.Steps.size() << " steps:\n"
-                  << zt::ScriptText(shortest) << faults;
-  }
-  std::printf("random scripts of seed %llu: %llu scripts, %zu steps, %llu failed\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(count), steps,
-              static_cast<unsigned long long>(failed));
+  const zt::TRandomRun run = zt::RandomRunAsked(24);
+  const zt::TRandomRunCounts counts =
+      zt::RunRandomScripts(run, NewPlayer, [](const std::string& fault) { ADD_FAILURE() << fault; });
+  std::printf("%s\n", zt::CountsLine(run, counts).c_str());
 }
 
 }  // namespace

@@ -55,9 +55,25 @@ inline void RegisterOnce() {
 }
 
 // Runs the program's message loop body on everything queued, until the queue is empty.
+// While set, Pump leaves the timers for later: a script's repeat ticks at its tick steps only,
+// and not inside a step that a loaded machine makes slower than the repeat's interval.
+inline bool& TimersHeld() {
+  static bool held = false;
+  return held;
+}
+
+// The messages in their order: a timer's comes only once nothing else waits.
+inline bool NextMessage(MSG& message) {
+  if (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) == 0 ||
+      (TimersHeld() && message.message == WM_TIMER)) {
+    return false;
+  }
+  return PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0;
+}
+
 inline void Pump(Tfzellaro& window) {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+  while (NextMessage(message)) {
     if (message.message == WM_QUIT) {
       continue;
     }
@@ -89,11 +105,12 @@ inline void HoldModifiers(bool shift, bool control, bool alt, bool win = false) 
   SetKeyboardState(keys);
 }
 
-// A key pressed and released on `target`, as the keyboard would queue it.
+// A key pressed and released on `target`, as the keyboard would queue it: with Alt held, its
+// context bit too, without which the default handling takes Shift+Esc for the window menu's key.
 inline void PressKey(Tfzellaro& window, HWND target, UINT key, bool extended = false) {
-  const LPARAM flags = extended ? (1 << 24) : 0;
-  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
   const bool alt = GetKeyState(VK_MENU) < 0;
+  const LPARAM flags = (extended ? (1 << 24) : 0) | (alt ? (1 << 29) : 0);
+  const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
   PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | (static_cast<LPARAM>(scan) << 16) | flags);
   Pump(window);
   PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key,

@@ -624,6 +624,51 @@ TEST_F(WindowFixture, CongratulationFollowsTheDrawingOnceAndLeavesTheBoardAndThe
   EXPECT_EQ(watcher.Seen().size(), 2U);
 }
 
+// Presses inside the open congratulation, on its OK and beside it, reach the session as the
+// box's, each with its button, as on the other frontends; the box goes on and is answered.
+TEST_F(WindowFixture, PressesInTheCongratulationReachTheSession) {
+  auto& game = MutableGame(*window_);
+  game.Entries = game.Solution;
+  At(game.Entries, 1, 1) = At(game.Solution, 1, 1) == 1 ? 0 : At(game.Solution, 1, 1) - 1;
+  struct TPress {
+    UINT Message;
+    WPARAM Keys;
+    session::TButton Button;
+  };
+  const std::vector<TPress> presses{{WM_LBUTTONDOWN, MK_LBUTTON, session::TButton::Left},
+                                    {WM_RBUTTONDOWN, MK_RBUTTON, session::TButton::Right},
+                                    {WM_MBUTTONDOWN, MK_MBUTTON, session::TButton::Middle},
+                                    {WM_XBUTTONDOWN, MAKEWPARAM(0, XBUTTON1), session::TButton::Other}};
+  std::vector<session::TButton> heard;
+  TWindowPeer::WatchAnswers(*window_, [&](const session::TInput& input, const session::TAnswer& /*answer*/) {
+    if (input.Control == session::TControl::Congratulation && input.Kind == session::TInputKind::Press) {
+      heard.push_back(input.Button);
+    }
+  });
+  TBoxWatcher watcher([&] {
+    const HWND box = GetActiveWindow();
+    const HWND ok = GetDlgItem(box, IDOK);
+    for (const HWND target : {ok, box}) {
+      for (const TPress& press : presses) {
+        PostMessageW(target, press.Message, press.Keys, MAKELPARAM(2, 2));
+      }
+    }
+    // The box's own loop takes them, before the watcher's OK that follows them.
+  });
+  ClickBoard(60, 60);
+  PumpFor(*window_, 300);
+  ASSERT_EQ(watcher.Seen().size(), 1U);
+  EXPECT_EQ(watcher.Open(), 0);
+  std::vector<session::TButton> wanted;
+  for (int twice = 0; twice < 2; ++twice) {
+    for (const TPress& press : presses) {
+      wanted.push_back(press.Button);
+    }
+  }
+  EXPECT_EQ(heard, wanted);
+  EXPECT_FALSE(Session(*window_).CongratulationActive());
+}
+
 // ---- Assistive technology ----------------------------------------------------------------------
 
 // The board's object as a client gets it through WM_GETOBJECT.
