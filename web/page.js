@@ -8,10 +8,16 @@
 
   const byId = (id) => document.getElementById(id);
 
-  function start() {
-    // The page's fixed texts, sizes and numbers are the program's, put in by the build; the
-    // rules and the inputs' names it hands over at start.
-    const program = JSON.parse(UTF8ToString(_zl_interface()));
+  // The first game, dealt, and what the program hands over at start: the rules and the inputs'
+  // names. (The page's fixed texts, sizes and numbers are the program's, put in by the build.)
+  function deal() {
+    // A test can replay a game from its seed, given as #seed=N.
+    const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
+    _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
+    return JSON.parse(UTF8ToString(_zl_interface()));
+  }
+
+  function start(program) {
     // The window's inputs by name, as the program numbers them.
     const numbered = (names) => {
       const numbers = {};
@@ -511,9 +517,6 @@
       timer = setTimeout(relayout, TAP_CLICK_MS);
     }, true);
 
-    // A test can replay a game from its seed, given as #seed=N.
-    const seed = /^#seed=(\d{1,15})$/.exec(location.hash);
-    _zl_start(seed ? 1 : 0, seed ? Number(seed[1]) : 0);
     win.style.visibility = 'visible';
     // The first game's answer makes its cells and then places the page, once: a placement
     // before it would lay the page out a second time, without the cells.
@@ -521,6 +524,10 @@
     document.documentElement.classList.add('ready');
   }
 
-  // Called by start.js once the program is ready.
-  Module.zellaroStart = start;
+  // Called by start.js once the program is ready; settles once the first board is drawn. Each
+  // step is a task of its own, so that a slow phone's browser is never held up long at a time:
+  // the program instantiated, the first deal, then the window's events, cells, placement and first
+  // drawing together, since no event may come before the board it acts on.
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  Module.zellaroStart = () => nextTask().then(deal).then((program) => nextTask().then(() => start(program)));
 })();

@@ -26,16 +26,13 @@
     fail(failure.dataset.loadFailed);
     return;
   }
-  program.then((ready) => {
-    try {
-      ready.zellaroStart();
-      if (served && 'serviceWorker' in navigator) {
-        // Without it the game still plays, only not offline.
-        navigator.serviceWorker.register('sw.js').catch(() => {});
-      }
-    } catch (error) {
-      fail(failure.dataset.startFailed);
-      throw error;
+  program.then((ready) => ready.zellaroStart().then(() => {
+    if (served && 'serviceWorker' in navigator) {
+      // Without it the game still plays, only not offline.
+      navigator.serviceWorker.register('sw.js').catch(() => {});
     }
-  }, () => fail(failure.dataset.loadFailed));
+  }, (error) => {
+    fail(failure.dataset.startFailed);
+    throw error;
+  }), () => fail(failure.dataset.loadFailed));
 })();

@@ -949,6 +949,18 @@ async function notices(browser, origin) {
     'without its wasm the page says so: ' + lost);
   await done(missing);
 
+  // The start's steps are tasks of their own: a step that fails still says so.
+  const broken = await fresh();
+  await broken.evaluateOnNewDocument(() => {
+    JSON.parse = () => { throw new Error('the program\'s answers cannot be read'); };
+  });
+  await broken.goto(url);
+  await broken.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 15000 }).catch(() => {});
+  const unstarted = await shown(broken, 'failure');
+  check(unstarted === TEXTS.StartFailedNotice && await shown(broken, 'loading') === '',
+    'a program that loads but cannot start says so: ' + unstarted);
+  await done(broken);
+
   const old = await fresh();
   await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   await old.goto(url);

@@ -162,6 +162,8 @@ async function phases(browser, origin) {
     ['the first board handed to the canvas (ready)', ms(timing.ready)],
     ['  of which style and layout', ms(busy(['UpdateLayoutTree', 'Layout'], instantiated, timing.ready))],
     ['  of which the wasm compiled lazily', ms(busy(['wasm.CompileLazy'], instantiated, timing.ready))],
+    ['  the longest task from the script on', ms(Math.max(...main.filter((e) => e.name === 'RunTask' &&
+      end(e) > at(script) && at(e) < timing.ready).map((e) => e.dur / 1000)))],
     ['the next frame committed (its canvas drawn: of it)', frame ? `${ms(end(frame))} (${ms(busy(['Canvas2DResourceProvider::ProduceCanvasResource'], at(frame), end(frame)))})` : 'none'],
     ['the first paint on screen', ms(timing.painted)],
   ];
