@@ -123,16 +123,18 @@ TEST_P(ControlWords, AreTheWindowsOwn) {
   EXPECT_EQ(GetParam().text, GetParam().pinned) << GetParam().name << " in session/Texts.h";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ControlWords,
-                         ::testing::Values(WordCase{"Title", Title, "Zellaro"},
-                                           WordCase{"SizeLabel", SizeLabel, "Spielfeld"},
-                                           WordCase{"NewGameButton", NewGameButton, "Neues Spiel"},
-                                           WordCase{"HintButton", HintButton, "Hilfe geben"},
-                                           WordCase{"HighlightBox", HighlightBox, "korrekte Einträge"},
-                                           WordCase{"Congratulation", Congratulation,
-                                                    "Gratulation! Aufgabe wurde erfolgreich gelöst!"},
-                                           WordCase{"OkButton", OkButton, "OK"}),
-                         zellaro::testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ControlWords,
+    ::testing::Values(WordCase{"Title", Title, "Zellaro"}, WordCase{"SizeLabel", SizeLabel, "Spielfeld"},
+                      WordCase{"NewGameButton", NewGameButton, "Neues Spiel"},
+                      WordCase{"HintButton", HintButton, "Hilfe geben"},
+                      WordCase{"HighlightBox", HighlightBox, "korrekte Einträge"},
+                      WordCase{"Congratulation", Congratulation,
+                               "Gratulation! Aufgabe wurde erfolgreich gelöst!"},
+                      WordCase{"OkButton", OkButton, "OK"}, WordCase{"BoardName", BoardName, "Spielfeld"},
+                      WordCase{"SizeFieldName", SizeFieldName, "Spielfeldgröße"},
+                      WordCase{"RulesName", RulesName, "Spielregeln"}, WordCase{"Edge", Edge, "Rand"}),
+    zellaro::testing::CaseName());
 
 TEST(Texts, RulesAreTwentyLinesSeveralEndingInABlank) {
   const std::array<std::string_view, 20> pinned{"In das Spielfeld sind ",
